@@ -1,0 +1,56 @@
+#pragma once
+
+#include "DrawingTarget.h"
+#include "FieldMap.h"
+
+namespace sim {
+
+/// The three slider positions a run reads.
+struct SliderPositions
+{
+    int field = 0;      ///< strength of the magnetic field B, 0 to 9000
+    int spread = 0;     ///< spread of the electron speeds, 0 to 300
+    int divergence = 0; ///< opening angle of the beam, 0 to 100
+};
+
+/// The quantities of a run. They keep their last values after the run: the window's readout reads
+/// the speed spread s of the latest run.
+///
+/// Model units: one unit is 100 pixels, the origin is pixel (100, 92), y grows upward.
+struct TraceQuantities
+{
+    double dt = 0; ///< time step
+    double s = 0;  ///< speed spread, spread position / 1000
+    double d = 0;  ///< divergence, divergence position / 1000
+    double k = 0;  ///< field coefficient, -(field position) / 1000
+    int i = 0;     ///< ray index, 1 to 5
+    double x = 0, y = 0;   ///< position of the electron
+    double vx = 0, vy = 0; ///< its velocity
+    double ax = 0, ay = 0; ///< its acceleration
+    int px = 0, py = 0;    ///< pixel at which the next field test looks
+};
+
+/// Number of rays in every run.
+constexpr int kRayCount = 5;
+/// The pixel at which every ray begins, just left of the model origin.
+constexpr int kRayStartX = 90;
+constexpr int kRayStartY = 92;
+
+/// No limit on the number of steps of a ray: with the built-in field map every ray leaves the area.
+constexpr long kNoStepLimit = 0;
+
+/// Integrates and draws the paths of the five electrons for the given slider positions.
+///
+/// Equation of motion (magnetic Lorentz force, field perpendicular to the screen):
+///     a = k · (−vy, vx)   where the field map's pixel under the electron bears the field,
+///     a = 0               where it is field-free.
+/// Semi-implicit Euler with dt = 0.002: v ← a·dt + v from the old velocity, then x ← v·dt + x with
+/// the new one. Every expression is evaluated in extended precision and rounded to a double when
+/// stored; pixel positions are rounded half to even. A ray ends with the step whose pixel leaves
+/// 1 ≤ px ≤ 720, 1 ≤ py ≤ 570, or after maxStepsPerRay steps when that is above zero.
+///
+/// The target and the map are used only during the call; the quantities are left as the run ends.
+void TraceRays(const SliderPositions& positions, DrawingTarget& target, const FieldMap& fieldMap,
+               TraceQuantities& quantities, long maxStepsPerRay = kNoStepLimit);
+
+} // namespace sim

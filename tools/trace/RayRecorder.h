@@ -1,0 +1,38 @@
+#pragma once
+
+#include "DrawingTarget.h"
+
+#include <vector>
+
+/// One ray as the tracer drew it: the MoveTo point, then every LineTo point in order.
+struct RecordedRay
+{
+    struct Point
+    {
+        int x;
+        int y;
+    };
+    std::vector<Point> points;
+
+    /// The number of integration steps, one per LineTo.
+    long steps() const { return points.empty() ? 0 : long(points.size()) - 1; }
+};
+
+/// A drawing target that keeps the points of every ray, and passes every call on to another
+/// target when one is given.
+class RayRecorder final : public sim::DrawingTarget
+{
+public:
+    explicit RayRecorder(sim::DrawingTarget* forwardTo = nullptr) : forward_(forwardTo) {}
+
+    const std::vector<RecordedRay>& rays() const { return rays_; }
+
+    void Refresh() override;
+    void SetPen(int width, sim::TColor colour) override;
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+
+private:
+    sim::DrawingTarget* forward_; // not owned
+    std::vector<RecordedRay> rays_;
+};

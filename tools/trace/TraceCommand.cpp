@@ -1,0 +1,191 @@
+#include "TraceCommand.h"
+
+#include "ImageFieldMap.h"
+#include "RayImage.h"
+#include "RayRecorder.h"
+#include "RayTracer.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <optional>
+
+namespace {
+
+constexpr char kProgram[] = "bahnwender-trace";
+constexpr char kUsage[] = "usage: bahnwender-trace [--field-map FILE] [--format json|csv] [--png OUT] "
+                          "FIELD SPREAD DIVERGENCE\n"
+                          "  FIELD 0-9000, SPREAD 0-300, DIVERGENCE 0-100: the three slider positions\n";
+
+struct Range
+{
+    const char* name;
+    int max;
+};
+constexpr Range kPositionRanges[] = {{"FIELD", 9000}, {"SPREAD", 300}, {"DIVERGENCE", 100}};
+
+int usageError(QTextStream& err, const QString& problem)
+{
+    err << kProgram << ": " << problem << "\n" << kUsage;
+    return TraceBadUsage;
+}
+
+// A whole number of decimal digits within 0..max; signs, spaces and fractions are refused.
+std::optional<int> parsePosition(const QString& text, int max)
+{
+    if (text.isEmpty() || text.size() > 5)
+        return std::nullopt;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    const int value = text.toInt();
+    if (value > max)
+        return std::nullopt;
+    return value;
+}
+
+// Loads a picture of exactly 720 × 570 pixels, checking the declared size before decoding so
+// that a file that claims to be huge is never decoded.
+std::optional<QImage> loadFieldMapPicture(const QString& path, QTextStream& err)
+{
+    const QFileInfo info(path);
+    auto fail = [&](const QString& problem) {
+        err << kProgram << ": " << path << ": " << problem << "\n";
+        return std::nullopt;
+    };
+    if (!info.exists())
+        return fail(QStringLiteral("no such file"));
+    if (info.isDir())
+        return fail(QStringLiteral("is a directory, not a picture"));
+
+    QImageReader reader(path);
+    reader.setAutoTransform(false);
+    const QSize declared = reader.size();
+    if (!reader.canRead())
+        return fail(QStringLiteral("not a picture that can be read (%1)").arg(reader.errorString()));
+    if (declared.isValid() && declared != QSize(sim::kAreaWidth, sim::kAreaHeight))
+        return fail(QStringLiteral("is %1 × %2 pixels; a field map must be %3 × %4")
+                        .arg(declared.width()).arg(declared.height())
+                        .arg(sim::kAreaWidth).arg(sim::kAreaHeight));
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        return fail(QStringLiteral("not a picture that can be read (%1)").arg(reader.errorString()));
+    if (picture.size() != QSize(sim::kAreaWidth, sim::kAreaHeight))
+        return fail(QStringLiteral("is %1 × %2 pixels; a field map must be %3 × %4")
+                        .arg(picture.width()).arg(picture.height())
+                        .arg(sim::kAreaWidth).arg(sim::kAreaHeight));
+    return picture;
+}
+
+void writeJson(QTextStream& out, const sim::SliderPositions& p, const std::vector<RecordedRay>& rays)
+{
+    out << "{\"field\":" << p.field << ",\"spread\":" << p.spread << ",\"divergence\":" << p.divergence
+        << ",\"rays\":[";
+    for (std::size_t r = 0; r < rays.size(); ++r) {
+        out << (r ? "," : "") << "{\"ray\":" << r + 1 << ",\"steps\":" << rays[r].steps() << ",\"points\":[";
+        for (std::size_t n = 0; n < rays[r].points.size(); ++n)
+            out << (n ? "," : "") << '[' << rays[r].points[n].x << ',' << rays[r].points[n].y << ']';
+        out << "]}";
+    }
+    out << "]}\n";
+}
+
+void writeCsv(QTextStream& out, const std::vector<RecordedRay>& rays)
+{
+    out << "ray,step,x,y\n";
+    for (std::size_t r = 0; r < rays.size(); ++r)
+        for (std::size_t n = 0; n < rays[r].points.size(); ++n)
+            out << r + 1 << ',' << n << ',' << rays[r].points[n].x << ',' << rays[r].points[n].y << '\n';
+}
+
+bool writePng(const QString& path, const QImage& area, QTextStream& err)
+{
+    // Written to a temporary file and renamed, so a failed write leaves no half picture behind.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        err << kProgram << ": " << path << ": cannot write (" << file.errorString() << ")\n";
+        return false;
+    }
+    QImageWriter writer(&file, "png");
+    if (!writer.write(area) || !file.commit()) {
+        err << kProgram << ": " << path << ": cannot write (" << writer.errorString() << ")\n";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int runTraceCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption fieldMapOption(QStringLiteral("field-map"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption formatOption(QStringLiteral("format"), QString(), QStringLiteral("json|csv"),
+                                          QStringLiteral("json"));
+    const QCommandLineOption pngOption(QStringLiteral("png"), QString(), QStringLiteral("OUT"));
+    parser.addOptions({fieldMapOption, formatOption, pngOption});
+
+    if (!parser.parse(QStringList{QString::fromLatin1(kProgram)} + arguments))
+        return usageError(err, parser.errorText());
+    const QString format = parser.value(formatOption);
+    if (format != u"json" && format != u"csv")
+        return usageError(err, QStringLiteral("unknown format '%1'").arg(format));
+    if (parser.isSet(pngOption) && parser.value(pngOption).isEmpty())
+        return usageError(err, QStringLiteral("--png needs a file name"));
+
+    const QStringList values = parser.positionalArguments();
+    if (values.size() != 3)
+        return usageError(err, QStringLiteral("expected FIELD SPREAD DIVERGENCE, got %1 value(s)").arg(values.size()));
+    int position[3];
+    for (int n = 0; n < 3; ++n) {
+        const auto value = parsePosition(values[n], kPositionRanges[n].max);
+        if (!value)
+            return usageError(err, QStringLiteral("%1 must be a whole number from 0 to %2, not '%3'")
+                                       .arg(QLatin1String(kPositionRanges[n].name))
+                                       .arg(kPositionRanges[n].max)
+                                       .arg(values[n]));
+        position[n] = *value;
+    }
+    const sim::SliderPositions positions{position[0], position[1], position[2]};
+
+    QImage picture;
+    if (parser.isSet(fieldMapOption)) {
+        auto loaded = loadFieldMapPicture(parser.value(fieldMapOption), err);
+        if (!loaded)
+            return TraceBadFile;
+        picture = *loaded;
+    } else {
+        picture = builtInFieldMapImage();
+    }
+    const sim::PixelFieldMap fieldMap = fieldMapFromImage(picture);
+
+    RayImage rayImage;
+    RayRecorder recorder(&rayImage.target());
+    sim::TraceQuantities quantities;
+    sim::TraceRays(positions, recorder, fieldMap, quantities, kTraceStepLimit);
+
+    bool trapped = false;
+    for (std::size_t r = 0; r < recorder.rays().size(); ++r) {
+        const RecordedRay::Point end = recorder.rays()[r].points.back();
+        const bool left = end.x < 1 || end.x > sim::kAreaWidth || end.y < 1 || end.y > sim::kAreaHeight;
+        if (!left) {
+            err << kProgram << ": ray " << r + 1 << " did not leave the area after " << kTraceStepLimit
+                << " steps\n";
+            trapped = true;
+        }
+    }
+    if (trapped)
+        return TraceRayTrapped;
+
+    if (parser.isSet(pngOption) && !writePng(parser.value(pngOption), rayImage.composedOver(picture), err))
+        return TraceBadFile;
+    if (format == u"csv")
+        writeCsv(out, recorder.rays());
+    else
+        writeJson(out, positions, recorder.rays());
+    return TraceOk;
+}

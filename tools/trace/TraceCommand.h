@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+/// Exit statuses of bahnwender-trace.
+enum TraceExit : int {
+    TraceOk = 0,
+    TraceBadFile = 1,      ///< the field-map picture or the PNG output failed
+    TraceBadUsage = 2,     ///< missing, malformed or out-of-range arguments
+    TraceRayTrapped = 3,   ///< a ray did not leave the area within the step limit
+};
+
+/// Largest number of steps of one ray before the command gives up on it. The built-in map needs at
+/// most a few thousand; a picture of one's own can hold a ray in a circle for ever.
+constexpr long kTraceStepLimit = 100000;
+
+/// Runs bahnwender-trace with the given arguments (without the program name), writing the rays to
+/// out and every message to err. Returns the exit status.
+int runTraceCommand(const QStringList& arguments, QTextStream& out, QTextStream& err);
