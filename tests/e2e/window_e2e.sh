@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Starts the program on an X server and works it as a person would, with the mouse and the
+# keyboard; after every step the simulation area on the screen must show exactly what
+# bahnwender-trace --png renders for the same slider positions (the readout's box aside).
+#
+# Usage (on a virtual X server, 24-bit colour):
+#   xvfb-run -a -s "-screen 0 1280x1024x24" window_e2e.sh BAHNWENDER BAHNWENDER_TRACE FIELDMAP_PNG
+# With E2E_SCREENSHOT=FILE it also saves the window at positions 2013, 0, 100.
+set -euo pipefail
+
+program=$1
+tracer=$2
+bare_picture=$3
+
+for tool in xdotool import compare convert; do
+    command -v "$tool" > /dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+[ -n "${DISPLAY:-}" ] || { echo "SKIP: no X display (run under xvfb-run)"; exit 77; }
+
+# The layout, in pixels of the form's client area.
+area_left=8 area_top=8 area_width=720 area_height=570
+readout_mask="20,112 340,131"      # Label4 at (28, 120) in area pixels, wide enough for any text
+start_button="729 620"             # Panel2 (8, 584) + Button1 (680, 24) + half of 83 × 25
+end_button="825 620"               # Panel2 + Button3 (776, 24)
+field_thumb="776 78"               # Panel1 (736, 8) + ScrollBar1 (16, 64): just right of the left arrow
+divergence_right_arrow="979 222"   # Panel1 + ScrollBar3 (16, 208) + its right arrow
+spread_trough_right="964 150"      # Panel1 + ScrollBar2 (16, 136), just left of the right arrow
+
+work=$(mktemp -d)
+pid=""
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2> /dev/null || true
+    if [ "${failed:-0}" = 1 ]; then echo "pictures kept in $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+fail() { failed=1; echo "FAIL: $*"; exit 1; }
+
+unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING
+"$program" &
+pid=$!
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name 'Bahnwender' | head -n 1) \
+    || fail "the window did not appear"
+xdotool windowfocus --sync "$window" 2> /dev/null || xdotool windowfocus "$window"
+# Where the window's client area really is: maximized by a window manager, or at its restored
+# bounds when there is none.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+echo "window at $X,$Y, $WIDTH × $HEIGHT"
+[ "$WIDTH" -ge 1009 ] && [ "$HEIGHT" -ge 677 ] || fail "window too small for the layout: $WIDTH × $HEIGHT"
+
+click() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click "${@:3}" 1; }
+keys() { xdotool key --delay 5 "$@"; }
+
+area_shot() {
+    import -window root "$work/root.png"
+    convert "$work/root.png" -crop "${area_width}x${area_height}+$((X + area_left))+$((Y + area_top))" +repage \
+        -fill magenta -draw "rectangle $readout_mask" "$1"
+}
+
+# Waits until the area shows the given picture (the program paints after each event).
+expect_area() {
+    local expected=$1 label=$2 difference=""
+    convert "$expected" -fill magenta -draw "rectangle $readout_mask" "$work/expected.png"
+    for _ in $(seq 50); do
+        area_shot "$work/shown.png"
+        difference=$(compare -metric AE "$work/shown.png" "$work/expected.png" null: 2>&1 || true)
+        [ "$difference" = 0 ] && { echo "ok: $label"; return; }
+        sleep 0.2
+    done
+    cp "$work/shown.png" "$work/$label-shown.png"
+    cp "$work/expected.png" "$work/$label-expected.png"
+    fail "$label: $difference pixels differ from bahnwender-trace"
+}
+
+expect_trace() {
+    "$tracer" --png "$work/trace.png" "$1" "$2" "$3" > /dev/null
+    expect_area "$work/trace.png" "$4"
+}
+
+# Right after start nothing has been computed: the bare field map.
+expect_area "$bare_picture" "start"
+
+# "Start" with all sliders at 0: five coinciding straight rays.
+click $start_button
+expect_trace 0 0 0 "start-button"
+
+# Drag the field slider's thumb to the right: the rays bend on every position passed.
+xdotool mousemove --sync $((X + ${field_thumb% *})) $((Y + ${field_thumb#* })) mousedown 1
+for dx in $(seq 4 4 120); do
+    xdotool mousemove --sync $((X + ${field_thumb% *} + dx)) $((Y + ${field_thumb#* }))
+done
+xdotool mouseup 1
+sleep 0.5
+area_shot "$work/dragged.png"
+"$tracer" --png "$work/straight.png" 0 0 0 > /dev/null
+convert "$work/straight.png" -fill magenta -draw "rectangle $readout_mask" "$work/straight-masked.png"
+[ "$(compare -metric AE "$work/dragged.png" "$work/straight-masked.png" null: 2>&1 || true)" != 0 ] \
+    || fail "dragging the field slider did not redraw the rays"
+
+# The slider has the keyboard focus now: Home, then 201 pages and 3 steps to field 2013.
+keys Home
+expect_trace 0 0 0 "home-key"
+keys --repeat 201 Next
+keys Right Right Right
+expect_trace 2013 0 0 "page-and-arrow-keys"
+
+# A hundred clicks on the divergence slider's right arrow, one step each.
+click $divergence_right_arrow --repeat 100 --delay 40
+expect_trace 2013 0 100 "arrow-clicks"
+if [ -n "${E2E_SCREENSHOT:-}" ]; then
+    import -window "$window" "$E2E_SCREENSHOT"
+    echo "saved $E2E_SCREENSHOT"
+fi
+
+# Fifty clicks in the speed-spread slider's trough, three positions each.
+click $spread_trough_right --repeat 50 --delay 40
+expect_trace 2013 150 100 "trough-clicks"
+
+# The readout, over a white part of the picture, now has dark text in it.
+area_shot "$work/readout.png"
+convert "$work/root.png" -crop "300x16+$((X + 28))+$((Y + 120))" +repage -threshold 50% -negate \
+    -format "%[fx:mean*w*h]" info: > "$work/dark-pixels"
+[ "$(cut -d. -f1 < "$work/dark-pixels")" -gt 20 ] || fail "the readout shows no text"
+
+# "Ende" ends the program.
+click $end_button
+for _ in $(seq 50); do
+    kill -0 "$pid" 2> /dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2> /dev/null && fail "the program did not end after \"Ende\""
+wait "$pid" || fail "the program ended with status $?"
+pid=""
+echo "PASS"

@@ -1,0 +1,327 @@
+// The layout of Form1 as the form file stores it: positions, colours, fonts, stacking, sliders,
+// keyboard order, and what the window shows right after start.
+#include "FormTestSupport.h"
+#include "PictureView.h"
+#include "RayOverlay.h"
+#include "Unit1.h"
+
+#include <QFontInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+const QColor kFormColour(0x41, 0x41, 0x41);
+const QColor kPanelColour(0x3C, 0x3C, 0x3C);
+}
+
+class TestForm1Layout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void controlGeometry_data();
+    void controlGeometry();
+    void stackingOrder();
+    void window();
+    void extraSpaceShowsFormColour();
+    void panelsAreRaisedOnePixelBevels_data();
+    void panelsAreRaisedOnePixelBevels();
+    void textColours_data();
+    void textColours();
+    void fonts_data();
+    void fonts();
+    void sliders_data();
+    void sliders();
+    void keyboardOrder();
+    void accessibleNames_data();
+    void accessibleNames();
+    void startState();
+};
+
+void TestForm1Layout::controlGeometry_data()
+{
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry");
+
+    QTest::newRow("Image1") << "Form1" << QRect(8, 8, 720, 570);
+    QTest::newRow("PaintBox1") << "Form1" << QRect(8, 8, 720, 570);
+    QTest::newRow("Panel1") << "Form1" << QRect(736, 8, 265, 569);
+    QTest::newRow("Panel2") << "Form1" << QRect(8, 584, 993, 73);
+    QTest::newRow("Panel3") << "Form1" << QRect(8, 8, 993, 669);
+    QTest::newRow("Label1") << "Panel1" << QRect(16, 40, 92, 16);
+    QTest::newRow("ScrollBar1") << "Panel1" << QRect(16, 64, 233, 12);
+    QTest::newRow("Label2") << "Panel1" << QRect(16, 112, 220, 16);
+    QTest::newRow("ScrollBar2") << "Panel1" << QRect(16, 136, 233, 12);
+    QTest::newRow("Label3") << "Panel1" << QRect(16, 184, 217, 16);
+    QTest::newRow("ScrollBar3") << "Panel1" << QRect(16, 208, 233, 12);
+    QTest::newRow("Button1") << "Panel2" << QRect(680, 24, 83, 25);
+    QTest::newRow("Button3") << "Panel2" << QRect(776, 24, 83, 25);
+    QTest::newRow("Button2") << "Panel2" << QRect(872, 24, 83, 25);
+    QTest::newRow("Image2") << "Panel3" << QRect(8, 8, 976, 613);
+    QTest::newRow("Button4") << "Panel3" << QRect(488, 632, 83, 25);
+}
+
+void TestForm1Layout::controlGeometry()
+{
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+
+    TForm1 form;
+    form.showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const auto* widget = control<QWidget>(form, QTest::currentDataTag());
+    QCOMPARE(widget->parentWidget()->objectName(), parent);
+    QCOMPARE(widget->geometry(), geometry);
+}
+
+void TestForm1Layout::stackingOrder()
+{
+    // Later children lie above earlier ones.
+    TForm1 form;
+    QStringList order;
+    for (const QObject* child : form.children())
+        if (child->isWidgetType())
+            order << child->objectName();
+    QCOMPARE(order, (QStringList{"Image1", "PaintBox1", "Label4", "Panel1", "Panel2", "Panel3"}));
+    QVERIFY(qobject_cast<PictureView*>(control<QWidget>(form, "Image1")));
+    QVERIFY(qobject_cast<RayOverlay*>(control<QWidget>(form, "PaintBox1")));
+}
+
+void TestForm1Layout::window()
+{
+    TForm1 form;
+    QCOMPARE(form.objectName(), QStringLiteral("Form1"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("90°- Bahnwender"));
+    form.showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.isMaximized());
+    QCOMPARE(form.normalGeometry(), QRect(149, 175, 1097, 797));
+}
+
+void TestForm1Layout::extraSpaceShowsFormColour()
+{
+    // Nothing is anchored or scaled: a larger window keeps the layout at its top-left.
+    TForm1 form;
+    form.resize(1600, 1200);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.findChildren<QLayout*>().isEmpty());
+    QCOMPARE(control<QWidget>(form, "Panel1")->geometry(), QRect(736, 8, 265, 569));
+    QCOMPARE(control<QWidget>(form, "Panel2")->geometry(), QRect(8, 584, 993, 73));
+
+    const QImage shot = form.grab().toImage();
+    for (const QPoint point : {QPoint(4, 4), QPoint(1004, 300), QPoint(1500, 1100), QPoint(500, 660)})
+        QCOMPARE(shot.pixelColor(point * shot.devicePixelRatio()), kFormColour);
+}
+
+void TestForm1Layout::panelsAreRaisedOnePixelBevels_data()
+{
+    QTest::addColumn<bool>("showInfoPage");
+    QTest::newRow("Panel1") << false;
+    QTest::newRow("Panel2") << false;
+    QTest::newRow("Panel3") << true;
+}
+
+void TestForm1Layout::panelsAreRaisedOnePixelBevels()
+{
+    QFETCH(bool, showInfoPage);
+
+    TForm1 form;
+    form.show();
+    if (showInfoPage)
+        control<QPushButton>(form, "Button2")->click();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* panel = control<QFrame>(form, QTest::currentDataTag());
+    const QImage shot = panel->grab().toImage();
+    const int right = shot.width() - 1;
+    const int bottom = shot.height() - 1;
+    const QColor top = shot.pixelColor(right / 2, 0);
+    const QColor left = shot.pixelColor(0, bottom / 2);
+    const QColor rightEdge = shot.pixelColor(right, bottom / 2);
+    const QColor bottomEdge = shot.pixelColor(right / 2, bottom);
+    // Light at the top and left, dark at the right and bottom, one pixel wide around the panel colour.
+    QCOMPARE(top, left);
+    QCOMPARE(rightEdge, bottomEdge);
+    QVERIFY(top.lightness() > rightEdge.lightness());
+    QVERIFY(rightEdge.lightness() > kPanelColour.lightness());
+    QCOMPARE(shot.pixelColor(1, 1), kPanelColour);
+    QCOMPARE(shot.pixelColor(right - 1, bottom - 1), kPanelColour);
+    QCOMPARE(shot.pixelColor(right / 2, bottom / 2 + 3), kPanelColour);
+}
+
+void TestForm1Layout::textColours_data()
+{
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("background"); // invalid: drawn on its parent
+    QTest::newRow("Label1") << QColor(Qt::white) << QColor();
+    QTest::newRow("Label2") << QColor(Qt::white) << QColor();
+    QTest::newRow("Label3") << QColor(Qt::white) << QColor();
+    QTest::newRow("Label4") << QColor(Qt::black) << QColor(Qt::white);
+}
+
+void TestForm1Layout::textColours()
+{
+    QFETCH(QColor, text);
+    QFETCH(QColor, background);
+
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* label = control<QLabel>(form, QTest::currentDataTag());
+    QCOMPARE(label->palette().color(QPalette::WindowText), text);
+    QCOMPARE(label->autoFillBackground(), background.isValid());
+    if (background.isValid())
+        QCOMPARE(label->palette().color(QPalette::Window), background);
+
+    // The text really is drawn in that colour.
+    const QImage shot = label->grab().toImage();
+    bool textColourFound = false;
+    for (int y = 0; y < shot.height() && !textColourFound; ++y)
+        for (int x = 0; x < shot.width() && !textColourFound; ++x)
+            textColourFound = shot.pixelColor(x, y) == text;
+    QVERIFY(textColourFound);
+}
+
+void TestForm1Layout::fonts_data()
+{
+    QTest::addColumn<int>("pixelHeight");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("Form1") << 11 << false;
+    QTest::newRow("Panel1") << 11 << false;
+    QTest::newRow("Label1") << 13 << true;
+    QTest::newRow("Label2") << 13 << true;
+    QTest::newRow("Label3") << 13 << true;
+    QTest::newRow("Label4") << 13 << false;
+    QTest::newRow("Button1") << 13 << true;
+    QTest::newRow("Button2") << 13 << true;
+    QTest::newRow("Button3") << 13 << true;
+    QTest::newRow("Button4") << 13 << true;
+}
+
+void TestForm1Layout::fonts()
+{
+    QFETCH(int, pixelHeight);
+    QFETCH(bool, bold);
+
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget* widget = form.objectName() == QLatin1String(QTest::currentDataTag())
+        ? &form
+        : control<QWidget>(form, QTest::currentDataTag());
+    widget->ensurePolished();
+    const QFontInfo actual(widget->font());
+    QCOMPARE(widget->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(actual.pixelSize(), pixelHeight);
+    QCOMPARE(actual.bold(), bold);
+}
+
+void TestForm1Layout::sliders_data()
+{
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("smallChange");
+    QTest::addColumn<int>("largeChange");
+    QTest::newRow("ScrollBar1") << 9000 << 1 << 10;
+    QTest::newRow("ScrollBar2") << 300 << 3 << 3;
+    QTest::newRow("ScrollBar3") << 100 << 1 << 1;
+}
+
+void TestForm1Layout::sliders()
+{
+    QFETCH(int, maximum);
+    QFETCH(int, smallChange);
+    QFETCH(int, largeChange);
+
+    TForm1 form;
+    const auto* slider = control<QScrollBar>(form, QTest::currentDataTag());
+    QCOMPARE(slider->orientation(), Qt::Horizontal);
+    QCOMPARE(slider->minimum(), 0);
+    QCOMPARE(slider->maximum(), maximum);
+    QCOMPARE(slider->singleStep(), smallChange);
+    QCOMPARE(slider->pageStep(), largeChange);
+    QCOMPARE(slider->value(), 0);
+    QVERIFY(slider->focusPolicy() & Qt::TabFocus);
+    QVERIFY(slider->focusPolicy() & Qt::ClickFocus);
+}
+
+void TestForm1Layout::keyboardOrder()
+{
+    TForm1 form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    auto tabRound = [&](int presses) {
+        QStringList visited;
+        control<QWidget>(form, "ScrollBar1")->setFocus(Qt::TabFocusReason);
+        for (int n = 0; n < presses; ++n) {
+            visited << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        return visited;
+    };
+    QCOMPARE(tabRound(7), (QStringList{"ScrollBar1", "ScrollBar2", "ScrollBar3", "Button1", "Button3", "Button2",
+                                       "ScrollBar1"}));
+
+    // The info page's button comes last.
+    control<QPushButton>(form, "Button2")->click();
+    QCOMPARE(tabRound(8), (QStringList{"ScrollBar1", "ScrollBar2", "ScrollBar3", "Button1", "Button3", "Button2",
+                                       "Button4", "ScrollBar1"}));
+}
+
+void TestForm1Layout::accessibleNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("ScrollBar1") << "Magnetfeld B";
+    QTest::newRow("ScrollBar2") << "Dispersion der Geschwindigkeit";
+    QTest::newRow("ScrollBar3") << "Divergenz des Strahlenbündels";
+    QTest::newRow("Button1") << "Start";
+    QTest::newRow("Button2") << "Info";
+    QTest::newRow("Button3") << "Ende";
+    QTest::newRow("Button4") << "Zurück";
+    QTest::newRow("Label4") << "Geschwindigkeitsdispersion";
+}
+
+void TestForm1Layout::accessibleNames()
+{
+    QFETCH(QString, name);
+    TForm1 form;
+    QCOMPARE(control<QWidget>(form, QTest::currentDataTag())->accessibleName(), name);
+}
+
+void TestForm1Layout::startState()
+{
+    TForm1 form;
+    form.showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCoreApplication::processEvents();
+
+    auto* readout = control<QLabel>(form, "Label4");
+    QCOMPARE(readout->text(), QStringLiteral("monoenergetisch"));
+    QCOMPARE(readout->pos(), QPoint(28, 120));
+    QCOMPARE(readout->size(), readout->sizeHint()); // sized to its text
+    QVERIFY(!control<QWidget>(form, "Panel3")->isVisible());
+    QCOMPARE(control<PictureView>(form, "Image1")->picture(), builtInFieldMapImage());
+
+    // Nothing has been computed: the overlay is empty and the area shows the bare field map.
+    const QImage& rays = control<RayOverlay>(form, "PaintBox1")->rays();
+    QCOMPARE(rays.size(), QSize(720, 570));
+    QImage empty(rays.size(), rays.format());
+    empty.fill(Qt::transparent);
+    QCOMPARE(rays, empty);
+    QImage area = form.grab(QRect(8, 8, 720, 570)).toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect readoutBox = readout->geometry().translated(-8, -8);
+    QImage expected = builtInFieldMapImage();
+    for (QImage* image : {&area, &expected}) {
+        QPainter painter(image);
+        painter.fillRect(readoutBox, Qt::magenta);
+    }
+    QCOMPARE(area, expected);
+}
+
+QTEST_MAIN(TestForm1Layout)
+#include "tst_form1_layout.moc"

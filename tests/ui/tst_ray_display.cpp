@@ -1,0 +1,159 @@
+// What the simulation area shows: the field-map picture with the rays of the latest run over it,
+// exactly as bahnwender-trace --png renders it, on any screen scale factor.
+#include "FormTestSupport.h"
+#include "RayOverlay.h"
+#include "Unit1.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace {
+
+const QRect kArea(8, 8, 720, 570);
+
+/// The picture as the screen shows it at a scale factor: every area pixel drawn over the
+/// device pixels it covers, the same way the form draws its picture and its rays.
+QImage asOnScreen(const QImage& area, qreal scale)
+{
+    const QSize deviceSize(int(std::lround(area.width() * scale)), int(std::lround(area.height() * scale)));
+    QImage screen(deviceSize, QImage::Format_RGB32);
+    screen.setDevicePixelRatio(scale);
+    QPainter painter(&screen);
+    painter.drawImage(0, 0, area);
+    return screen;
+}
+
+} // namespace
+
+class TestRayDisplay : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void areaShowsTracedPicture_data();
+    void areaShowsTracedPicture();
+    void aRunStartsFromTheBarePicture();
+    void raysSurviveRepaintsTheProgramDidNotCause();
+    void refreshShowsTheBarePicture();
+    void clicksPassThroughTheOverlay();
+
+private:
+    void setPositions(const sim::SliderPositions& positions);
+    /// The simulation area on screen, with the readout's box painted over.
+    QImage shownArea();
+    /// The expected area at the screen's scale factor, with the readout's box painted over.
+    QImage expectedArea(const QImage& area);
+    void maskReadout(QImage& image);
+
+    std::unique_ptr<TForm1> form;
+};
+
+void TestRayDisplay::init()
+{
+    form = std::make_unique<TForm1>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void TestRayDisplay::cleanup()
+{
+    form.reset();
+}
+
+void TestRayDisplay::setPositions(const sim::SliderPositions& positions)
+{
+    control<QScrollBar>(*form, "ScrollBar1")->setValue(positions.field);
+    control<QScrollBar>(*form, "ScrollBar2")->setValue(positions.spread);
+    control<QScrollBar>(*form, "ScrollBar3")->setValue(positions.divergence);
+    control<QPushButton>(*form, "Button1")->click(); // also when no position changed
+    QCoreApplication::processEvents();
+}
+
+void TestRayDisplay::maskReadout(QImage& image)
+{
+    const QRect box = control<QLabel>(*form, "Label4")->geometry().translated(-kArea.topLeft());
+    QPainter painter(&image);
+    painter.fillRect(box.adjusted(-1, -1, 1, 1), Qt::magenta);
+}
+
+QImage TestRayDisplay::shownArea()
+{
+    QImage shot = form->grab(kArea).toImage().convertToFormat(QImage::Format_RGB32);
+    maskReadout(shot);
+    return shot;
+}
+
+QImage TestRayDisplay::expectedArea(const QImage& area)
+{
+    QImage expected = asOnScreen(area, form->devicePixelRatioF());
+    maskReadout(expected);
+    return expected;
+}
+
+void TestRayDisplay::areaShowsTracedPicture_data()
+{
+    QTest::addColumn<sim::SliderPositions>("positions");
+    QTest::newRow("all at 0") << sim::SliderPositions{0, 0, 0};
+    QTest::newRow("bent by 90 degrees, focused") << sim::SliderPositions{2013, 0, 100};
+    QTest::newRow("bent by 90 degrees, fanned out") << sim::SliderPositions{2013, 300, 0};
+    QTest::newRow("turned back in the magnet") << sim::SliderPositions{9000, 150, 50};
+}
+
+void TestRayDisplay::areaShowsTracedPicture()
+{
+    QFETCH(sim::SliderPositions, positions);
+    setPositions(positions);
+    QCOMPARE(shownArea(), expectedArea(tracedArea(positions)));
+}
+
+void TestRayDisplay::aRunStartsFromTheBarePicture()
+{
+    setPositions({9000, 300, 100});
+    setPositions({0, 0, 0});
+    QCOMPARE(shownArea(), expectedArea(tracedArea({0, 0, 0})));
+}
+
+void TestRayDisplay::raysSurviveRepaintsTheProgramDidNotCause()
+{
+    setPositions({2013, 0, 100});
+    const QImage expected = expectedArea(tracedArea({2013, 0, 100}));
+
+    // As when another window has covered the area and moves away.
+    control<QWidget>(*form, "Image1")->repaint();
+    form->repaint();
+    QCOMPARE(shownArea(), expected);
+
+    auto* cover = new QWidget(form.get());
+    cover->setAutoFillBackground(true);
+    cover->setGeometry(100, 50, 400, 300);
+    cover->show();
+    QCoreApplication::processEvents();
+    delete cover;
+    QCoreApplication::processEvents();
+    QCOMPARE(shownArea(), expected);
+}
+
+void TestRayDisplay::refreshShowsTheBarePicture()
+{
+    setPositions({2013, 300, 0});
+    control<RayOverlay>(*form, "PaintBox1")->Refresh();
+    QCoreApplication::processEvents();
+    QCOMPARE(shownArea(), expectedArea(builtInFieldMapImage()));
+}
+
+void TestRayDisplay::clicksPassThroughTheOverlay()
+{
+    // The overlay lies above the picture but never receives the mouse.
+    QCOMPARE(form->childAt(300, 400), control<QWidget>(*form, "Image1"));
+    QCOMPARE(form->childAt(30, 125), control<QWidget>(*form, "Label4"));
+}
+
+QTEST_MAIN(TestRayDisplay)
+#include "tst_ray_display.moc"

@@ -1,0 +1,23 @@
+#include "PictureView.h"
+
+#include <QPainter>
+#include <QPaintEvent>
+
+PictureView::PictureView(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+void PictureView::setPixmap(const QPixmap& pixmap)
+{
+    picture_ = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+    update();
+}
+
+void PictureView::paintEvent(QPaintEvent* /*event*/)
+{
+    // Drawn the same way as the ray overlay above it, so on a scaled screen both map every
+    // picture pixel onto the same device pixels.
+    QPainter painter(this);
+    painter.drawImage(0, 0, picture_);
+}

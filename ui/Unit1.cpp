@@ -1,0 +1,102 @@
+#include "Unit1.h"
+#include "ui_Unit1.h"
+
+#include "ImageFieldMap.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QLocale>
+
+namespace {
+
+// Bounds of the window when it is not maximized. A form file keeps only the size of a window.
+constexpr int kRestoredLeft = 149;
+constexpr int kRestoredTop = 175;
+
+// The layout's font, and the fonts to use in its place where it is not installed: the first of
+// these has the same widths at the same pixel height.
+const char* const kLayoutFont = "MS Sans Serif";
+const char* const kSubstituteFonts[] = {"Liberation Sans", "Arimo", "Arial", "DejaVu Sans"};
+
+// The readout shows the speed difference of two neighbouring rays as a percentage of the
+// central ray's speed 3, with one decimal.
+constexpr double kCentralSpeed = 3.0;
+constexpr int kReadoutDecimals = 1;
+
+void substituteMissingLayoutFont()
+{
+    const QString family = QString::fromLatin1(kLayoutFont);
+    if (!QFont::substitutes(family).isEmpty())
+        return;
+    QStringList substitutes;
+    for (const char* name : kSubstituteFonts)
+        substitutes << QString::fromLatin1(name);
+    QFont::insertSubstitutions(family, substitutes);
+}
+
+QString dispersionText(int spreadPosition, double speedSpread)
+{
+    if (spreadPosition == 0)
+        return QStringLiteral("monoenergetisch");
+    const double percent = 100.0 * speedSpread / kCentralSpeed;
+    return QStringLiteral("Geschwindigkeitsdispersion: ") + QLocale().toString(percent, 'f', kReadoutDecimals)
+        + QStringLiteral(" %");
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::TForm1>())
+    , fieldMap_(fieldMapFromImage(builtInFieldMapImage()))
+{
+    substituteMissingLayoutFont();
+    ui->setupUi(this);
+    move(kRestoredLeft, kRestoredTop);
+    ui->Label4->adjustSize();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::Button1Click()
+{
+    const sim::SliderPositions positions{ui->ScrollBar1->value(), ui->ScrollBar2->value(),
+                                         ui->ScrollBar3->value()};
+    sim::TraceRays(positions, *ui->PaintBox1, fieldMap_, quantities_);
+}
+
+void TForm1::Button2Click()
+{
+    ui->Panel3->show();
+    ui->Panel3->raise();
+}
+
+void TForm1::Button3Click()
+{
+    close();
+}
+
+void TForm1::Button4Click()
+{
+    ui->Panel3->hide();
+    // Let the uncovered controls repaint before the rays are drawn again.
+    QCoreApplication::processEvents();
+    ui->Button1->click();
+}
+
+void TForm1::ScrollBar1Change()
+{
+    ui->Button1->click();
+}
+
+void TForm1::ScrollBar2Change()
+{
+    ui->Button1->click();
+    ui->Label4->setText(dispersionText(ui->ScrollBar2->value(), quantities_.s));
+    ui->Label4->adjustSize();
+}
+
+void TForm1::ScrollBar3Change()
+{
+    ui->Button1->click();
+}
