@@ -218,6 +218,12 @@ void TestForm1Layout::fonts()
     QCOMPARE(widget->font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(actual.pixelSize(), pixelHeight);
     QCOMPARE(actual.bold(), bold);
+
+    // A substitute font must not be so wide that a label's text is cut off.
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), qPrintable(actual.family()));
+    if (auto* button = qobject_cast<QPushButton*>(widget))
+        QVERIFY(button->sizeHint().width() <= button->width());
 }
 
 void TestForm1Layout::sliders_data()
