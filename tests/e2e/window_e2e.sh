@@ -41,7 +41,7 @@ pid=$!
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --name 'Bahnwender' | head -n 1) \
     || fail "the window did not appear"
-xdotool windowfocus --sync "$window" 2> /dev/null || xdotool windowfocus "$window"
+timeout 5 xdotool windowfocus --sync "$window" 2> /dev/null || xdotool windowfocus "$window"
 # Where the window's client area really is: maximized by a window manager, or at its restored
 # bounds when there is none.
 eval "$(xdotool getwindowgeometry --shell "$window")"
