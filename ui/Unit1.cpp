@@ -13,8 +13,8 @@ namespace {
 constexpr int kRestoredLeft = 149;
 constexpr int kRestoredTop = 175;
 
-// The layout's font, and the fonts to use in its place where it is not installed: the first of
-// these has the same widths at the same pixel height.
+// The layout's font, and the fonts to use in its place where it is not installed, the closest in
+// width first: with a wider one the slider labels would not fit their boxes.
 const char* const kLayoutFont = "MS Sans Serif";
 const char* const kSubstituteFonts[] = {"Liberation Sans", "Arimo", "Arial", "DejaVu Sans"};
 
