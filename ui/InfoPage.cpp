@@ -107,11 +107,12 @@ void InfoPage::paintFigure(QPainter& painter, int figure)
     captions_[figure].drawContents(&painter);
     painter.restore();
 
-    // Unsmoothed, so that on a dense screen each ray pixel becomes a sharp block, not a blur.
+    // The frame is a filled rectangle under the drawing, so that at any pixel density it lies
+    // exactly around it. The drawing is not smoothed: on a dense screen each ray pixel becomes a
+    // sharp block, not a blur.
     const QRect area = drawingRect(figure);
+    painter.fillRect(area.adjusted(-1, -1, 1, 1), kFrameColour);
     painter.drawImage(area, drawings_[figure]);
-    painter.setPen(kFrameColour);
-    painter.drawRect(area.adjusted(-1, -1, 0, 0));
 }
 
 void InfoPage::paintFocusLabel(QPainter& painter) const

@@ -12,13 +12,13 @@ QStringList paragraphs()
     return {
         QStringLiteral(
             "Elektronen, die einen Linearbeschleuniger (LINAC) mit hoher Geschwindigkeit verlassen, "
-            "sollen um 90° umgelenkt werden, etwa zu einem Experiment, das seitlich vom "
+            "sollen um 90° umgelenkt werden, etwa um sie zu einem Experiment zu führen, das seitlich vom "
             "Beschleuniger steht."),
         QStringLiteral(
             "Das Programm berechnet ihre Bahnen in einem <b>Sektormagneten</b>. Seine beiden "
             "Polschuhe erzeugen ein homogenes Magnetfeld, das senkrecht zur Bildebene steht; seine "
             "Stärke B wird über den Strom in den Spulen eingestellt. Im Feld zwingt die Lorentzkraft "
-            "jedes Elektron auf einen Kreisbogen, außerhalb des Feldes fliegt es geradeaus."),
+            "jedes Elektron auf einen Kreisbogen; außerhalb des Feldes fliegt es geradeaus."),
         QStringLiteral(
             "Haben alle Elektronen dieselbe Geschwindigkeit (<i>monoenergetischer</i> Strahl), ist "
             "das Bündel aber divergent, so laufen ihre Bahnen nach dem Austritt aus dem Feld in "
