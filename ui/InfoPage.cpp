@@ -50,6 +50,7 @@ InfoPage::InfoPage(QWidget* parent)
 {
     setFixedSize(kPageSize);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAccessibleName(InfoText::title());
 
     setUpDocument(body_, pageFont(kBodyPixelSize), kBodyRect.width(),
                   QStringLiteral("<p>") + InfoText::paragraphs().join(QStringLiteral("</p><p>"))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "InfoPageLayout.h"
+
 #include <QImage>
 #include <QTextDocument>
 #include <QWidget>
@@ -34,8 +36,8 @@ private:
     void paintFanLabels(QPainter& painter) const;
 
     QTextDocument body_;
-    QTextDocument captions_[2];
-    QImage drawings_[2];
+    QTextDocument captions_[InfoPageLayout::kFigureCount];
+    QImage drawings_[InfoPageLayout::kFigureCount];
     QPoint focus_;                  // in the focus drawing; null when the rays meet nowhere below the magnet
     std::pair<int, int> fanEnds_{}; // slowest and fastest ray in the fan drawing's bottom row
 };
