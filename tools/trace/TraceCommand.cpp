@@ -119,7 +119,7 @@ bool writePng(const QString& path, const QImage& area, QTextStream& err)
 
 } // namespace
 
-int runTraceCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int runTraceCommand(const QStringList& arguments, QTextStream& out, QTextStream& err, long stepLimit)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -166,14 +166,14 @@ int runTraceCommand(const QStringList& arguments, QTextStream& out, QTextStream&
     RayImage rayImage;
     RayRecorder recorder(&rayImage.target());
     sim::TraceQuantities quantities;
-    sim::TraceRays(positions, recorder, fieldMap, quantities, kTraceStepLimit);
+    sim::TraceRays(positions, recorder, fieldMap, quantities, stepLimit);
 
     bool trapped = false;
     for (std::size_t r = 0; r < recorder.rays().size(); ++r) {
         const RecordedRay::Point end = recorder.rays()[r].points.back();
         const bool left = end.x < 1 || end.x > sim::kAreaWidth || end.y < 1 || end.y > sim::kAreaHeight;
         if (!left) {
-            err << kProgram << ": ray " << r + 1 << " did not leave the area after " << kTraceStepLimit
+            err << kProgram << ": ray " << r + 1 << " did not leave the area after " << stepLimit
                 << " steps\n";
             trapped = true;
         }
