@@ -58,6 +58,23 @@ TEST(RasterTargetTest, ChainedSegmentsLightEachPixelOnceAndLeaveTheLastPointOpen
     EXPECT_EQ(canvas.lit(), expected);
 }
 
+TEST(RasterTargetTest, LaterRefreshErasesEverythingDrawnSinceTheLastOne)
+{
+    Canvas canvas;
+    canvas.target.Refresh();
+    for (int run = 0; run < 3; ++run) {
+        canvas.target.MoveTo(0, run);
+        canvas.target.LineTo(9, 7 - run);
+        canvas.target.LineTo(0, 7);
+        ASSERT_FALSE(canvas.lit().empty());
+        canvas.target.Refresh();
+        EXPECT_TRUE(canvas.lit().empty()) << "run " << run;
+        for (int y = 0; y < Canvas::kHeight; ++y)
+            for (int x = 0; x < Canvas::kWidth; ++x)
+                ASSERT_EQ(canvas.pixels[y * Canvas::kStride + x], 0u) << x << "," << y;
+    }
+}
+
 TEST(RasterTargetTest, ShallowLineStepsOneRowPerHalf)
 {
     Canvas canvas;
