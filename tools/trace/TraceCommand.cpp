@@ -127,10 +127,20 @@ int runTraceCommand(const QStringList& arguments, QTextStream& out, QTextStream&
     const QCommandLineOption formatOption(QStringLiteral("format"), QString(), QStringLiteral("json|csv"),
                                           QStringLiteral("json"));
     const QCommandLineOption pngOption(QStringLiteral("png"), QString(), QStringLiteral("OUT"));
-    parser.addOptions({fieldMapOption, formatOption, pngOption});
+    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    parser.addOptions({fieldMapOption, formatOption, pngOption, helpOption});
+
+    // The parser would take "-5" for an unknown option; name it as the bad position it is.
+    for (const QString& argument : arguments)
+        if (argument.size() > 1 && argument.startsWith(u'-') && argument.at(1).isDigit())
+            return usageError(err, QStringLiteral("positions are whole numbers from 0 up, not '%1'").arg(argument));
 
     if (!parser.parse(QStringList{QString::fromLatin1(kProgram)} + arguments))
         return usageError(err, parser.errorText());
+    if (parser.isSet(helpOption)) {
+        out << kUsage;
+        return TraceOk;
+    }
     const QString format = parser.value(formatOption);
     if (format != u"json" && format != u"csv")
         return usageError(err, QStringLiteral("unknown format '%1'").arg(format));
