@@ -11,6 +11,10 @@ packages=(
     fonts-dejavu-core fonts-liberation
     # window tests and screenshots under a virtual X server
     xvfb xauth xdotool x11-utils imagemagick
+    # the install rules and the Debian package (scripts/test-packaging.sh)
+    desktop-file-utils appstream dpkg-dev file
+    # re-rendering the icon from its SVG (packaging/icons/render-icons.sh)
+    librsvg2-bin icnsutils
 )
 
 missing=()
