@@ -1,3 +1,4 @@
+#include "DesktopIdentity.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -5,6 +6,7 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    applyDesktopIdentity();
     // One look on every desktop, the one the layout and its colours were made for; it also keeps
     // a click in a slider's trough moving the slider by a page, not to the click.
     QApplication::setStyle(QStringLiteral("Fusion"));
