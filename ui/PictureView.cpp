@@ -14,10 +14,14 @@ void PictureView::setPixmap(const QPixmap& pixmap)
     update();
 }
 
-void PictureView::paintEvent(QPaintEvent* /*event*/)
+void PictureView::paintEvent(QPaintEvent* event)
 {
     // Drawn the same way as the ray overlay above it, so on a scaled screen both map every
-    // picture pixel onto the same device pixels.
+    // picture pixel onto the same device pixels. Only the parts that need it are drawn, each
+    // rectangle on its own: a simple clip keeps the painter on its fast copy.
     QPainter painter(this);
-    painter.drawImage(0, 0, picture_);
+    for (const QRect& rect : event->region()) {
+        painter.setClipRect(rect);
+        painter.drawImage(0, 0, picture_);
+    }
 }

@@ -5,11 +5,17 @@
 
 #include <QWidget>
 
+#include <vector>
+
 /// PaintBox1: the transparent layer over the field-map picture that shows the rays.
 ///
 /// It is the tracer's drawing target. The rays are drawn into an image of the simulation area
 /// that the widget owns, so they survive any repaint until the next Refresh; the widget paints
 /// that image over the picture below it. Mouse clicks pass through to the controls underneath.
+///
+/// A run repaints only the parts of the area it changes. The overlay divides the area into square
+/// tiles and keeps track of the tiles its rays pass through: drawing into a tile schedules that
+/// tile for repainting, and Refresh schedules every tile that held rays.
 class RayOverlay : public QWidget, public sim::DrawingTarget
 {
     Q_OBJECT
@@ -29,8 +35,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void scheduleRepaint();
+    /// Marks every tile that the line from the pen to (x, y) may cross.
+    void markTilesOfLine(int x, int y);
+    QRect tileRect(int column, int row) const;
 
     RayImage rays_;
-    bool repaintPending_ = false;
+    const int columns_;
+    const int rows_;
+    std::vector<bool> tileHoldsRays_; // row by row, since the last Refresh
+    int penX_ = 0;
+    int penY_ = 0;
+    int penTile_ = -1; // the marked tile the pen stands in, -1 when outside the area or unknown
 };
