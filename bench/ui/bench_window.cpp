@@ -1,9 +1,10 @@
 // How fast the window follows a dragged slider: every new thumb position runs the tracer into
-// the overlay and repaints the simulation area.
+// the overlay and repaints the parts of the simulation area the rays left or reached.
 #include "RayOverlay.h"
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -21,21 +22,69 @@ Control* control(const QWidget& form, const char* name)
     return form.findChild<Control*>(QString::fromLatin1(name));
 }
 
-// One slider step as the user drags: the change runs the tracer, then the event loop paints.
-void BM_FieldSliderStep(benchmark::State& state)
+/// Counts the paint events a widget receives, to show that each step was painted.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* widget)
+    {
+        widget->installEventFilter(this);
+    }
+    long paints = 0;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+struct Drag
+{
+    const char* slider;
+    int from;
+    int to;
+    int step;
+    int field = 0;      // the positions of the other sliders
+    int divergence = 0;
+};
+
+// Slider steps as the user drags, from one end to the other and over again: each change runs
+// the tracer, then the event loop paints. The whole reaction of the window to one step.
+void drag(benchmark::State& state, const Drag& drag)
 {
     TForm1 form;
+    control<QScrollBar>(form, "ScrollBar1")->setValue(drag.field);
+    control<QScrollBar>(form, "ScrollBar3")->setValue(drag.divergence);
     form.show();
     QCoreApplication::processEvents();
-    auto* slider = control<QScrollBar>(form, "ScrollBar1");
-    int value = kDragFrom;
+    auto* slider = control<QScrollBar>(form, drag.slider);
+    const PaintCounter overlayPaints(control<QWidget>(form, "PaintBox1"));
+    int value = drag.from;
     for (auto _ : state) {
         slider->setValue(value);
         QCoreApplication::processEvents();
-        value = value == kDragTo ? kDragFrom : value + 1;
+        value = value >= drag.to ? drag.from : value + drag.step;
     }
+    state.counters["overlay paints/step"] = double(overlayPaints.paints) / double(state.iterations());
+}
+
+// The field slider across the values where the rays are bent by about 90°.
+void BM_FieldSliderStep(benchmark::State& state)
+{
+    drag(state, {"ScrollBar1", kDragFrom, kDragTo, 1});
 }
 BENCHMARK(BM_FieldSliderStep)->Unit(benchmark::kMillisecond);
+
+// The heaviest reaction: the speed-spread slider, which also rewrites the readout, in the 90° field
+// with the widest beam, across its whole range in its steps of 3.
+void BM_SpreadSliderStepHeaviest(benchmark::State& state)
+{
+    drag(state, {"ScrollBar2", 0, 300, 3, 2013, 100});
+}
+BENCHMARK(BM_SpreadSliderStepHeaviest)->Unit(benchmark::kMillisecond);
 
 // The run alone, without the repaint: the tracer drawing into the overlay's image.
 void BM_StartRunWithoutRepaint(benchmark::State& state)
