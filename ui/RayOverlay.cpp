@@ -10,8 +10,8 @@
 namespace {
 
 // Side of the square tiles in which the overlay tracks its rays. The rays of a run cross at most
-// about a hundred of the 414 tiles, a quarter of the area. Smaller tiles leave fewer pixels to paint but more
-// rectangles to schedule, paint and flush, which costs more (16 and 8 were slower on a slider step).
+// about a hundred of the 414 tiles, a quarter of the area. Smaller tiles leave fewer pixels to
+// paint but more rectangles to schedule, paint and flush, which costs more: 16 and 8 were slower.
 constexpr int kTileSize = 32;
 
 } // namespace
