@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -59,6 +60,11 @@ struct Corner
     int spread;
     int divergence;
 };
+
+void PrintTo(const Corner& corner, std::ostream* os)
+{
+    *os << corner.name;
+}
 
 class EveryFieldPosition : public testing::TestWithParam<Corner>
 {
