@@ -13,7 +13,11 @@ packages=(
     fonts-dejavu-core fonts-liberation
     # window tests and screenshots under a virtual X server
     xvfb xauth xdotool x11-utils imagemagick
+    # the install rules and the Debian package (scripts/test-packaging.sh)
+    desktop-file-utils appstream dpkg-dev file
 )
+# Re-rendering the icon (packaging/icons/render-icons.sh) also needs librsvg2-bin and icnsutils; the
+# rendered files are committed, so building does not.
 
 missing=()
 for package in "${packages[@]}"; do

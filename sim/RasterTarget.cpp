@@ -19,8 +19,15 @@ std::uint32_t RasterTarget::toArgb(TColor colour)
 
 void RasterTarget::Refresh()
 {
-    for (int y = 0; y < height_; ++y)
-        std::fill_n(pixels_ + y * stride_, width_, clearValue_);
+    if (wholeBufferUnknown_) {
+        for (int y = 0; y < height_; ++y)
+            std::fill_n(pixels_ + y * stride_, width_, clearValue_);
+        wholeBufferUnknown_ = false;
+    } else {
+        for (const int index : drawn_)
+            pixels_[index] = clearValue_;
+    }
+    drawn_.clear();
 }
 
 void RasterTarget::SetPen(int /*width: the rays are always one pixel wide*/, TColor colour)

@@ -3,6 +3,7 @@
 #include "DrawingTarget.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace sim {
 
@@ -12,6 +13,9 @@ namespace sim {
 /// Lines are one pixel wide and drawn as the classic line-to of a graphics device: every pixel from
 /// the pen position up to, but not including, the end point, so a chain of segments sets each pixel
 /// once and a zero-length segment sets none. Pixels outside the buffer are clipped.
+///
+/// The first Refresh clears the whole buffer; later ones clear only the pixels drawn since, which
+/// keeps a run's cost proportional to the length of its rays rather than to the size of the area.
 class RasterTarget final : public DrawingTarget
 {
 public:
@@ -30,8 +34,11 @@ public:
 private:
     void plot(int x, int y)
     {
-        if (unsigned(x) < unsigned(width_) && unsigned(y) < unsigned(height_))
-            pixels_[y * stride_ + x] = penPixel_;
+        if (unsigned(x) < unsigned(width_) && unsigned(y) < unsigned(height_)) {
+            const int index = y * stride_ + x;
+            pixels_[index] = penPixel_;
+            drawn_.push_back(index);
+        }
     }
 
     std::uint32_t* pixels_;
@@ -42,6 +49,8 @@ private:
     std::uint32_t penPixel_ = toArgb(clBlue);
     int penX_ = 0;
     int penY_ = 0;
+    bool wholeBufferUnknown_ = true;
+    std::vector<int> drawn_; // indices of the pixels set since the last Refresh
 };
 
 } // namespace sim

@@ -1,7 +1,5 @@
 #include "RayTracer.h"
 
-#include <cmath>
-
 namespace sim {
 
 namespace {
@@ -19,10 +17,16 @@ constexpr int kOriginY = 92;
 constexpr int kFirstTestX = 92;
 constexpr int kFirstTestY = 96;
 
-// Nearest integer, an exact half to the even neighbour (the default rounding mode).
+// Nearest integer, an exact half to the even neighbour, as the floating-point unit rounds by default.
+// Adding 1.5 · 2^63 leaves no fraction bits in the 64-bit significand, so the sum is rounded to an
+// integer right there; subtracting it again is exact. This stays inline, where llrint would be a
+// library call on every step. The whole number then goes through a double, whose conversion to int
+// needs no switch of the x87 rounding mode. Valid for |value| < 2^52, far beyond any pixel position.
 int roundHalfEven(Extended value)
 {
-    return int(std::llrint(value));
+    constexpr Extended kShift = 0x1.8p63L;
+    const volatile Extended shifted = value + kShift; // keep the sum from being folded away
+    return int(double(shifted - kShift));
 }
 
 bool insideArea(int px, int py)

@@ -195,9 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"SpreadAboveRange", {"0", "301", "0"}, kUsage, "SPREAD must be a whole number from 0 to 300, not '301'"},
         BadInput{"DivergenceAboveRange", {"0", "0", "101"}, kUsage, "DIVERGENCE must be a whole number from 0 to 100, not '101'"},
         BadInput{"HugeNumber", {"99999999999", "0", "0"}, kUsage, "FIELD must be a whole number from 0 to 9000, not '99999999999'"},
-        // A leading minus makes the command line read an option.
-        BadInput{"NegativeNumber", {"0", "-1", "0"}, kUsage, "Unknown option '1'"},
-        BadInput{"NegativeNumberAfterDoubleDash", {"--", "0", "-1", "0"}, kUsage, "SPREAD must be a whole number from 0 to 300, not '-1'"},
+        BadInput{"NegativeNumber", {"0", "-1", "0"}, kUsage, "positions are whole numbers from 0 up, not '-1'"},
+        BadInput{"NegativeNumberAfterDoubleDash", {"--", "0", "0", "-100"}, kUsage, "positions are whole numbers from 0 up, not '-100'"},
         BadInput{"NotANumber", {"abc", "0", "0"}, kUsage, "FIELD must be a whole number from 0 to 9000, not 'abc'"},
         BadInput{"Fraction", {"0", "0", "12.5"}, kUsage, "DIVERGENCE must be a whole number from 0 to 100, not '12.5'"},
         BadInput{"PlusSign", {"+1", "0", "0"}, kUsage, "FIELD must be a whole number from 0 to 9000, not '+1'"},

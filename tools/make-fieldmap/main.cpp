@@ -28,11 +28,14 @@ constexpr int kLeftEdge = 474;
 constexpr int kBottomEdge = 241;
 constexpr double kInnerRadius = 77.0;
 constexpr double kOuterRadius = 219.5;
-// Anti-aliased pixels just outside the outer arc, as a paint program leaves them.
-constexpr double kOuterFringe = 0.25;
+// Light anti-aliased pixels along the outer arc, as a paint program leaves them: grey enough to
+// bear the field, light enough to look nearly white.
+constexpr double kEdgeBand = 0.3;
+constexpr int kEdgeDarkest = 200;
+constexpr int kEdgeLightest = 245;
 // Outline thickness: two pixels along the straight edges, a little more across the arcs.
 constexpr int kStraightOutline = 2;
-constexpr double kArcOutline = 2.75;
+constexpr double kArcOutline = 3.1;
 
 constexpr int kFill = 184;
 constexpr int kOutline = 77;
@@ -51,11 +54,11 @@ QRgb grey(int level)
     return qRgb(level, level, level);
 }
 
-// Light grey fading to white with the distance beyond the outer arc.
-QRgb outerFringe(double radius)
+// Lighter the closer the pixel lies to the outer arc.
+QRgb outerEdge(double radius)
 {
-    const double coverage = 1.0 - (radius - kOuterRadius) / (2.0 * kOuterFringe);
-    return grey(int(std::lround(255.0 - (255 - kOutline) * 0.21 * coverage)));
+    const double t = (radius - (kOuterRadius - kEdgeBand)) / kEdgeBand;
+    return grey(int(std::lround(kEdgeDarkest + (kEdgeLightest - kEdgeDarkest) * t)));
 }
 
 void drawNearWhiteArea(QImage& image)
@@ -64,11 +67,11 @@ void drawNearWhiteArea(QImage& image)
     const QRectF box = kNearWhiteBox;
     const double r = kNearWhiteCornerRadius;
     path.moveTo(box.left(), box.top());
-    path.lineTo(box.right() + 1, box.top());
-    path.lineTo(box.right() + 1, box.bottom() + 1 - r);
-    path.arcTo(box.right() + 1 - 2 * r, box.bottom() + 1 - 2 * r, 2 * r, 2 * r, 0, -90);
-    path.lineTo(box.left() + r, box.bottom() + 1);
-    path.arcTo(box.left(), box.bottom() + 1 - 2 * r, 2 * r, 2 * r, 270, -90);
+    path.lineTo(box.right(), box.top());
+    path.lineTo(box.right(), box.bottom() - r);
+    path.arcTo(box.right() - 2 * r, box.bottom() - 2 * r, 2 * r, 2 * r, 0, -90);
+    path.lineTo(box.left() + r, box.bottom());
+    path.arcTo(box.left(), box.bottom() - 2 * r, 2 * r, 2 * r, 270, -90);
     path.closeSubpath();
 
     QPainter painter(&image);
@@ -83,10 +86,10 @@ void drawMagnet(QImage& image)
     for (int y = 0; y <= kBottomEdge; ++y) {
         for (int x = kLeftEdge; x < kWidth; ++x) {
             const double r = std::hypot(x - kCentreX, y - kCentreY);
-            if (r < kInnerRadius || r > kOuterRadius + kOuterFringe)
+            if (r < kInnerRadius || r > kOuterRadius)
                 continue;
-            if (r > kOuterRadius) {
-                image.setPixel(x, y, outerFringe(r));
+            if (r > kOuterRadius - kEdgeBand) {
+                image.setPixel(x, y, outerEdge(r));
                 continue;
             }
             const bool onOutline = x - kLeftEdge < kStraightOutline || kBottomEdge - y < kStraightOutline

@@ -109,7 +109,7 @@ bool writePng(const QString& path, const QImage& area, QTextStream& err)
 
 } // namespace
 
-int runTraceCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int runTraceCommand(const QStringList& arguments, QTextStream& out, QTextStream& err, long stepLimit)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -117,10 +117,20 @@ int runTraceCommand(const QStringList& arguments, QTextStream& out, QTextStream&
     const QCommandLineOption formatOption(QStringLiteral("format"), QString(), QStringLiteral("json|csv"),
                                           QStringLiteral("json"));
     const QCommandLineOption pngOption(QStringLiteral("png"), QString(), QStringLiteral("OUT"));
-    parser.addOptions({fieldMapOption, formatOption, pngOption});
+    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    parser.addOptions({fieldMapOption, formatOption, pngOption, helpOption});
+
+    // The parser would take "-5" for an unknown option; name it as the bad position it is.
+    for (const QString& argument : arguments)
+        if (argument.size() > 1 && argument.startsWith(u'-') && argument.at(1).isDigit())
+            return usageError(err, QStringLiteral("positions are whole numbers from 0 up, not '%1'").arg(argument));
 
     if (!parser.parse(QStringList{QString::fromLatin1(kProgram)} + arguments))
         return usageError(err, parser.errorText());
+    if (parser.isSet(helpOption)) {
+        out << kUsage;
+        return TraceOk;
+    }
     const QString format = parser.value(formatOption);
     if (format != u"json" && format != u"csv")
         return usageError(err, QStringLiteral("unknown format '%1'").arg(format));
@@ -156,14 +166,14 @@ int runTraceCommand(const QStringList& arguments, QTextStream& out, QTextStream&
     RayImage rayImage;
     RayRecorder recorder(&rayImage.target());
     sim::TraceQuantities quantities;
-    sim::TraceRays(positions, recorder, fieldMap, quantities, kTraceStepLimit);
+    sim::TraceRays(positions, recorder, fieldMap, quantities, stepLimit);
 
     bool trapped = false;
     for (std::size_t r = 0; r < recorder.rays().size(); ++r) {
         const RecordedRay::Point end = recorder.rays()[r].points.back();
         const bool left = end.x < 1 || end.x > sim::kAreaWidth || end.y < 1 || end.y > sim::kAreaHeight;
         if (!left) {
-            err << kProgram << ": ray " << r + 1 << " did not leave the area after " << kTraceStepLimit
+            err << kProgram << ": ray " << r + 1 << " did not leave the area after " << stepLimit
                 << " steps\n";
             trapped = true;
         }

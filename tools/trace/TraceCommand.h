@@ -12,9 +12,10 @@ enum TraceExit : int {
 };
 
 /// Largest number of steps of one ray before the command gives up on it. The built-in map needs at
-/// most a few thousand; a picture of one's own can hold a ray in a circle for ever.
+/// most a few thousand; a picture of one's own can hold a ray in the field for very long.
 constexpr long kTraceStepLimit = 100000;
 
 /// Runs bahnwender-trace with the given arguments (without the program name), writing the rays to
 /// out and every message to err. Returns the exit status.
-int runTraceCommand(const QStringList& arguments, QTextStream& out, QTextStream& err);
+int runTraceCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
+                    long stepLimit = kTraceStepLimit);

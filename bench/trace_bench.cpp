@@ -1,0 +1,80 @@
+// One whole run of TraceRays over the built-in field map: five rays, every step looked up and drawn.
+// A slider drag starts one run per thumb position, so a run must take well under a millisecond.
+
+#include "ImageFieldMap.h"
+#include "RayImage.h"
+#include "RayTracer.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Counts the segments so the compiler cannot drop the run, and records nothing.
+class CountingTarget final : public sim::DrawingTarget
+{
+public:
+    long segments = 0;
+    void Refresh() override {}
+    void SetPen(int, sim::TColor) override {}
+    void MoveTo(int, int) override {}
+    void LineTo(int, int) override { ++segments; }
+};
+
+const sim::PixelFieldMap& builtInMap()
+{
+    static const sim::PixelFieldMap map = fieldMapFromImage(builtInFieldMapImage());
+    return map;
+}
+
+// Light: no field, fast rays (about 4 900 steps in all). Typical: the 90° bend with a divergent
+// beam (about 7 800). Heaviest: a spread of speeds in the 90° field (about 8 000, the slow ray the longest).
+sim::SliderPositions settingFor(int index)
+{
+    switch (index) {
+    case 0: return {0, 300, 0};
+    case 1: return {2013, 0, 100};
+    default: return {2013, 300, 100};
+    }
+}
+
+void setLabel(benchmark::State& state, long steps)
+{
+    static const char* names[] = {"light", "typical", "heaviest"};
+    state.SetLabel(names[state.range(0)]);
+    state.counters["steps"] = double(steps);
+    state.counters["runs/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_TraceRaysRecordingNothing(benchmark::State& state)
+{
+    const sim::SliderPositions positions = settingFor(int(state.range(0)));
+    CountingTarget target;
+    sim::TraceQuantities q;
+    for (auto _ : state) {
+        target.segments = 0;
+        sim::TraceRays(positions, target, builtInMap(), q);
+        benchmark::DoNotOptimize(target.segments);
+    }
+    setLabel(state, target.segments);
+}
+
+void BM_TraceRaysIntoImage(benchmark::State& state)
+{
+    const sim::SliderPositions positions = settingFor(int(state.range(0)));
+    RayImage rays;
+    sim::TraceQuantities q;
+    for (auto _ : state) {
+        sim::TraceRays(positions, rays.target(), builtInMap(), q);
+        benchmark::ClobberMemory();
+    }
+    CountingTarget counter;
+    sim::TraceRays(positions, counter, builtInMap(), q);
+    setLabel(state, counter.segments);
+}
+
+} // namespace
+
+BENCHMARK(BM_TraceRaysRecordingNothing)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TraceRaysIntoImage)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

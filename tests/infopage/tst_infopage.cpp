@@ -1,0 +1,344 @@
+// The info page: its layout, its German text, and drawings that really come from the tracer.
+#include "InfoDrawing.h"
+#include "InfoPage.h"
+#include "InfoPageLayout.h"
+#include "InfoText.h"
+
+#include "ImageFieldMap.h"
+#include "RayImage.h"
+#include "RayRecorder.h"
+#include "RayTracer.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QRegion>
+#include <QTest>
+#include <QTextDocument>
+
+#include <memory>
+
+using namespace InfoPageLayout;
+
+Q_DECLARE_METATYPE(sim::SliderPositions)
+
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFFFFu;
+constexpr QRgb kRay = 0xFF0000FFu;
+
+QImage renderPage(InfoPage& page, qreal scale)
+{
+    QImage picture(page.size() * scale, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(scale);
+    picture.fill(Qt::black); // so that a page that leaves its ground unpainted shows it
+    page.render(&picture);
+    return picture;
+}
+
+// The simulation area for these positions, traced here without the page's help.
+QImage tracedArea(const sim::SliderPositions& positions)
+{
+    const QImage picture = builtInFieldMapImage();
+    const sim::PixelFieldMap map = fieldMapFromImage(picture);
+    RayImage rays;
+    sim::TraceQuantities quantities;
+    sim::TraceRays(positions, rays.target(), map, quantities);
+    return rays.composedOver(picture);
+}
+
+// The last row of the drawing window that shows part of the magnet in the built-in field map.
+int magnetBottomInDrawing()
+{
+    const QImage area = builtInFieldMapImage().copy(kInfoDrawingArea);
+    for (int y = area.height() - 1; y >= 0; --y)
+        for (int x = 0; x < area.width(); ++x)
+            if (qGray(area.pixel(x, y)) < 250)
+                return y;
+    return -1;
+}
+
+int inkPixels(const QImage& picture, const QRect& area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += picture.pixel(x, y) != kWhite;
+    return count;
+}
+
+// Separate runs of ray pixels in a row, that is how many rays cross it apart from each other.
+int rayRuns(const QImage& drawing, int y)
+{
+    int runs = 0;
+    bool inRun = false;
+    for (int x = 0; x < drawing.width(); ++x) {
+        const bool ray = drawing.pixel(x, y) == kRay;
+        runs += ray && !inRun;
+        inRun = ray;
+    }
+    return runs;
+}
+
+QString allText(const InfoPage& page)
+{
+    return InfoText::title() + u'\n' + page.bodyText().toPlainText() + u'\n' + page.caption(0).toPlainText()
+           + u'\n' + page.caption(1).toPlainText();
+}
+
+} // namespace
+
+class TestInfoPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void paintsOnlyInsideItsLayoutOnWhite();
+    void textFitsItsColumn_data();
+    void textFitsItsColumn();
+    void textMakesTheKeyStatements_data();
+    void textMakesTheKeyStatements();
+    void bodyIsFourParagraphsOfGerman();
+    void drawingsComeFromTheTracer_data();
+    void drawingsComeFromTheTracer();
+    void equalSpeedsMeetInAFocusBelowTheMagnet();
+    void spreadOfSpeedsFansOutBelowTheMagnet();
+    void slowRaysEndOnTheLeftOfTheFan();
+    void noRaysBelowTheMagnetGiveNoFocusRow();
+    void staysSharpAtDevicePixelRatio2();
+
+private:
+    InfoPage page_;
+};
+
+// White ground everywhere outside the title, the rule, the columns, the framed drawings and the
+// words under the fan; and something painted in each of those places.
+void TestInfoPage::paintsOnlyInsideItsLayoutOnWhite()
+{
+    QCOMPARE(page_.size(), kPageSize);
+    QCOMPARE(page_.minimumSize(), kPageSize);
+    QCOMPARE(page_.maximumSize(), kPageSize);
+
+    const QImage picture = renderPage(page_, 1);
+    const QRect rule(kMargin, kRuleY, kPageSize.width() - 2 * kMargin, 1);
+    QRegion painted = QRegion(kTitleRect) + rule + kBodyRect + labelStrip(1);
+    for (int figure = 0; figure < kFigureCount; ++figure)
+        painted += QRegion(captionRect(figure)) + drawingRect(figure).adjusted(-1, -1, 1, 1);
+
+    int strayPixels = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            strayPixels += !painted.contains(QPoint(x, y)) && picture.pixel(x, y) != kWhite;
+    QCOMPARE(strayPixels, 0);
+
+    QVERIFY(inkPixels(picture, kTitleRect) > 500);
+    QCOMPARE(inkPixels(picture, rule), rule.width());
+    QVERIFY(inkPixels(picture, kBodyRect) > 10000);
+    QVERIFY(inkPixels(picture, labelStrip(1)) > 50);
+    for (int figure = 0; figure < kFigureCount; ++figure)
+        QVERIFY(inkPixels(picture, captionRect(figure)) > 500);
+}
+
+void TestInfoPage::textFitsItsColumn_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("block"); // -1 the body, 0 and 1 the captions
+    for (const QString& family : {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")}) {
+        QTest::addRow("body, %s", qPrintable(family)) << family << -1;
+        QTest::addRow("caption 0, %s", qPrintable(family)) << family << 0;
+        QTest::addRow("caption 1, %s", qPrintable(family)) << family << 1;
+    }
+}
+
+// With either font the setup installs, the text wraps inside its column and ends above its
+// bottom, and the title fits on its line.
+void TestInfoPage::textFitsItsColumn()
+{
+    QFETCH(QString, family);
+    QFETCH(int, block);
+    if (!QFontDatabase::hasFamily(family))
+        QSKIP("font not installed");
+
+    const QTextDocument& original = block < 0 ? page_.bodyText() : page_.caption(block);
+    const QRect column = block < 0 ? kBodyRect : captionRect(block);
+    const std::unique_ptr<QTextDocument> document(original.clone());
+    QFont font = original.defaultFont();
+    font.setFamilies({family});
+    document->setDefaultFont(font);
+    document->setDocumentMargin(original.documentMargin());
+    document->setTextWidth(column.width());
+    QCOMPARE(QFontInfo(font).family(), family);
+
+    QVERIFY2(document->idealWidth() <= column.width(), qPrintable(QString::number(document->idealWidth())));
+    QVERIFY2(document->size().height() <= column.height(),
+             qPrintable(QStringLiteral("%1 > %2").arg(document->size().height()).arg(column.height())));
+
+    QFont titleFont = pageFont(kTitlePixelSize, QFont::Bold);
+    titleFont.setFamilies({family});
+    const QRect title = QFontMetrics(titleFont).boundingRect(InfoText::title());
+    QVERIFY(title.width() <= kTitleRect.width());
+    QVERIFY(title.height() <= kTitleRect.height());
+}
+
+void TestInfoPage::textMakesTheKeyStatements_data()
+{
+    QTest::addColumn<QString>("phrase");
+    const char* const phrases[] = {"90°", "Linearbeschleuniger", "Sektormagnet", "Polschuhe", "homogenes Magnetfeld",
+                                   "senkrecht zur Bildebene", "Spulen", "monoenergetisch", "divergent",
+                                   "Fokus", "fokussiert", "aufgefächert", "achromatisch", "Energie"};
+    for (const char* phrase : phrases)
+        QTest::newRow(phrase) << QString::fromUtf8(phrase);
+}
+
+// The German text says what the page is for.
+void TestInfoPage::textMakesTheKeyStatements()
+{
+    QFETCH(QString, phrase);
+    QVERIFY2(allText(page_).contains(phrase, Qt::CaseInsensitive), qPrintable(phrase));
+}
+
+// Four paragraphs; umlauts and ß arrive as characters, not as mangled bytes.
+void TestInfoPage::bodyIsFourParagraphsOfGerman()
+{
+    QCOMPARE(page_.bodyText().blockCount(), 4);
+    const QString text = page_.bodyText().toPlainText();
+    for (const char16_t letter : {u'ä', u'ö', u'ü', u'ß'})
+        QVERIFY(text.contains(QChar(letter)));
+    QVERIFY(!allText(page_).contains(QChar(u'Ã')));
+}
+
+void TestInfoPage::drawingsComeFromTheTracer_data()
+{
+    QTest::addColumn<int>("figure");
+    QTest::addColumn<sim::SliderPositions>("positions");
+    QTest::newRow("focus") << 0 << kFocusDrawingPositions;
+    QTest::newRow("fan") << 1 << kFanDrawingPositions;
+}
+
+// Each drawing is the tracer's simulation area cut to the page's window, and the page shows it
+// pixel for pixel: every ray pixel, and all but the few under the words written over it.
+void TestInfoPage::drawingsComeFromTheTracer()
+{
+    QFETCH(int, figure);
+    QFETCH(sim::SliderPositions, positions);
+
+    const QImage expected = tracedArea(positions).copy(kInfoDrawingArea);
+    QCOMPARE(infoDrawing(positions), expected);
+    QCOMPARE(page_.drawing(figure), expected);
+
+    const QImage shown = renderPage(page_, 1).copy(drawingRect(figure));
+    int rayPixels = 0;
+    int differing = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            const bool isRay = expected.pixel(x, y) == kRay;
+            rayPixels += isRay;
+            if (shown.pixel(x, y) != expected.pixel(x, y)) {
+                QVERIFY2(!isRay, qPrintable(QStringLiteral("ray pixel %1,%2 not shown").arg(x).arg(y)));
+                ++differing;
+            }
+        }
+    }
+    QVERIFY(rayPixels > 1000);
+    QVERIFY(differing < expected.width() * expected.height() / 100);
+}
+
+// The five rays of equal speed cross below the magnet, then part again.
+void TestInfoPage::equalSpeedsMeetInAFocusBelowTheMagnet()
+{
+    const QImage drawing = page_.drawing(0);
+    const int focusRow = narrowestRayRow(drawing);
+    const int magnetBottom = magnetBottomInDrawing();
+    QVERIFY(magnetBottom > 0);
+    QVERIFY(focusRow > magnetBottom + 20);
+    QVERIFY(focusRow < drawing.height() - 60);
+
+    const auto atFocus = rayExtent(drawing, focusRow);
+    const auto atExit = rayExtent(drawing, magnetBottom + 1);
+    const auto atBottom = rayExtent(drawing, drawing.height() - 1);
+    QVERIFY(atFocus && atExit && atBottom);
+    QVERIFY(atFocus->second - atFocus->first <= 3);
+    QVERIFY(atExit->second - atExit->first >= 15);
+    QVERIFY(atBottom->second - atBottom->first >= 15);
+    QCOMPARE(rayRuns(drawing, magnetBottom + 1), 5);
+    QCOMPARE(rayRuns(drawing, drawing.height() - 1), 5);
+}
+
+// The thin beam enters as one line and leaves the magnet as five rays spread wide.
+void TestInfoPage::spreadOfSpeedsFansOutBelowTheMagnet()
+{
+    const QImage drawing = page_.drawing(1);
+    int enteringRows = 0;
+    for (int y = 0; y < drawing.height(); ++y)
+        enteringRows += drawing.pixel(0, y) == kRay;
+    QCOMPARE(enteringRows, 1);
+
+    const int bottom = drawing.height() - 1;
+    QCOMPARE(rayRuns(drawing, bottom), 5);
+    const auto atBottom = rayExtent(drawing, bottom);
+    QVERIFY(atBottom);
+    QVERIFY(atBottom->second - atBottom->first >= drawing.width() / 2);
+}
+
+// The page names the fan's left end "langsam" and its right end "schnell": the slowest ray (1)
+// must end on the left of the fastest (5).
+void TestInfoPage::slowRaysEndOnTheLeftOfTheFan()
+{
+    const QImage picture = builtInFieldMapImage();
+    const sim::PixelFieldMap map = fieldMapFromImage(picture);
+    RayRecorder recorder;
+    sim::TraceQuantities quantities;
+    sim::TraceRays(kFanDrawingPositions, recorder, map, quantities);
+    QCOMPARE(int(recorder.rays().size()), sim::kRayCount);
+    const auto crossing = [&](const RecordedRay& ray) {
+        for (const auto& point : ray.points)
+            if (point.y >= kInfoDrawingArea.bottom())
+                return point.x;
+        return -1;
+    };
+    const int slow = crossing(recorder.rays().front());
+    const int fast = crossing(recorder.rays().back());
+    QVERIFY(slow > 0 && fast > 0);
+    QVERIFY(slow < fast);
+}
+
+void TestInfoPage::noRaysBelowTheMagnetGiveNoFocusRow()
+{
+    // Without field the rays fly straight through the magnet and never reach the rows below it.
+    QCOMPARE(narrowestRayRow(infoDrawing(sim::SliderPositions{})), -1);
+    QVERIFY(!rayExtent(page_.drawing(0), -1));
+}
+
+// At twice the pixel density the text is drawn anew, not blown up, while the drawings are
+// doubled pixel for pixel without blurring.
+void TestInfoPage::staysSharpAtDevicePixelRatio2()
+{
+    const QImage single = renderPage(page_, 1);
+    const QImage doubled = renderPage(page_, 2);
+    QCOMPARE(doubled.size(), kPageSize * 2);
+    QCOMPARE(doubled.devicePixelRatio(), 2.0);
+    QCOMPARE(doubled.pixel(0, 0), kWhite);
+    QCOMPARE(doubled.pixel(doubled.width() - 1, doubled.height() - 1), kWhite);
+
+    QImage blownUp = single.scaled(single.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    blownUp.setDevicePixelRatio(2);
+    const QRect body(kBodyRect.topLeft() * 2, kBodyRect.size() * 2);
+    int ink = 0;
+    int differing = 0;
+    for (int y = body.top(); y <= body.bottom(); ++y) {
+        for (int x = body.left(); x <= body.right(); ++x) {
+            const bool inked = doubled.pixel(x, y) != kWhite || blownUp.pixel(x, y) != kWhite;
+            ink += inked;
+            differing += inked && doubled.pixel(x, y) != blownUp.pixel(x, y);
+        }
+    }
+    QVERIFY(ink > 0);
+    QVERIFY2(differing > ink / 4, qPrintable(QStringLiteral("%1 of %2").arg(differing).arg(ink)));
+
+    const QRect fan = drawingRect(1);
+    QCOMPARE(doubled.copy(QRect(fan.topLeft() * 2, fan.size() * 2)),
+             blownUp.copy(QRect(fan.topLeft() * 2, fan.size() * 2)));
+}
+
+QTEST_MAIN(TestInfoPage)
+#include "tst_infopage.moc"

@@ -1,0 +1,178 @@
+#include "FakeTargets.h"
+#include "RayTracer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace sim;
+
+namespace {
+
+const PixelFieldMap& whiteMap()
+{
+    static const PixelFieldMap map = PixelFieldMap::filled(kAreaWidth, kAreaHeight, clWhite);
+    return map;
+}
+
+CallLog trace(const SliderPositions& positions, const FieldMap& map, long maxSteps = kNoStepLimit,
+              TraceQuantities* quantities = nullptr)
+{
+    CallLog log;
+    TraceQuantities local;
+    TraceRays(positions, log, map, quantities ? *quantities : local, maxSteps);
+    return log;
+}
+
+} // namespace
+
+TEST(RayTracerTest, DrawsFiveRaysAfterRefreshWithAOnePixelBluePen)
+{
+    const CallLog log = trace({0, 0, 0}, whiteMap());
+    ASSERT_GE(log.calls.size(), 2u);
+    EXPECT_EQ(log.calls[0], "Refresh");
+    EXPECT_EQ(log.calls[1], "SetPen");
+    EXPECT_EQ(log.penWidth, 1);
+    EXPECT_EQ(log.penColour, clBlue);
+    ASSERT_EQ(log.rays.size(), 5u);
+    for (const auto& ray : log.rays)
+        EXPECT_EQ(ray.points.front(), (CallLog::Point{90, 92}));
+}
+
+TEST(RayTracerTest, WithoutFieldEveryRayRunsStraightAlongRow92)
+{
+    const CallLog log = trace({0, 0, 0}, whiteMap());
+    for (const auto& ray : log.rays) {
+        EXPECT_EQ(ray.steps(), 1035);
+        EXPECT_EQ(ray.points.back(), (CallLog::Point{721, 92}));
+        for (const auto& point : ray.points)
+            ASSERT_EQ(point.y, 92);
+    }
+}
+
+TEST(RayTracerTest, SpeedSpreadChangesOnlyTheNumberOfSteps)
+{
+    // Ray i flies at 3 + (i - 3)·s: the slow ray 1 needs the most steps, the fast ray 5 the fewest.
+    const CallLog log = trace({0, 300, 0}, whiteMap());
+    const int expectedSteps[] = {1293, 1150, 1035, 941, 862};
+    for (int r = 0; r < 5; ++r) {
+        EXPECT_EQ(log.rays[r].steps(), expectedSteps[r]) << "ray " << r + 1;
+        EXPECT_EQ(log.rays[r].points.back(), (CallLog::Point{721, 92}));
+    }
+}
+
+TEST(RayTracerTest, DivergenceFansRaysSymmetricallyAboutTheBeamLine)
+{
+    const CallLog log = trace({0, 0, 100}, whiteMap());
+    const auto& ray1 = log.rays[0].points;
+    const auto& ray5 = log.rays[4].points;
+    ASSERT_EQ(ray1.size(), ray5.size());
+    for (std::size_t n = 0; n < ray1.size(); ++n) {
+        ASSERT_EQ(ray1[n].x, ray5[n].x) << "step " << n;
+        ASSERT_EQ(ray1[n].y + ray5[n].y, 2 * 92) << "step " << n;
+    }
+    EXPECT_GT(ray1.back().y, 92) << "ray 1 heads down the screen";
+    EXPECT_LT(ray5.back().y, 92) << "ray 5 heads up the screen";
+    EXPECT_EQ(log.rays[2].points.back(), (CallLog::Point{721, 92})) << "the central ray stays on row 92";
+}
+
+TEST(RayTracerTest, EqualSpeedsAndNoDivergenceGiveCoincidingRaysInAnyField)
+{
+    const PixelFieldMap greyMap = PixelFieldMap::filled(kAreaWidth, kAreaHeight, RGB(184, 184, 184));
+    for (int field : {500, 2013, 9000}) {
+        const CallLog log = trace({field, 0, 0}, greyMap, 3000);
+        for (int r = 1; r < 5; ++r)
+            ASSERT_EQ(log.rays[r].points, log.rays[0].points) << "field " << field << ", ray " << r + 1;
+    }
+}
+
+// In the field the velocity turns clockwise on the screen; each step scales the speed by
+// sqrt(1 + (k·dt)²), since the velocity update uses the old velocity for both components.
+TEST(RayTracerTest, FieldTurnsClockwiseAndGrowsTheSpeedAsTheSchemeDemands)
+{
+    const PixelFieldMap greyMap = PixelFieldMap::filled(kAreaWidth, kAreaHeight, RGB(184, 184, 184));
+    constexpr long kSteps = 400;
+    TraceQuantities q;
+    const CallLog log = trace({9000, 0, 0}, greyMap, kSteps, &q);
+    ASSERT_EQ(log.rays[4].steps(), kSteps) << "the step limit ends a ray that circles";
+
+    const double factor = std::sqrt(1.0 + (q.k * q.dt) * (q.k * q.dt));
+    const double expectedSpeed = 3.0 * std::pow(factor, double(kSteps));
+    EXPECT_NEAR(std::hypot(q.vx, q.vy), expectedSpeed, 1e-9 * expectedSpeed);
+    EXPECT_GT(expectedSpeed, 3.0 * 1.05) << "the test must see the growth";
+
+    // Radius about 100·|v|/|k| pixels = 33 px: the ray first bends down the screen, then back left.
+    const auto& points = log.rays[2].points;
+    EXPECT_GT(points[30].y, 92);
+    int lowest = 0, leftmost = 1000;
+    for (const auto& p : points) {
+        lowest = std::max(lowest, p.y);
+        leftmost = std::min(leftmost, p.x);
+    }
+    EXPECT_NEAR(lowest - 92, 2 * 33, 4) << "circle diameter";
+    EXPECT_LE(leftmost, 92);
+}
+
+// The field of a step depends on the pixel reached by the previous step; the first test of a ray
+// looks at (92, 96), never at the origin's pixel (100, 92).
+struct FieldPixelCase
+{
+    const char* name;
+    int x, y;
+    bool bends;
+};
+
+class FirstFieldTestTest : public testing::TestWithParam<FieldPixelCase>
+{
+};
+
+TEST_P(FirstFieldTestTest, OnlyTheLookedAtPixelsBendTheRay)
+{
+    PixelFieldMap map = PixelFieldMap::filled(kAreaWidth, kAreaHeight, clWhite);
+    map.setPixel(GetParam().x, GetParam().y, RGB(184, 184, 184));
+    const CallLog log = trace({9000, 0, 0}, map);
+    const CallLog::Point end = log.rays[2].points.back();
+    EXPECT_EQ(end.y != 92, GetParam().bends) << "ray ends at " << end.x << "," << end.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pixels, FirstFieldTestTest,
+                         testing::Values(FieldPixelCase{"firstTest_92_96", 92, 96, true},
+                                         FieldPixelCase{"origin_100_92", 100, 92, false},
+                                         FieldPixelCase{"start_90_92", 90, 92, false},
+                                         FieldPixelCase{"onTheBeamLine_300_92", 300, 92, true}),
+                         [](const testing::TestParamInfo<FieldPixelCase>& info) { return std::string(info.param.name); });
+
+TEST(RayTracerTest, ARayEndsOnlyWhenItsPixelLeavesOneToTheAreaSize)
+{
+    // Column 720 is still inside, so the ray goes one step further to 721; its lookup there would
+    // read outside the picture.
+    const CallLog straight = trace({0, 0, 0}, whiteMap());
+    const auto& points = straight.rays[0].points;
+    EXPECT_EQ(points[points.size() - 2].x, 720);
+    EXPECT_EQ(points.back().x, 721);
+}
+
+TEST(RayTracerTest, QuantitiesOfTheRunStayReadable)
+{
+    TraceQuantities q;
+    trace({2013, 150, 40}, whiteMap(), kNoStepLimit, &q);
+    EXPECT_EQ(q.dt, 0.002);
+    EXPECT_EQ(q.s, 0.15);
+    EXPECT_EQ(q.d, 0.04);
+    EXPECT_EQ(q.k, -2.013);
+
+    // A later run overwrites them all.
+    trace({0, 0, 0}, whiteMap(), kNoStepLimit, &q);
+    EXPECT_EQ(q.s, 0.0);
+    EXPECT_EQ(q.k, 0.0);
+}
+
+TEST(RayTracerTest, StartVelocitiesFollowTheRayIndex)
+{
+    // With a step limit of one, the last ray's quantities are its start values after one free step.
+    TraceQuantities q;
+    trace({0, 300, 100}, whiteMap(), 1, &q);
+    EXPECT_DOUBLE_EQ(q.vx, 3.0 + 2 * 0.3);
+    EXPECT_DOUBLE_EQ(q.vy, 2 * 0.1);
+    EXPECT_DOUBLE_EQ(q.x, q.vx * 0.002);
+}
