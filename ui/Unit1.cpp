@@ -54,6 +54,10 @@ TForm1::TForm1(QWidget* parent)
     ui->setupUi(this);
     move(kRestoredLeft, kRestoredTop);
     ui->Label4->adjustSize();
+    // Set here rather than in the form file, which can hold only a fixed text: the version comes
+    // from the build, so the page never names an old one.
+    ui->Label5->setText(QStringLiteral("Version " BAHNWENDER_VERSION));
+    ui->Label5->adjustSize();
 }
 
 TForm1::~TForm1() = default;
