@@ -73,6 +73,8 @@ void TForm1::Button2Click()
 {
     ui->Panel3->show();
     ui->Panel3->raise();
+    // The page covers the button that had the focus; a keyboard user goes on from "Zurück".
+    ui->Button4->setFocus();
 }
 
 void TForm1::Button3Click()

@@ -46,6 +46,10 @@ trap cleanup EXIT
 fail() { failed=1; echo "FAIL: $*"; exit 1; }
 
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING
+# Under AddressSanitizer: libxkbcommon-x11 hands strndup a keymap name that is not terminated within
+# the bound, which the sanitizer's strndup check reports while connecting to the X server. Our code
+# does not use strndup, so that one check is switched off for the program.
+if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS="$ASAN_OPTIONS:intercept_strndup=0"; fi
 "$program" &
 pid=$!
 

@@ -53,6 +53,7 @@ private slots:
     void visitRedrawsTheRays();
     void pageCoversAreaAndPanels();
     void infoWhileShownChangesNothing();
+    void keyboardGoesInfoAndBack();
     void uncoveredControlsRepaintBeforeTheRun();
 
 private:
@@ -200,6 +201,23 @@ void TestInfoPageInWindow::infoWhileShownChangesNothing()
     QCOMPARE(runs.count(), 0);
     QCOMPARE(rays(), raysShown);
     QCOMPARE(form->grab().toImage(), shown);
+}
+
+// A keyboard user presses "Info" with Space and comes back with Space: the focus moves to
+// "Zurück" rather than staying on the covered button.
+void TestInfoPageInWindow::keyboardGoesInfoAndBack()
+{
+    setPositions({2013, 0, 100});
+    button("Button2")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button("Button2"), Qt::Key_Space);
+    QVERIFY(page()->isVisible());
+    QCOMPARE(QApplication::focusWidget(), button("Button4"));
+
+    QSignalSpy runs(button("Button1"), &QPushButton::clicked);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(!page()->isVisible());
+    QCOMPARE(runs.count(), 1);
+    QCOMPARE(rays(), tracedRays({2013, 0, 100}));
 }
 
 void TestInfoPageInWindow::uncoveredControlsRepaintBeforeTheRun()
