@@ -7,6 +7,8 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    # the fuzz target: clang with its libFuzzer and sanitizer runtimes
+    clang libclang-rt-14-dev
     # fonts, so text renders on a bare machine
     fonts-dejavu-core fonts-liberation
     # window tests and screenshots under a virtual X server

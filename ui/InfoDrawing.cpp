@@ -1,7 +1,6 @@
 #include "InfoDrawing.h"
 
-#include "ImageFieldMap.h"
-#include "RayImage.h"
+#include "TracedArea.h"
 
 namespace {
 
@@ -31,12 +30,7 @@ int firstRowBelowMagnet(const QImage& drawing)
 
 QImage infoDrawing(const sim::SliderPositions& positions)
 {
-    const QImage picture = builtInFieldMapImage();
-    const sim::PixelFieldMap fieldMap = fieldMapFromImage(picture);
-    RayImage rays;
-    sim::TraceQuantities quantities;
-    sim::TraceRays(positions, rays.target(), fieldMap, quantities);
-    return rays.composedOver(picture).copy(kInfoDrawingArea);
+    return tracedArea(positions).copy(kInfoDrawingArea);
 }
 
 std::optional<std::pair<int, int>> rayExtent(const QImage& drawing, int y)

@@ -54,6 +54,10 @@ TForm1::TForm1(QWidget* parent)
     ui->setupUi(this);
     move(kRestoredLeft, kRestoredTop);
     ui->Label4->adjustSize();
+    // Set here rather than in the form file, which can hold only a fixed text: the version comes
+    // from the build, so the page never names an old one.
+    ui->Label5->setText(QStringLiteral("Version " BAHNWENDER_VERSION));
+    ui->Label5->adjustSize();
 }
 
 TForm1::~TForm1() = default;
@@ -69,6 +73,8 @@ void TForm1::Button2Click()
 {
     ui->Panel3->show();
     ui->Panel3->raise();
+    // The page covers the button that had the focus; a keyboard user goes on from "Zurück".
+    ui->Button4->setFocus();
 }
 
 void TForm1::Button3Click()

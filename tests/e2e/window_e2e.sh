@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Starts the program on an X server and works it as a person would, with the mouse and the
 # keyboard; after every step the simulation area on the screen must show exactly what
-# bahnwender-trace --png renders for the same slider positions (the readout's box aside).
+# bahnwender-trace --png renders for the same slider positions (the readout's box aside), and
+# the info page exactly what render-infopage renders.
 #
 # Usage (on a virtual X server, 24-bit colour):
-#   xvfb-run -a -s "-screen 0 1280x1024x24" window_e2e.sh BAHNWENDER BAHNWENDER_TRACE FIELDMAP_PNG
-# With E2E_SCREENSHOT=FILE it also saves the window at positions 2013, 0, 100.
+#   xvfb-run -a -s "-screen 0 1280x1024x24" window_e2e.sh BAHNWENDER BAHNWENDER_TRACE FIELDMAP_PNG RENDER_INFOPAGE
+# With E2E_SCREENSHOT=FILE it also saves the window at positions 2013, 0, 100, and with
+# E2E_INFO_SCREENSHOT=FILE the window showing the info page.
 set -euo pipefail
 
 program=$1
 tracer=$2
 bare_picture=$3
+render_infopage=$4
 
 for tool in xdotool import compare convert; do
     command -v "$tool" > /dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -25,6 +28,13 @@ end_button="825 620"               # Panel2 + Button3 (776, 24)
 field_thumb="776 78"               # Panel1 (736, 8) + ScrollBar1 (16, 64): just right of the left arrow
 divergence_right_arrow="979 222"   # Panel1 + ScrollBar3 (16, 208) + its right arrow
 spread_trough_right="964 150"      # Panel1 + ScrollBar2 (16, 136), just left of the right arrow
+info_button="921 620"              # Panel2 + Button2 (872, 24)
+back_button="537 652"              # Panel3 (8, 8) + Button4 (488, 632) + half of 83 × 25
+page_left=8 page_top=8 page_width=993 page_height=669          # Panel3
+page_picture="8 8 976 613"         # Image2 on Panel3
+# Strips of Panel3 that no control covers, as "left top width height" on the panel, inside its
+# one-pixel bevel: they lie over the area, the slider panel and the button bar.
+page_bare_strips=("1 1 991 7" "1 1 7 667" "985 1 7 667" "1 622 991 10")
 
 work=$(mktemp -d)
 pid=""
@@ -36,6 +46,10 @@ trap cleanup EXIT
 fail() { failed=1; echo "FAIL: $*"; exit 1; }
 
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING
+# Under AddressSanitizer: libxkbcommon-x11 hands strndup a keymap name that is not terminated within
+# the bound, which the sanitizer's strndup check reports while connecting to the X server. Our code
+# does not use strndup, so that one check is switched off for the program.
+if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS="$ASAN_OPTIONS:intercept_strndup=0"; fi
 "$program" &
 pid=$!
 
@@ -77,6 +91,36 @@ expect_trace() {
     expect_area "$work/trace.png" "$4"
 }
 
+# What shows on Panel3's place differs from the info page, or "" when it is the info page:
+# Image2 as render-infopage draws it, and the panel colour on the strips around it.
+info_page_difference() {
+    local page=$1 left top width height difference
+    read -r left top width height <<< "$page_picture"
+    convert "$page" -crop "${width}x${height}+${left}+${top}" +repage "$work/picture.png"
+    difference=$(compare -metric AE "$work/picture.png" "$work/infopage.png" null: 2>&1 || true)
+    [ "$difference" = 0 ] || { echo "the page's picture: $difference pixels differ"; return; }
+    for strip in "${page_bare_strips[@]}"; do
+        read -r left top width height <<< "$strip"
+        [ "$(convert "$page" -crop "${width}x${height}+${left}+${top}" +repage -format '%k %[hex:p{0,0}]' info:)" \
+            = "1 3C3C3C" ] || { echo "the panel is not \$3C3C3C at $strip"; return; }
+    done
+}
+
+# Waits until Panel3's place on the screen shows the info page.
+expect_info_page() {
+    local label=$1 difference=""
+    for _ in $(seq 50); do
+        import -window root "$work/root.png"
+        convert "$work/root.png" -crop "${page_width}x${page_height}+$((X + page_left))+$((Y + page_top))" +repage \
+            "$work/page.png"
+        difference=$(info_page_difference "$work/page.png")
+        [ -z "$difference" ] && { echo "ok: $label"; return; }
+        sleep 0.2
+    done
+    cp "$work/page.png" "$work/$label-shown.png"
+    fail "$label: $difference"
+}
+
 # Right after start nothing has been computed: the bare field map.
 expect_area "$bare_picture" "start"
 
@@ -115,6 +159,17 @@ fi
 # Fifty clicks in the speed-spread slider's trough, three positions each.
 click $spread_trough_right --repeat 50 --delay 40
 expect_trace 2013 150 100 "trough-clicks"
+
+# "Info" lays the info page over the area and both panels; "Zurück" brings the same rays back.
+"$render_infopage" "$work/infopage.png" || fail "render-infopage failed"
+click $info_button
+expect_info_page "info-page"
+if [ -n "${E2E_INFO_SCREENSHOT:-}" ]; then
+    import -window "$window" "$E2E_INFO_SCREENSHOT"
+    echo "saved $E2E_INFO_SCREENSHOT"
+fi
+click $back_button
+expect_trace 2013 150 100 "back-from-info-page"
 
 # The readout, over a white part of the picture, now has dark text in it.
 area_shot "$work/readout.png"

@@ -5,9 +5,9 @@
 #include "InfoText.h"
 
 #include "ImageFieldMap.h"
-#include "RayImage.h"
 #include "RayRecorder.h"
 #include "RayTracer.h"
+#include "TracedArea.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -34,17 +34,6 @@ QImage renderPage(InfoPage& page, qreal scale)
     picture.fill(Qt::black); // so that a page that leaves its ground unpainted shows it
     page.render(&picture);
     return picture;
-}
-
-// The simulation area for these positions, traced here without the page's help.
-QImage tracedArea(const sim::SliderPositions& positions)
-{
-    const QImage picture = builtInFieldMapImage();
-    const sim::PixelFieldMap map = fieldMapFromImage(picture);
-    RayImage rays;
-    sim::TraceQuantities quantities;
-    sim::TraceRays(positions, rays.target(), map, quantities);
-    return rays.composedOver(picture);
 }
 
 // The last row of the drawing window that shows part of the magnet in the built-in field map.

@@ -1,6 +1,4 @@
-#include "ImageFieldMap.h"
-#include "RayImage.h"
-#include "RayTracer.h"
+#include "TracedArea.h"
 #include "TraceCommand.h"
 
 #include <QJsonArray>
@@ -78,11 +76,7 @@ TEST(TraceCommandTest, PngShowsTheRaysOverTheFieldMapAsTheWindowDoes)
     const Result result = run({"--png", png, "2013", "0", "100"});
     ASSERT_EQ(result.status, TraceOk) << result.err.toStdString();
 
-    const sim::PixelFieldMap map = fieldMapFromImage(builtInFieldMapImage());
-    RayImage rays;
-    sim::TraceQuantities q;
-    sim::TraceRays({2013, 0, 100}, rays.target(), map, q);
-    const QImage expected = rays.composedOver(builtInFieldMapImage());
+    const QImage expected = tracedArea({2013, 0, 100});
 
     const QImage written = QImage(png).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(written.size(), QSize(720, 570));

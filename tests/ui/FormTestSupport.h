@@ -3,6 +3,7 @@
 #include "ImageFieldMap.h"
 #include "RayImage.h"
 #include "RayTracer.h"
+#include "TracedArea.h"
 
 #include <QImage>
 #include <QTest>
@@ -27,12 +28,3 @@ inline QImage tracedRays(const sim::SliderPositions& positions)
     return rays.image().copy();
 }
 
-/// The simulation area as bahnwender-trace --png renders it for these positions.
-inline QImage tracedArea(const sim::SliderPositions& positions)
-{
-    RayImage rays;
-    sim::TraceQuantities quantities;
-    const QImage picture = builtInFieldMapImage();
-    sim::TraceRays(positions, rays.target(), fieldMapFromImage(picture), quantities);
-    return rays.composedOver(picture);
-}

@@ -65,7 +65,6 @@ private slots:
     void mouseSteps_data();
     void mouseSteps();
     void draggingRunsOncePerPositionPassed();
-    void infoPageAndBack();
     void closingEndsProgram_data();
     void closingEndsProgram();
 
@@ -315,31 +314,6 @@ void TestForm1Controls::draggingRunsOncePerPositionPassed()
     QCOMPARE(overlay()->rays(), tracedRays(positions()));
     QCOMPARE(readoutLabel()->text(),
              QStringLiteral("Geschwindigkeitsdispersion: %1 %").arg(QLocale().toString(bar->value() / 30.0, 'f', 1)));
-}
-
-void TestForm1Controls::infoPageAndBack()
-{
-    auto* infoPage = control<QWidget>(*form, "Panel3");
-    slider("ScrollBar2")->setValue(90);
-    const QString readout = readoutLabel()->text();
-
-    // "Info" shows the page above everything and changes nothing underneath.
-    QTest::mouseClick(control<QPushButton>(*form, "Button2"), Qt::LeftButton);
-    QVERIFY(infoPage->isVisible());
-    for (const QPoint point : {QPoint(300, 300), QPoint(800, 300), QPoint(100, 620)}) {
-        const QWidget* top = form->childAt(point);
-        QVERIFY2(top == infoPage || infoPage->isAncestorOf(top), qPrintable(top->objectName()));
-    }
-    QCOMPARE(slider("ScrollBar2")->value(), 90);
-
-    // "Zurück" hides it and draws the rays of the current positions anew.
-    clearOverlay();
-    QSignalSpy runs(startButton(), &QPushButton::clicked);
-    QTest::mouseClick(control<QPushButton>(*form, "Button4"), Qt::LeftButton);
-    QVERIFY(!infoPage->isVisible());
-    QCOMPARE(runs.count(), 1);
-    QCOMPARE(overlay()->rays(), tracedRays({0, 90, 0}));
-    QCOMPARE(readoutLabel()->text(), readout);
 }
 
 void TestForm1Controls::closingEndsProgram_data()

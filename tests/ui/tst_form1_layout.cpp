@@ -1,6 +1,7 @@
 // The layout of Form1 as the form file stores it: positions, colours, fonts, stacking, sliders,
 // keyboard order, and what the window shows right after start.
 #include "FormTestSupport.h"
+#include "InfoPage.h"
 #include "PictureView.h"
 #include "RayOverlay.h"
 #include "Unit1.h"
@@ -26,6 +27,7 @@ private slots:
     void controlGeometry_data();
     void controlGeometry();
     void stackingOrder();
+    void versionLabel();
     void window();
     void extraSpaceShowsFormColour();
     void panelsAreRaisedOnePixelBevels_data();
@@ -89,6 +91,28 @@ void TestForm1Layout::stackingOrder()
     QCOMPARE(order, (QStringList{"Image1", "PaintBox1", "Label4", "Panel1", "Panel2", "Panel3"}));
     QVERIFY(qobject_cast<PictureView*>(control<QWidget>(form, "Image1")));
     QVERIFY(qobject_cast<RayOverlay*>(control<QWidget>(form, "PaintBox1")));
+
+    QStringList infoPageOrder;
+    for (const QObject* child : control<QWidget>(form, "Panel3")->children())
+        if (child->isWidgetType())
+            infoPageOrder << child->objectName();
+    QCOMPARE(infoPageOrder, (QStringList{"Image2", "Label5", "Button4"}));
+    QVERIFY(qobject_cast<InfoPage*>(control<QWidget>(form, "Image2")));
+}
+
+void TestForm1Layout::versionLabel()
+{
+    // One line in the info page's bottom right corner that names the version of this build.
+    TForm1 form;
+    form.show();
+    control<QPushButton>(form, "Button2")->click();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const auto* label = control<QLabel>(form, "Label5");
+    QCOMPARE(label->text(), QStringLiteral("Version " BAHNWENDER_VERSION));
+    QCOMPARE(label->pos(), QPoint(864, 648));
+    QCOMPARE(label->size(), label->sizeHint()); // sized to its text
+    QVERIFY(label->isVisible());
+    QVERIFY(label->parentWidget()->rect().contains(label->geometry()));
 }
 
 void TestForm1Layout::window()
@@ -121,14 +145,16 @@ void TestForm1Layout::extraSpaceShowsFormColour()
 void TestForm1Layout::panelsAreRaisedOnePixelBevels_data()
 {
     QTest::addColumn<bool>("showInfoPage");
-    QTest::newRow("Panel1") << false;
-    QTest::newRow("Panel2") << false;
-    QTest::newRow("Panel3") << true;
+    QTest::addColumn<QPoint>("bare"); // a point of the panel that no control covers
+    QTest::newRow("Panel1") << false << QPoint(132, 287);
+    QTest::newRow("Panel2") << false << QPoint(496, 39);
+    QTest::newRow("Panel3") << true << QPoint(496, 626); // between the page and "Zurück"
 }
 
 void TestForm1Layout::panelsAreRaisedOnePixelBevels()
 {
     QFETCH(bool, showInfoPage);
+    QFETCH(QPoint, bare);
 
     TForm1 form;
     form.show();
@@ -150,7 +176,7 @@ void TestForm1Layout::panelsAreRaisedOnePixelBevels()
     QVERIFY(rightEdge.lightness() > kPanelColour.lightness());
     QCOMPARE(shot.pixelColor(1, 1), kPanelColour);
     QCOMPARE(shot.pixelColor(right - 1, bottom - 1), kPanelColour);
-    QCOMPARE(shot.pixelColor(right / 2, bottom / 2 + 3), kPanelColour);
+    QCOMPARE(shot.pixelColor(bare), kPanelColour);
 }
 
 void TestForm1Layout::textColours_data()
@@ -161,6 +187,8 @@ void TestForm1Layout::textColours_data()
     QTest::newRow("Label2") << QColor(Qt::white) << QColor();
     QTest::newRow("Label3") << QColor(Qt::white) << QColor();
     QTest::newRow("Label4") << QColor(Qt::black) << QColor(Qt::white);
+    QTest::newRow("Label5") << QColor(Qt::white) << QColor();
+    QTest::newRow("Button4") << QColor(Qt::black) << QColor(); // clWindowText
 }
 
 void TestForm1Layout::textColours()
@@ -171,14 +199,15 @@ void TestForm1Layout::textColours()
     TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto* label = control<QLabel>(form, QTest::currentDataTag());
-    QCOMPARE(label->palette().color(QPalette::WindowText), text);
-    QCOMPARE(label->autoFillBackground(), background.isValid());
+    auto* widget = control<QWidget>(form, QTest::currentDataTag());
+    const auto textRole = qobject_cast<QPushButton*>(widget) ? QPalette::ButtonText : QPalette::WindowText;
+    QCOMPARE(widget->palette().color(textRole), text);
+    QCOMPARE(widget->autoFillBackground(), background.isValid());
     if (background.isValid())
-        QCOMPARE(label->palette().color(QPalette::Window), background);
+        QCOMPARE(widget->palette().color(QPalette::Window), background);
 
     // The text really is drawn in that colour.
-    const QImage shot = label->grab().toImage();
+    const QImage shot = widget->grab().toImage();
     bool textColourFound = false;
     for (int y = 0; y < shot.height() && !textColourFound; ++y)
         for (int x = 0; x < shot.width() && !textColourFound; ++x)
@@ -196,6 +225,7 @@ void TestForm1Layout::fonts_data()
     QTest::newRow("Label2") << 13 << true;
     QTest::newRow("Label3") << 13 << true;
     QTest::newRow("Label4") << 13 << false;
+    QTest::newRow("Label5") << 11 << false;
     QTest::newRow("Button1") << 13 << true;
     QTest::newRow("Button2") << 13 << true;
     QTest::newRow("Button3") << 13 << true;
@@ -273,7 +303,7 @@ void TestForm1Layout::keyboardOrder()
     QCOMPARE(tabRound(7), (QStringList{"ScrollBar1", "ScrollBar2", "ScrollBar3", "Button1", "Button3", "Button2",
                                        "ScrollBar1"}));
 
-    // The info page's button comes last.
+    // On the info page only its button takes the focus, after those of the button bar.
     control<QPushButton>(form, "Button2")->click();
     QCOMPARE(tabRound(8), (QStringList{"ScrollBar1", "ScrollBar2", "ScrollBar3", "Button1", "Button3", "Button2",
                                        "Button4", "ScrollBar1"}));

@@ -1,5 +1,6 @@
 #include "TraceCommand.h"
 
+#include "FieldMapPicture.h"
 #include "ImageFieldMap.h"
 #include "RayImage.h"
 #include "RayRecorder.h"
@@ -47,8 +48,8 @@ std::optional<int> parsePosition(const QString& text, int max)
     return value;
 }
 
-// Loads a picture of exactly 720 × 570 pixels, checking the declared size before decoding so
-// that a file that claims to be huge is never decoded.
+// Loads the field-map picture named on the command line; the path itself is checked first so that
+// a missing file or a directory gets a message of its own.
 std::optional<QImage> loadFieldMapPicture(const QString& path, QTextStream& err)
 {
     const QFileInfo info(path);
@@ -62,21 +63,10 @@ std::optional<QImage> loadFieldMapPicture(const QString& path, QTextStream& err)
         return fail(QStringLiteral("is a directory, not a picture"));
 
     QImageReader reader(path);
-    reader.setAutoTransform(false);
-    const QSize declared = reader.size();
-    if (!reader.canRead())
-        return fail(QStringLiteral("not a picture that can be read (%1)").arg(reader.errorString()));
-    if (declared.isValid() && declared != QSize(sim::kAreaWidth, sim::kAreaHeight))
-        return fail(QStringLiteral("is %1 × %2 pixels; a field map must be %3 × %4")
-                        .arg(declared.width()).arg(declared.height())
-                        .arg(sim::kAreaWidth).arg(sim::kAreaHeight));
-    const QImage picture = reader.read();
-    if (picture.isNull())
-        return fail(QStringLiteral("not a picture that can be read (%1)").arg(reader.errorString()));
-    if (picture.size() != QSize(sim::kAreaWidth, sim::kAreaHeight))
-        return fail(QStringLiteral("is %1 × %2 pixels; a field map must be %3 × %4")
-                        .arg(picture.width()).arg(picture.height())
-                        .arg(sim::kAreaWidth).arg(sim::kAreaHeight));
+    QString problem;
+    auto picture = readFieldMapPicture(reader, problem);
+    if (!picture)
+        return fail(problem);
     return picture;
 }
 

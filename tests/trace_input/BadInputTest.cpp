@@ -1,0 +1,253 @@
+// Runs the real bahnwender-trace executable on bad input of every kind: each must end with its own
+// message and exit status, write nothing, and not crash. Pictures are made in a temporary folder.
+
+#include "ImageFieldMap.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+namespace {
+
+constexpr int kUsage = 2;
+constexpr int kBadFile = 1;
+constexpr int kRunTimeoutMs = 60000;
+constexpr int kAreaWidth = 720;
+constexpr int kAreaHeight = 570;
+const QRgb kGrey = qRgb(128, 128, 128);
+
+struct Result
+{
+    bool crashed = false;
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Result runTrace(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(BAHNWENDER_TRACE_EXECUTABLE), arguments);
+    Result result;
+    if (!process.waitForFinished(kRunTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        result.crashed = true;
+    }
+    result.crashed = result.crashed || process.exitStatus() != QProcess::NormalExit;
+    result.exitCode = process.exitCode();
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+QByteArray pngBytes(const QImage& picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+QImage filledPicture(int width, int height, QRgb colour)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(colour);
+    return picture;
+}
+
+// The CRC-32 that guards every PNG chunk.
+quint32 pngCrc(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+QByteArray pngChunk(const char* type, const QByteArray& data)
+{
+    const QByteArray typeAndData = QByteArray(type, 4) + data;
+    QByteArray chunk(4, '\0');
+    qToBigEndian<quint32>(quint32(data.size()), chunk.data());
+    chunk += typeAndData;
+    QByteArray crc(4, '\0');
+    qToBigEndian<quint32>(pngCrc(typeAndData), crc.data());
+    return chunk + crc;
+}
+
+// A PNG whose header is valid but whose pixel data is not: the declared size is all it has.
+QByteArray pngWithoutPixels(quint32 width, quint32 height)
+{
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(width, header.data());
+    qToBigEndian<quint32>(height, header.data() + 4);
+    header[8] = 8; // bits per sample
+    header[9] = 2; // truecolour
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header)
+        + pngChunk("IDAT", QByteArray(8, '\0')) + pngChunk("IEND", {});
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+struct BadInput
+{
+    const char* name;
+    QStringList arguments; ///< "{dir}" stands for the folder with the pictures
+    int exitCode;
+    const char* message;   ///< part of what must be said on standard error
+};
+
+void PrintTo(const BadInput& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class TraceCommandInput : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        folder_ = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(folder_->isValid());
+        const QByteArray map = pngBytes(builtInFieldMapImage());
+        ASSERT_GT(map.size(), 1000);
+        writeFile(path("white.png"), pngBytes(filledPicture(kAreaWidth, kAreaHeight, qRgb(255, 255, 255))));
+        writeFile(path("grey.png"), pngBytes(filledPicture(kAreaWidth, kAreaHeight, kGrey)));
+        writeFile(path("small.png"), pngBytes(filledPicture(640, 480, qRgb(255, 255, 255))));
+        writeFile(path("truncated.png"), map.left(map.size() / 3));
+        writeFile(path("huge.png"), pngWithoutPixels(100000, 100000));
+        writeFile(path("no-pixels.png"), pngWithoutPixels(kAreaWidth, kAreaHeight));
+        writeFile(path("text.png"), "not a picture\n");
+        writeFile(path("empty.png"), {});
+        ASSERT_TRUE(QDir(folder_->path()).mkdir(QStringLiteral("folder.png")));
+    }
+    static void TearDownTestSuite() { folder_.reset(); }
+
+    static QString path(const char* name) { return folder_->filePath(QString::fromLatin1(name)); }
+
+    static QStringList withFolder(QStringList arguments)
+    {
+        arguments.replaceInStrings(QStringLiteral("{dir}"), folder_->path());
+        return arguments;
+    }
+
+    void SetUp() override { QFile::remove(path("out.png")); }
+
+private:
+    static std::unique_ptr<QTemporaryDir> folder_;
+};
+
+std::unique_ptr<QTemporaryDir> TraceCommandInput::folder_;
+
+class RefusedInput : public TraceCommandInput, public testing::WithParamInterface<BadInput>
+{
+};
+
+TEST_P(RefusedInput, EndsWithItsMessageAndStatusAndWritesNothing)
+{
+    const BadInput& row = GetParam();
+    // --png comes first, so a later --png in the row takes its place.
+    const Result result = runTrace(QStringList{QStringLiteral("--png"), path("out.png")} + withFolder(row.arguments));
+
+    ASSERT_FALSE(result.crashed) << result.err.toStdString();
+    EXPECT_EQ(result.exitCode, row.exitCode) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QString::fromUtf8(row.message))) << result.err.toStdString();
+    if (row.exitCode == kUsage) {
+        EXPECT_TRUE(result.err.contains(QStringLiteral("usage: bahnwender-trace"))) << result.err.toStdString();
+    }
+    EXPECT_FALSE(result.err.contains(QStringLiteral("Sanitizer"))) << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains(QStringLiteral("runtime error"))) << result.err.toStdString();
+    EXPECT_TRUE(result.out.isEmpty()) << result.out.left(200).toStdString();
+    EXPECT_FALSE(QFile::exists(path("out.png")));
+}
+
+const QString kField = QStringLiteral("2013");
+const QString kZero = QStringLiteral("0");
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedInput,
+    testing::Values(
+        BadInput{"FieldAboveRange", {"9001", "0", "0"}, kUsage, "FIELD must be a whole number from 0 to 9000, not '9001'"},
+        BadInput{"SpreadAboveRange", {"0", "301", "0"}, kUsage, "SPREAD must be a whole number from 0 to 300, not '301'"},
+        BadInput{"DivergenceAboveRange", {"0", "0", "101"}, kUsage, "DIVERGENCE must be a whole number from 0 to 100, not '101'"},
+        BadInput{"HugeNumber", {"99999999999", "0", "0"}, kUsage, "FIELD must be a whole number from 0 to 9000, not '99999999999'"},
+        BadInput{"NegativeNumber", {"0", "-1", "0"}, kUsage, "positions are whole numbers from 0 up, not '-1'"},
+        BadInput{"NegativeNumberAfterDoubleDash", {"--", "0", "0", "-100"}, kUsage, "positions are whole numbers from 0 up, not '-100'"},
+        BadInput{"NotANumber", {"abc", "0", "0"}, kUsage, "FIELD must be a whole number from 0 to 9000, not 'abc'"},
+        BadInput{"Fraction", {"0", "0", "12.5"}, kUsage, "DIVERGENCE must be a whole number from 0 to 100, not '12.5'"},
+        BadInput{"PlusSign", {"+1", "0", "0"}, kUsage, "FIELD must be a whole number from 0 to 9000, not '+1'"},
+        BadInput{"EmptyValue", {"", "0", "0"}, kUsage, "FIELD must be a whole number from 0 to 9000, not ''"},
+        BadInput{"NoValues", {}, kUsage, "expected FIELD SPREAD DIVERGENCE, got 0 value(s)"},
+        BadInput{"TooFewValues", {"1", "2"}, kUsage, "expected FIELD SPREAD DIVERGENCE, got 2 value(s)"},
+        BadInput{"TooManyValues", {"1", "2", "3", "4"}, kUsage, "expected FIELD SPREAD DIVERGENCE, got 4 value(s)"},
+        BadInput{"UnknownOption", {"--colour", "red", "0", "0", "0"}, kUsage, "Unknown option 'colour'"},
+        BadInput{"UnknownFormat", {"--format", "xml", "0", "0", "0"}, kUsage, "unknown format 'xml'"},
+        BadInput{"OptionWithoutValue", {"0", "0", "0", "--field-map"}, kUsage, "Missing value after '--field-map'"},
+        BadInput{"EmptyPngName", {"--png", "", "0", "0", "0"}, kUsage, "--png needs a file name"},
+        BadInput{"MissingFile", {"--field-map", "{dir}/missing.png", "0", "0", "0"}, kBadFile, "missing.png: no such file"},
+        BadInput{"Directory", {"--field-map", "{dir}/folder.png", "0", "0", "0"}, kBadFile, "folder.png: is a directory, not a picture"},
+        BadInput{"NotAPicture", {"--field-map", "{dir}/text.png", "0", "0", "0"}, kBadFile, "text.png: not a picture that can be read"},
+        BadInput{"EmptyFile", {"--field-map", "{dir}/empty.png", "0", "0", "0"}, kBadFile, "empty.png: not a picture that can be read"},
+        BadInput{"TruncatedPng", {"--field-map", "{dir}/truncated.png", "0", "0", "0"}, kBadFile, "truncated.png: not a picture that can be read"},
+        BadInput{"PngWithoutPixels", {"--field-map", "{dir}/no-pixels.png", "0", "0", "0"}, kBadFile, "no-pixels.png: not a picture that can be read"},
+        BadInput{"WrongSize", {"--field-map", "{dir}/small.png", "0", "0", "0"}, kBadFile, "small.png: is 640 × 480 pixels; a field map must be 720 × 570"},
+        BadInput{"HugeDeclaredSize", {"--field-map", "{dir}/huge.png", "0", "0", "0"}, kBadFile, "huge.png: is 100000 × 100000 pixels; a field map must be 720 × 570"},
+        BadInput{"PngIntoMissingFolder", {"--png", "{dir}/no/such/folder/out.png", "0", "0", "0"}, kBadFile, "out.png: cannot write"}),
+    [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+
+// The control for the table: the same command with a good picture does write the PNG.
+TEST_F(TraceCommandInput, GoodPictureWritesThePng)
+{
+    const Result result = runTrace({"--png", path("out.png"), "--field-map", path("white.png"), kField, kZero, kZero});
+
+    ASSERT_FALSE(result.crashed) << result.err.toStdString();
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
+    EXPECT_EQ(QImage(path("out.png")).size(), QSize(kAreaWidth, kAreaHeight));
+}
+
+// Field everywhere: each ray circles, gains a little speed every turn and so spirals out of the
+// area. Thousands of steps per ray, but every ray leaves within the step limit.
+TEST_F(TraceCommandInput, AllGreyPictureLetsEveryRaySpiralOut)
+{
+    const Result result = runTrace({"--field-map", path("grey.png"), QStringLiteral("4960"), kZero, kZero});
+
+    ASSERT_FALSE(result.crashed) << result.err.toStdString();
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QJsonArray rays = QJsonDocument::fromJson(result.out.toUtf8()).object().value("rays").toArray();
+    ASSERT_EQ(rays.size(), 5);
+    for (const QJsonValue& ray : rays) {
+        const QJsonArray points = ray.toObject().value("points").toArray();
+        EXPECT_GT(ray.toObject().value("steps").toInt(), 5000);
+        const QJsonArray end = points.last().toArray();
+        const int x = end.at(0).toInt();
+        const int y = end.at(1).toInt();
+        EXPECT_TRUE(x < 1 || x > kAreaWidth || y < 1 || y > kAreaHeight) << x << ", " << y;
+    }
+}
+
+} // namespace

@@ -1,0 +1,250 @@
+// The info page in the window: "Info" lays Panel3 over the simulation area and both panels and
+// changes nothing underneath; "Zurück" takes it away, lets the uncovered controls repaint, and only
+// then draws the rays of the current positions again.
+#include "FormTestSupport.h"
+#include "InfoPage.h"
+#include "RayOverlay.h"
+#include "Unit1.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+const QRect kArea(8, 8, 720, 570);
+
+/// Counts the paint events that a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* widget)
+        : QObject(widget)
+    {
+        widget->installEventFilter(this);
+    }
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+} // namespace
+
+class TestInfoPageInWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void visitRedrawsTheRays_data();
+    void visitRedrawsTheRays();
+    void pageCoversAreaAndPanels();
+    void infoWhileShownChangesNothing();
+    void keyboardGoesInfoAndBack();
+    void uncoveredControlsRepaintBeforeTheRun();
+
+private:
+    QWidget* page() { return control<QWidget>(*form, "Panel3"); }
+    QPushButton* button(const char* name) { return control<QPushButton>(*form, name); }
+    QLabel* readout() { return control<QLabel>(*form, "Label4"); }
+    const QImage& rays() { return control<RayOverlay>(*form, "PaintBox1")->rays(); }
+    QList<int> sliderValues()
+    {
+        return {control<QScrollBar>(*form, "ScrollBar1")->value(), control<QScrollBar>(*form, "ScrollBar2")->value(),
+                control<QScrollBar>(*form, "ScrollBar3")->value()};
+    }
+    void setPositions(const sim::SliderPositions& positions);
+    /// The simulation area as the form paints it, with the readout's box painted over.
+    QImage shownArea();
+    QImage withoutReadout(QImage area);
+
+    std::unique_ptr<TForm1> form;
+};
+
+void TestInfoPageInWindow::init()
+{
+    form = std::make_unique<TForm1>();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+}
+
+void TestInfoPageInWindow::cleanup()
+{
+    form.reset();
+}
+
+void TestInfoPageInWindow::setPositions(const sim::SliderPositions& positions)
+{
+    control<QScrollBar>(*form, "ScrollBar1")->setValue(positions.field);
+    control<QScrollBar>(*form, "ScrollBar2")->setValue(positions.spread);
+    control<QScrollBar>(*form, "ScrollBar3")->setValue(positions.divergence);
+    button("Button1")->click(); // also when no position changed
+    QCoreApplication::processEvents();
+}
+
+QImage TestInfoPageInWindow::withoutReadout(QImage area)
+{
+    area = area.convertToFormat(QImage::Format_RGB32);
+    QPainter painter(&area);
+    painter.fillRect(readout()->geometry().translated(-kArea.topLeft()).adjusted(-1, -1, 1, 1), Qt::magenta);
+    return area;
+}
+
+QImage TestInfoPageInWindow::shownArea()
+{
+    return withoutReadout(form->grab(kArea).toImage());
+}
+
+void TestInfoPageInWindow::visitRedrawsTheRays_data()
+{
+    QTest::addColumn<bool>("raysOnScreen");
+    QTest::addColumn<sim::SliderPositions>("positions");
+    QTest::newRow("right after start: five straight rays") << false << sim::SliderPositions{0, 0, 0};
+    QTest::newRow("focused beam") << true << sim::SliderPositions{2013, 0, 100};
+    QTest::newRow("fanned out, readout in percent") << true << sim::SliderPositions{2013, 150, 100};
+}
+
+void TestInfoPageInWindow::visitRedrawsTheRays()
+{
+    QFETCH(bool, raysOnScreen);
+    QFETCH(sim::SliderPositions, positions);
+
+    if (raysOnScreen)
+        setPositions(positions);
+    const QList<int> values{positions.field, positions.spread, positions.divergence};
+    const QImage areaBefore = shownArea();
+    const QImage raysBefore = rays().copy();
+    const QString readoutBefore = readout()->text();
+    QSignalSpy runs(button("Button1"), &QPushButton::clicked);
+
+    // Showing the page runs nothing and leaves the sliders, the readout and the rays as they were.
+    QTest::mouseClick(button("Button2"), Qt::LeftButton);
+    QVERIFY(page()->isVisible());
+    QCOMPARE(runs.count(), 0);
+    QCOMPARE(sliderValues(), values);
+    QCOMPARE(readout()->text(), readoutBefore);
+    QCOMPARE(rays(), raysBefore);
+
+    // "Zurück" runs the tracer once with the current positions.
+    QTest::mouseClick(button("Button4"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(!page()->isVisible());
+    QCOMPARE(runs.count(), 1);
+    QCOMPARE(sliderValues(), values);
+    QCOMPARE(readout()->text(), readoutBefore);
+    QCOMPARE(shownArea(), withoutReadout(tracedArea(positions)));
+    if (raysOnScreen)
+        QCOMPARE(shownArea(), areaBefore);
+}
+
+void TestInfoPageInWindow::pageCoversAreaAndPanels()
+{
+    QTest::mouseClick(button("Button2"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(page()->isVisible());
+
+    for (const char* covered : {"Image1", "PaintBox1", "Label4", "Panel1", "Panel2"})
+        QVERIFY2(page()->geometry().contains(control<QWidget>(*form, covered)->geometry()), covered);
+
+    // The page is what the mouse reaches at the corners and the controls of the area and the panels.
+    const std::map<const char*, QPoint> points = {
+        {"area, top left", {8, 8}},          {"area, middle", {300, 300}},
+        {"area, bottom right", {727, 577}},  {"readout", {30, 125}},
+        {"Panel1, top left", {736, 8}},      {"field slider", {780, 70}},
+        {"Panel1, bottom right", {1000, 576}}, {"Panel2, top left", {8, 584}},
+        {"Start", {720, 620}},               {"Info", {913, 620}},
+        {"Panel2, bottom right", {1000, 656}},
+    };
+    for (const auto& [where, point] : points) {
+        const QWidget* top = form->childAt(point);
+        QVERIFY2(top && (top == page() || page()->isAncestorOf(top)), where);
+    }
+
+    // And it is what the window shows there: nothing of the form lies above it.
+    QCOMPARE(form->grab(page()->geometry()).toImage(), page()->grab().toImage());
+
+    // Image2 is the info page, painted as it looks on its own, untouched by the form's fonts.
+    auto* infoPage = qobject_cast<InfoPage*>(control<QWidget>(*form, "Image2"));
+    QVERIFY(infoPage);
+    InfoPage alone;
+    QCOMPARE(infoPage->grab().toImage(), alone.grab().toImage());
+}
+
+void TestInfoPageInWindow::infoWhileShownChangesNothing()
+{
+    setPositions({2013, 150, 100});
+    QTest::mouseClick(button("Button2"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    const QImage shown = form->grab().toImage();
+    const QImage raysShown = rays().copy();
+    QSignalSpy runs(button("Button1"), &QPushButton::clicked);
+
+    // The page covers the button; only the keyboard still reaches it.
+    button("Button2")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button("Button2"), Qt::Key_Space);
+    QCoreApplication::processEvents();
+    QVERIFY(page()->isVisible());
+    QCOMPARE(runs.count(), 0);
+    QCOMPARE(rays(), raysShown);
+    QCOMPARE(form->grab().toImage(), shown);
+}
+
+// A keyboard user presses "Info" with Space and comes back with Space: the focus moves to
+// "Zurück" rather than staying on the covered button.
+void TestInfoPageInWindow::keyboardGoesInfoAndBack()
+{
+    setPositions({2013, 0, 100});
+    button("Button2")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button("Button2"), Qt::Key_Space);
+    QVERIFY(page()->isVisible());
+    QCOMPARE(QApplication::focusWidget(), button("Button4"));
+
+    QSignalSpy runs(button("Button1"), &QPushButton::clicked);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(!page()->isVisible());
+    QCOMPARE(runs.count(), 1);
+    QCOMPARE(rays(), tracedRays({2013, 0, 100}));
+}
+
+void TestInfoPageInWindow::uncoveredControlsRepaintBeforeTheRun()
+{
+    setPositions({2013, 0, 100});
+    QTest::mouseClick(button("Button2"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+
+    const char* const uncovered[] = {"Image1", "Label4", "Panel1", "ScrollBar2", "Panel2", "Button1"};
+    std::map<const char*, PaintCounter*> counters;
+    for (const char* name : uncovered)
+        counters[name] = new PaintCounter(control<QWidget>(*form, name));
+
+    // What has been painted by the time "Zurück" starts the run.
+    bool pageHiddenAtRun = false;
+    std::map<const char*, int> paintsAtRun;
+    connect(button("Button1"), &QPushButton::pressed, form.get(), [&] {
+        pageHiddenAtRun = !page()->isVisible();
+        for (const auto& [name, counter] : counters)
+            paintsAtRun[name] = counter->count;
+    });
+    QTest::mouseClick(button("Button4"), Qt::LeftButton);
+
+    QVERIFY(pageHiddenAtRun);
+    for (const char* name : uncovered)
+        QVERIFY2(paintsAtRun[name] > 0, name);
+}
+
+QTEST_MAIN(TestInfoPageInWindow)
+#include "tst_info_page_in_window.moc"
