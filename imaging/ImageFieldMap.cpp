@@ -4,7 +4,10 @@
 
 QImage builtInFieldMapImage()
 {
-    return QImage(QStringLiteral(":/fieldmap.png")).convertToFormat(QImage::Format_RGB32);
+    // Decoded once: the window, its overlay and the info page all ask for it at start-up. Callers
+    // get a shared handle that copies itself before any change.
+    static const QImage picture = QImage(QStringLiteral(":/fieldmap.png")).convertToFormat(QImage::Format_RGB32);
+    return picture;
 }
 
 sim::PixelFieldMap fieldMapFromImage(const QImage& picture)
