@@ -6,8 +6,15 @@
 #include "TracedArea.h"
 
 #include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
+
+/// The simulation area in the form's client area.
+inline const QRect kArea(8, 8, 720, 570);
 
 /// The control of the form with the given object name; fails the test when there is none.
 template <typename Control>
@@ -28,3 +35,22 @@ inline QImage tracedRays(const sim::SliderPositions& positions)
     return rays.image().copy();
 }
 
+
+/// Sets the three sliders, then presses "Start" (so it draws even when no position changed).
+inline void setPositions(QWidget& form, const sim::SliderPositions& positions)
+{
+    control<QScrollBar>(form, "ScrollBar1")->setValue(positions.field);
+    control<QScrollBar>(form, "ScrollBar2")->setValue(positions.spread);
+    control<QScrollBar>(form, "ScrollBar3")->setValue(positions.divergence);
+    control<QPushButton>(form, "Button1")->click();
+    QCoreApplication::processEvents();
+}
+
+/// Paints over the readout's box in a picture of the simulation area: the readout lies over the
+/// rays, so the pictures compared are the same everywhere else.
+inline void maskReadout(const QWidget& form, QImage& area)
+{
+    const QRect box = control<QLabel>(form, "Label4")->geometry().translated(-kArea.topLeft());
+    QPainter painter(&area);
+    painter.fillRect(box.adjusted(-1, -1, 1, 1), Qt::magenta);
+}

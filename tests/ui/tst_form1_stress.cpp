@@ -30,7 +30,6 @@ constexpr std::uint32_t kMostOperationsWithoutEvents = 8;
 // Every this many slider changes the overlay and the readout are compared with a fresh run.
 constexpr int kCheckEvery = 1000;
 
-const QRect kArea(8, 8, 720, 570);
 
 const std::array<Qt::Key, 8> kSliderKeys{Qt::Key_Left,   Qt::Key_Right,    Qt::Key_Up,   Qt::Key_Down,
                                          Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
@@ -76,7 +75,6 @@ private:
     /// Fails unless the overlay, the simulation area (when not covered by the info page) and the
     /// readout show a single fresh run at the current positions.
     void verifyShowsRunOfCurrentPositions();
-    void maskReadout(QImage& image);
 
     std::unique_ptr<TForm1> form;
     int runsExpected = 0;
@@ -139,13 +137,6 @@ bool TestForm1Stress::processEventsOnce()
     return delivered;
 }
 
-void TestForm1Stress::maskReadout(QImage& image)
-{
-    const QRect box = readoutLabel()->geometry().translated(-kArea.topLeft());
-    QPainter painter(&image);
-    painter.fillRect(box.adjusted(-1, -1, 1, 1), Qt::magenta);
-}
-
 void TestForm1Stress::verifyShowsRunOfCurrentPositions()
 {
     const sim::SliderPositions now = positions();
@@ -159,9 +150,9 @@ void TestForm1Stress::verifyShowsRunOfCurrentPositions()
     QImage shown = form->screen()->grabWindow(form->winId(), kArea.x(), kArea.y(), kArea.width(), kArea.height())
                        .toImage()
                        .convertToFormat(QImage::Format_RGB32);
-    maskReadout(shown);
+    maskReadout(*form, shown);
     QImage expected = tracedArea(now);
-    maskReadout(expected);
+    maskReadout(*form, expected);
     QCOMPARE(shown, expected);
 }
 

@@ -17,7 +17,6 @@
 
 namespace {
 
-const QRect kArea(8, 8, 720, 570);
 
 /// Counts the paint events that a widget receives.
 class PaintCounter : public QObject
@@ -66,7 +65,6 @@ private:
         return {control<QScrollBar>(*form, "ScrollBar1")->value(), control<QScrollBar>(*form, "ScrollBar2")->value(),
                 control<QScrollBar>(*form, "ScrollBar3")->value()};
     }
-    void setPositions(const sim::SliderPositions& positions);
     /// The simulation area as the form paints it, with the readout's box painted over.
     QImage shownArea();
     QImage withoutReadout(QImage area);
@@ -87,20 +85,10 @@ void TestInfoPageInWindow::cleanup()
     form.reset();
 }
 
-void TestInfoPageInWindow::setPositions(const sim::SliderPositions& positions)
-{
-    control<QScrollBar>(*form, "ScrollBar1")->setValue(positions.field);
-    control<QScrollBar>(*form, "ScrollBar2")->setValue(positions.spread);
-    control<QScrollBar>(*form, "ScrollBar3")->setValue(positions.divergence);
-    button("Button1")->click(); // also when no position changed
-    QCoreApplication::processEvents();
-}
-
 QImage TestInfoPageInWindow::withoutReadout(QImage area)
 {
     area = area.convertToFormat(QImage::Format_RGB32);
-    QPainter painter(&area);
-    painter.fillRect(readout()->geometry().translated(-kArea.topLeft()).adjusted(-1, -1, 1, 1), Qt::magenta);
+    maskReadout(*form, area);
     return area;
 }
 
@@ -124,7 +112,7 @@ void TestInfoPageInWindow::visitRedrawsTheRays()
     QFETCH(sim::SliderPositions, positions);
 
     if (raysOnScreen)
-        setPositions(positions);
+        setPositions(*form, positions);
     const QList<int> values{positions.field, positions.spread, positions.divergence};
     const QImage areaBefore = shownArea();
     const QImage raysBefore = rays().copy();
@@ -186,7 +174,7 @@ void TestInfoPageInWindow::pageCoversAreaAndPanels()
 
 void TestInfoPageInWindow::infoWhileShownChangesNothing()
 {
-    setPositions({2013, 150, 100});
+    setPositions(*form, {2013, 150, 100});
     QTest::mouseClick(button("Button2"), Qt::LeftButton);
     QCoreApplication::processEvents();
     const QImage shown = form->grab().toImage();
@@ -207,7 +195,7 @@ void TestInfoPageInWindow::infoWhileShownChangesNothing()
 // "Zurück" rather than staying on the covered button.
 void TestInfoPageInWindow::keyboardGoesInfoAndBack()
 {
-    setPositions({2013, 0, 100});
+    setPositions(*form, {2013, 0, 100});
     button("Button2")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(button("Button2"), Qt::Key_Space);
     QVERIFY(page()->isVisible());
@@ -222,7 +210,7 @@ void TestInfoPageInWindow::keyboardGoesInfoAndBack()
 
 void TestInfoPageInWindow::uncoveredControlsRepaintBeforeTheRun()
 {
-    setPositions({2013, 0, 100});
+    setPositions(*form, {2013, 0, 100});
     QTest::mouseClick(button("Button2"), Qt::LeftButton);
     QCoreApplication::processEvents();
 

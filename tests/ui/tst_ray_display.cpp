@@ -13,7 +13,6 @@
 
 namespace {
 
-const QRect kArea(8, 8, 720, 570);
 
 /// The picture as the screen shows it at a scale factor: every area pixel drawn over the
 /// device pixels it covers, the same way the form draws its picture and its rays.
@@ -45,12 +44,10 @@ private slots:
     void clicksPassThroughTheOverlay();
 
 private:
-    void setPositions(const sim::SliderPositions& positions);
     /// The simulation area on screen, with the readout's box painted over.
     QImage shownArea();
     /// The expected area at the screen's scale factor, with the readout's box painted over.
     QImage expectedArea(const QImage& area);
-    void maskReadout(QImage& image);
 
     std::unique_ptr<TForm1> form;
 };
@@ -67,33 +64,17 @@ void TestRayDisplay::cleanup()
     form.reset();
 }
 
-void TestRayDisplay::setPositions(const sim::SliderPositions& positions)
-{
-    control<QScrollBar>(*form, "ScrollBar1")->setValue(positions.field);
-    control<QScrollBar>(*form, "ScrollBar2")->setValue(positions.spread);
-    control<QScrollBar>(*form, "ScrollBar3")->setValue(positions.divergence);
-    control<QPushButton>(*form, "Button1")->click(); // also when no position changed
-    QCoreApplication::processEvents();
-}
-
-void TestRayDisplay::maskReadout(QImage& image)
-{
-    const QRect box = control<QLabel>(*form, "Label4")->geometry().translated(-kArea.topLeft());
-    QPainter painter(&image);
-    painter.fillRect(box.adjusted(-1, -1, 1, 1), Qt::magenta);
-}
-
 QImage TestRayDisplay::shownArea()
 {
     QImage shot = form->grab(kArea).toImage().convertToFormat(QImage::Format_RGB32);
-    maskReadout(shot);
+    maskReadout(*form, shot);
     return shot;
 }
 
 QImage TestRayDisplay::expectedArea(const QImage& area)
 {
     QImage expected = asOnScreen(area, form->devicePixelRatioF());
-    maskReadout(expected);
+    maskReadout(*form, expected);
     return expected;
 }
 
@@ -109,20 +90,20 @@ void TestRayDisplay::areaShowsTracedPicture_data()
 void TestRayDisplay::areaShowsTracedPicture()
 {
     QFETCH(sim::SliderPositions, positions);
-    setPositions(positions);
+    setPositions(*form, positions);
     QCOMPARE(shownArea(), expectedArea(tracedArea(positions)));
 }
 
 void TestRayDisplay::aRunStartsFromTheBarePicture()
 {
-    setPositions({9000, 300, 100});
-    setPositions({0, 0, 0});
+    setPositions(*form, {9000, 300, 100});
+    setPositions(*form, {0, 0, 0});
     QCOMPARE(shownArea(), expectedArea(tracedArea({0, 0, 0})));
 }
 
 void TestRayDisplay::raysSurviveRepaintsTheProgramDidNotCause()
 {
-    setPositions({2013, 0, 100});
+    setPositions(*form, {2013, 0, 100});
     const QImage expected = expectedArea(tracedArea({2013, 0, 100}));
 
     // As when another window has covered the area and moves away.
@@ -142,7 +123,7 @@ void TestRayDisplay::raysSurviveRepaintsTheProgramDidNotCause()
 
 void TestRayDisplay::refreshShowsTheBarePicture()
 {
-    setPositions({2013, 300, 0});
+    setPositions(*form, {2013, 300, 0});
     control<RayOverlay>(*form, "PaintBox1")->Refresh();
     QCoreApplication::processEvents();
     QCOMPARE(shownArea(), expectedArea(builtInFieldMapImage()));

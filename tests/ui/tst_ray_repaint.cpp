@@ -19,7 +19,6 @@
 
 namespace {
 
-const QRect kArea(8, 8, 720, 570);
 
 /// The picture as the screen shows it at a scale factor: every area pixel drawn over the device
 /// pixels it covers, the same way the window draws its picture and its rays.
@@ -54,7 +53,6 @@ private:
     /// The given area as the screen shows it, the readout's box painted over, cut to the size of
     /// what the screen gives back.
     QImage expectedOnScreen(const QImage& area);
-    void maskReadout(QImage& image);
 
     std::unique_ptr<TForm1> form;
 };
@@ -86,20 +84,13 @@ void TestRayRepaint::runAt(const sim::SliderPositions& positions)
     QCoreApplication::processEvents();
 }
 
-void TestRayRepaint::maskReadout(QImage& image)
-{
-    const QRect box = control<QLabel>(*form, "Label4")->geometry().translated(-kArea.topLeft());
-    QPainter painter(&image);
-    painter.fillRect(box.adjusted(-1, -1, 1, 1), Qt::magenta);
-}
-
 QImage TestRayRepaint::screenArea()
 {
     QImage shot = form->screen()
                       ->grabWindow(form->winId(), kArea.x(), kArea.y(), kArea.width(), kArea.height())
                       .toImage()
                       .convertToFormat(QImage::Format_RGB32);
-    maskReadout(shot);
+    maskReadout(*form, shot);
     return shot;
 }
 
@@ -109,7 +100,7 @@ QImage TestRayRepaint::screenArea()
 QImage TestRayRepaint::expectedOnScreen(const QImage& area)
 {
     QImage expected = asOnScreen(area, form->devicePixelRatioF());
-    maskReadout(expected);
+    maskReadout(*form, expected);
     const QImage shot = screenArea();
     const bool cut = shot.width() <= expected.width() && shot.height() <= expected.height();
     if (cut && shot.width() >= expected.width() / 2 && shot.height() >= expected.height() / 2)
