@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <cmath>
+
 /// The simulation area in the form's client area.
 inline const QRect kArea(8, 8, 720, 570);
 
@@ -53,4 +55,16 @@ inline void maskReadout(const QWidget& form, QImage& area)
     const QRect box = control<QLabel>(form, "Label4")->geometry().translated(-kArea.topLeft());
     QPainter painter(&area);
     painter.fillRect(box.adjusted(-1, -1, 1, 1), Qt::magenta);
+}
+
+/// The picture as the screen shows it at a scale factor: every area pixel drawn over the device
+/// pixels it covers, the same way the window draws its picture and its rays.
+inline QImage asOnScreen(const QImage& area, qreal scale)
+{
+    const QSize deviceSize(int(std::lround(area.width() * scale)), int(std::lround(area.height() * scale)));
+    QImage screen(deviceSize, QImage::Format_RGB32);
+    screen.setDevicePixelRatio(scale);
+    QPainter painter(&screen);
+    painter.drawImage(0, 0, area);
+    return screen;
 }

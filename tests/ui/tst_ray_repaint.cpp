@@ -17,23 +17,6 @@
 #include <utility>
 #include <memory>
 
-namespace {
-
-
-/// The picture as the screen shows it at a scale factor: every area pixel drawn over the device
-/// pixels it covers, the same way the window draws its picture and its rays.
-QImage asOnScreen(const QImage& area, qreal scale)
-{
-    const QSize deviceSize(int(std::lround(area.width() * scale)), int(std::lround(area.height() * scale)));
-    QImage screen(deviceSize, QImage::Format_RGB32);
-    screen.setDevicePixelRatio(scale);
-    QPainter painter(&screen);
-    painter.drawImage(0, 0, area);
-    return screen;
-}
-
-} // namespace
-
 class TestRayRepaint : public QObject
 {
     Q_OBJECT
