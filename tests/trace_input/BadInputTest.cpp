@@ -2,6 +2,7 @@
 // message and exit status, write nothing, and not crash. Pictures are made in a temporary folder.
 
 #include "ImageFieldMap.h"
+#include "TraceCommand.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -23,11 +24,7 @@
 
 namespace {
 
-constexpr int kUsage = 2;
-constexpr int kBadFile = 1;
 constexpr int kRunTimeoutMs = 60000;
-constexpr int kAreaWidth = 720;
-constexpr int kAreaHeight = 570;
 const QRgb kGrey = qRgb(128, 128, 128);
 
 struct Result
@@ -135,12 +132,12 @@ protected:
         ASSERT_TRUE(folder_->isValid());
         const QByteArray map = pngBytes(builtInFieldMapImage());
         ASSERT_GT(map.size(), 1000);
-        writeFile(path("white.png"), pngBytes(filledPicture(kAreaWidth, kAreaHeight, qRgb(255, 255, 255))));
-        writeFile(path("grey.png"), pngBytes(filledPicture(kAreaWidth, kAreaHeight, kGrey)));
+        writeFile(path("white.png"), pngBytes(filledPicture(sim::kAreaWidth, sim::kAreaHeight, qRgb(255, 255, 255))));
+        writeFile(path("grey.png"), pngBytes(filledPicture(sim::kAreaWidth, sim::kAreaHeight, kGrey)));
         writeFile(path("small.png"), pngBytes(filledPicture(640, 480, qRgb(255, 255, 255))));
         writeFile(path("truncated.png"), map.left(map.size() / 3));
         writeFile(path("huge.png"), pngWithoutPixels(100000, 100000));
-        writeFile(path("no-pixels.png"), pngWithoutPixels(kAreaWidth, kAreaHeight));
+        writeFile(path("no-pixels.png"), pngWithoutPixels(sim::kAreaWidth, sim::kAreaHeight));
         writeFile(path("text.png"), "not a picture\n");
         writeFile(path("empty.png"), {});
         ASSERT_TRUE(QDir(folder_->path()).mkdir(QStringLiteral("folder.png")));
@@ -176,7 +173,7 @@ TEST_P(RefusedInput, EndsWithItsMessageAndStatusAndWritesNothing)
     ASSERT_FALSE(result.crashed) << result.err.toStdString();
     EXPECT_EQ(result.exitCode, row.exitCode) << result.err.toStdString();
     EXPECT_TRUE(result.err.contains(QString::fromUtf8(row.message))) << result.err.toStdString();
-    if (row.exitCode == kUsage) {
+    if (row.exitCode == TraceBadUsage) {
         EXPECT_TRUE(result.err.contains(QStringLiteral("usage: bahnwender-trace"))) << result.err.toStdString();
     }
     EXPECT_FALSE(result.err.contains(QStringLiteral("Sanitizer"))) << result.err.toStdString();
@@ -191,32 +188,32 @@ const QString kZero = QStringLiteral("0");
 INSTANTIATE_TEST_SUITE_P(
     Table, RefusedInput,
     testing::Values(
-        BadInput{"FieldAboveRange", {"9001", "0", "0"}, kUsage, "FIELD must be a whole number from 0 to 9000, not '9001'"},
-        BadInput{"SpreadAboveRange", {"0", "301", "0"}, kUsage, "SPREAD must be a whole number from 0 to 300, not '301'"},
-        BadInput{"DivergenceAboveRange", {"0", "0", "101"}, kUsage, "DIVERGENCE must be a whole number from 0 to 100, not '101'"},
-        BadInput{"HugeNumber", {"99999999999", "0", "0"}, kUsage, "FIELD must be a whole number from 0 to 9000, not '99999999999'"},
-        BadInput{"NegativeNumber", {"0", "-1", "0"}, kUsage, "positions are whole numbers from 0 up, not '-1'"},
-        BadInput{"NegativeNumberAfterDoubleDash", {"--", "0", "0", "-100"}, kUsage, "positions are whole numbers from 0 up, not '-100'"},
-        BadInput{"NotANumber", {"abc", "0", "0"}, kUsage, "FIELD must be a whole number from 0 to 9000, not 'abc'"},
-        BadInput{"Fraction", {"0", "0", "12.5"}, kUsage, "DIVERGENCE must be a whole number from 0 to 100, not '12.5'"},
-        BadInput{"PlusSign", {"+1", "0", "0"}, kUsage, "FIELD must be a whole number from 0 to 9000, not '+1'"},
-        BadInput{"EmptyValue", {"", "0", "0"}, kUsage, "FIELD must be a whole number from 0 to 9000, not ''"},
-        BadInput{"NoValues", {}, kUsage, "expected FIELD SPREAD DIVERGENCE, got 0 value(s)"},
-        BadInput{"TooFewValues", {"1", "2"}, kUsage, "expected FIELD SPREAD DIVERGENCE, got 2 value(s)"},
-        BadInput{"TooManyValues", {"1", "2", "3", "4"}, kUsage, "expected FIELD SPREAD DIVERGENCE, got 4 value(s)"},
-        BadInput{"UnknownOption", {"--colour", "red", "0", "0", "0"}, kUsage, "Unknown option 'colour'"},
-        BadInput{"UnknownFormat", {"--format", "xml", "0", "0", "0"}, kUsage, "unknown format 'xml'"},
-        BadInput{"OptionWithoutValue", {"0", "0", "0", "--field-map"}, kUsage, "Missing value after '--field-map'"},
-        BadInput{"EmptyPngName", {"--png", "", "0", "0", "0"}, kUsage, "--png needs a file name"},
-        BadInput{"MissingFile", {"--field-map", "{dir}/missing.png", "0", "0", "0"}, kBadFile, "missing.png: no such file"},
-        BadInput{"Directory", {"--field-map", "{dir}/folder.png", "0", "0", "0"}, kBadFile, "folder.png: is a directory, not a picture"},
-        BadInput{"NotAPicture", {"--field-map", "{dir}/text.png", "0", "0", "0"}, kBadFile, "text.png: not a picture that can be read"},
-        BadInput{"EmptyFile", {"--field-map", "{dir}/empty.png", "0", "0", "0"}, kBadFile, "empty.png: not a picture that can be read"},
-        BadInput{"TruncatedPng", {"--field-map", "{dir}/truncated.png", "0", "0", "0"}, kBadFile, "truncated.png: not a picture that can be read"},
-        BadInput{"PngWithoutPixels", {"--field-map", "{dir}/no-pixels.png", "0", "0", "0"}, kBadFile, "no-pixels.png: not a picture that can be read"},
-        BadInput{"WrongSize", {"--field-map", "{dir}/small.png", "0", "0", "0"}, kBadFile, "small.png: is 640 × 480 pixels; a field map must be 720 × 570"},
-        BadInput{"HugeDeclaredSize", {"--field-map", "{dir}/huge.png", "0", "0", "0"}, kBadFile, "huge.png: is 100000 × 100000 pixels; a field map must be 720 × 570"},
-        BadInput{"PngIntoMissingFolder", {"--png", "{dir}/no/such/folder/out.png", "0", "0", "0"}, kBadFile, "out.png: cannot write"}),
+        BadInput{"FieldAboveRange", {"9001", "0", "0"}, TraceBadUsage, "FIELD must be a whole number from 0 to 9000, not '9001'"},
+        BadInput{"SpreadAboveRange", {"0", "301", "0"}, TraceBadUsage, "SPREAD must be a whole number from 0 to 300, not '301'"},
+        BadInput{"DivergenceAboveRange", {"0", "0", "101"}, TraceBadUsage, "DIVERGENCE must be a whole number from 0 to 100, not '101'"},
+        BadInput{"HugeNumber", {"99999999999", "0", "0"}, TraceBadUsage, "FIELD must be a whole number from 0 to 9000, not '99999999999'"},
+        BadInput{"NegativeNumber", {"0", "-1", "0"}, TraceBadUsage, "positions are whole numbers from 0 up, not '-1'"},
+        BadInput{"NegativeNumberAfterDoubleDash", {"--", "0", "0", "-100"}, TraceBadUsage, "positions are whole numbers from 0 up, not '-100'"},
+        BadInput{"NotANumber", {"abc", "0", "0"}, TraceBadUsage, "FIELD must be a whole number from 0 to 9000, not 'abc'"},
+        BadInput{"Fraction", {"0", "0", "12.5"}, TraceBadUsage, "DIVERGENCE must be a whole number from 0 to 100, not '12.5'"},
+        BadInput{"PlusSign", {"+1", "0", "0"}, TraceBadUsage, "FIELD must be a whole number from 0 to 9000, not '+1'"},
+        BadInput{"EmptyValue", {"", "0", "0"}, TraceBadUsage, "FIELD must be a whole number from 0 to 9000, not ''"},
+        BadInput{"NoValues", {}, TraceBadUsage, "expected FIELD SPREAD DIVERGENCE, got 0 value(s)"},
+        BadInput{"TooFewValues", {"1", "2"}, TraceBadUsage, "expected FIELD SPREAD DIVERGENCE, got 2 value(s)"},
+        BadInput{"TooManyValues", {"1", "2", "3", "4"}, TraceBadUsage, "expected FIELD SPREAD DIVERGENCE, got 4 value(s)"},
+        BadInput{"UnknownOption", {"--colour", "red", "0", "0", "0"}, TraceBadUsage, "Unknown option 'colour'"},
+        BadInput{"UnknownFormat", {"--format", "xml", "0", "0", "0"}, TraceBadUsage, "unknown format 'xml'"},
+        BadInput{"OptionWithoutValue", {"0", "0", "0", "--field-map"}, TraceBadUsage, "Missing value after '--field-map'"},
+        BadInput{"EmptyPngName", {"--png", "", "0", "0", "0"}, TraceBadUsage, "--png needs a file name"},
+        BadInput{"MissingFile", {"--field-map", "{dir}/missing.png", "0", "0", "0"}, TraceBadFile, "missing.png: no such file"},
+        BadInput{"Directory", {"--field-map", "{dir}/folder.png", "0", "0", "0"}, TraceBadFile, "folder.png: is a directory, not a picture"},
+        BadInput{"NotAPicture", {"--field-map", "{dir}/text.png", "0", "0", "0"}, TraceBadFile, "text.png: not a picture that can be read"},
+        BadInput{"EmptyFile", {"--field-map", "{dir}/empty.png", "0", "0", "0"}, TraceBadFile, "empty.png: not a picture that can be read"},
+        BadInput{"TruncatedPng", {"--field-map", "{dir}/truncated.png", "0", "0", "0"}, TraceBadFile, "truncated.png: not a picture that can be read"},
+        BadInput{"PngWithoutPixels", {"--field-map", "{dir}/no-pixels.png", "0", "0", "0"}, TraceBadFile, "no-pixels.png: not a picture that can be read"},
+        BadInput{"WrongSize", {"--field-map", "{dir}/small.png", "0", "0", "0"}, TraceBadFile, "small.png: is 640 × 480 pixels; a field map must be 720 × 570"},
+        BadInput{"HugeDeclaredSize", {"--field-map", "{dir}/huge.png", "0", "0", "0"}, TraceBadFile, "huge.png: is 100000 × 100000 pixels; a field map must be 720 × 570"},
+        BadInput{"PngIntoMissingFolder", {"--png", "{dir}/no/such/folder/out.png", "0", "0", "0"}, TraceBadFile, "out.png: cannot write"}),
     [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
 
 // The control for the table: the same command with a good picture does write the PNG.
@@ -227,7 +224,7 @@ TEST_F(TraceCommandInput, GoodPictureWritesThePng)
     ASSERT_FALSE(result.crashed) << result.err.toStdString();
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
-    EXPECT_EQ(QImage(path("out.png")).size(), QSize(kAreaWidth, kAreaHeight));
+    EXPECT_EQ(QImage(path("out.png")).size(), QSize(sim::kAreaWidth, sim::kAreaHeight));
 }
 
 // Field everywhere: each ray circles, gains a little speed every turn and so spirals out of the
@@ -246,7 +243,7 @@ TEST_F(TraceCommandInput, AllGreyPictureLetsEveryRaySpiralOut)
         const QJsonArray end = points.last().toArray();
         const int x = end.at(0).toInt();
         const int y = end.at(1).toInt();
-        EXPECT_TRUE(x < 1 || x > kAreaWidth || y < 1 || y > kAreaHeight) << x << ", " << y;
+        EXPECT_TRUE(x < 1 || x > sim::kAreaWidth || y < 1 || y > sim::kAreaHeight) << x << ", " << y;
     }
 }
 
