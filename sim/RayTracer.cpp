@@ -29,11 +29,6 @@ int roundHalfEven(Extended value)
     return int(double(shifted - kShift));
 }
 
-bool insideArea(int px, int py)
-{
-    return px >= 1 && px <= kAreaWidth && py >= 1 && py <= kAreaHeight;
-}
-
 } // namespace
 
 void TraceRays(const SliderPositions& positions, DrawingTarget& target, const FieldMap& fieldMap,
@@ -77,7 +72,7 @@ void TraceRays(const SliderPositions& positions, DrawingTarget& target, const Fi
             q.py = kOriginY - roundHalfEven(Extended(kPixelsPerUnit) * q.y);
             target.LineTo(q.px, q.py);
             ++steps;
-        } while (insideArea(q.px, q.py) && (maxStepsPerRay <= 0 || steps < maxStepsPerRay));
+        } while (RayGoesOn(q.px, q.py) && (maxStepsPerRay <= 0 || steps < maxStepsPerRay));
     }
 }
 

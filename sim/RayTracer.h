@@ -36,6 +36,13 @@ constexpr int kRayCount = 5;
 constexpr int kRayStartX = 90;
 constexpr int kRayStartY = 92;
 
+/// True while a ray whose pixel position is (px, py) goes on: 1 ≤ px ≤ 720 and 1 ≤ py ≤ 570.
+/// Column 720 and row 570 still count, so a ray there takes one more step; column and row 0 do not.
+constexpr bool RayGoesOn(int px, int py)
+{
+    return px >= 1 && px <= kAreaWidth && py >= 1 && py <= kAreaHeight;
+}
+
 /// No limit on the number of steps of a ray: with the built-in field map every ray leaves the area.
 constexpr long kNoStepLimit = 0;
 

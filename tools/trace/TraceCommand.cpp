@@ -171,8 +171,7 @@ int runTraceCommand(const QStringList& arguments, QTextStream& out, QTextStream&
     bool trapped = false;
     for (std::size_t r = 0; r < recorder.rays().size(); ++r) {
         const RecordedRay::Point end = recorder.rays()[r].points.back();
-        const bool left = end.x < 1 || end.x > sim::kAreaWidth || end.y < 1 || end.y > sim::kAreaHeight;
-        if (!left) {
+        if (sim::RayGoesOn(end.x, end.y)) {
             err << kProgram << ": ray " << r + 1 << " did not leave the area after " << stepLimit
                 << " steps\n";
             trapped = true;
