@@ -2,6 +2,7 @@
 #include "ui_Unit1.h"
 
 #include "ImageFieldMap.h"
+#include "Texts.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -34,13 +35,10 @@ void substituteMissingLayoutFont()
     QFont::insertSubstitutions(family, substitutes);
 }
 
-QString dispersionText(int spreadPosition, double speedSpread)
+QString dispersionText(double speedSpread)
 {
-    if (spreadPosition == 0)
-        return QStringLiteral("monoenergetisch");
     const double percent = 100.0 * speedSpread / kCentralSpeed;
-    return QStringLiteral("Geschwindigkeitsdispersion: ") + QLocale().toString(percent, 'f', kReadoutDecimals)
-        + QStringLiteral(" %");
+    return Texts::text("readout.dispersion").arg(QLocale().toString(percent, 'f', kReadoutDecimals));
 }
 
 } // namespace
@@ -54,6 +52,7 @@ TForm1::TForm1(QWidget* parent)
     ui->setupUi(this);
     move(kRestoredLeft, kRestoredTop);
     ui->Label4->adjustSize();
+    monoenergeticText_ = ui->Label4->text();
     // Set here rather than in the form file, which can hold only a fixed text: the version comes
     // from the build, so the page never names an old one.
     ui->Label5->setText(QStringLiteral("Version " BAHNWENDER_VERSION));
@@ -98,7 +97,8 @@ void TForm1::ScrollBar1Change()
 void TForm1::ScrollBar2Change()
 {
     ui->Button1->click();
-    ui->Label4->setText(dispersionText(ui->ScrollBar2->value(), quantities_.s));
+    // The form's caption of the readout is the text for a beam of equal speeds.
+    ui->Label4->setText(ui->ScrollBar2->value() == 0 ? monoenergeticText_ : dispersionText(quantities_.s));
     ui->Label4->adjustSize();
 }
 

@@ -42,4 +42,6 @@ private:
     const sim::PixelFieldMap fieldMap_;
     /// The quantities of the latest run; the readout reads its speed spread.
     sim::TraceQuantities quantities_;
+    /// The readout's text for a beam of equal speeds: its caption in the form.
+    QString monoenergeticText_;
 };
