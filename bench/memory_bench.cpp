@@ -150,7 +150,7 @@ void BM_TraceRaysHeap(benchmark::State& state)
     std::size_t bytes = 0;
     for (auto _ : state) {
         NullTarget nothing;
-        RayRecorder recorder;
+        sim::RayRecorder recorder;
         sim::DrawingTarget& target = recording ? static_cast<sim::DrawingTarget&>(recorder) : nothing;
         sim::TraceQuantities quantities;
         const std::size_t countBefore = allocations;

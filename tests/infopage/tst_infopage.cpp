@@ -275,11 +275,11 @@ void TestInfoPage::slowRaysEndOnTheLeftOfTheFan()
 {
     const QImage picture = builtInFieldMapImage();
     const sim::PixelFieldMap map = fieldMapFromImage(picture);
-    RayRecorder recorder;
+    sim::RayRecorder recorder;
     sim::TraceQuantities quantities;
     sim::TraceRays(kFanDrawingPositions, recorder, map, quantities);
     QCOMPARE(int(recorder.rays().size()), sim::kRayCount);
-    const auto crossing = [&](const RecordedRay& ray) {
+    const auto crossing = [&](const sim::RecordedRay& ray) {
         for (const auto& point : ray.points)
             if (point.y >= kInfoDrawingArea.bottom())
                 return point.x;

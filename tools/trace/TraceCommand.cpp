@@ -70,7 +70,7 @@ std::optional<QImage> loadFieldMapPicture(const QString& path, QTextStream& err)
     return picture;
 }
 
-void writeJson(QTextStream& out, const sim::SliderPositions& p, const std::vector<RecordedRay>& rays)
+void writeJson(QTextStream& out, const sim::SliderPositions& p, const std::vector<sim::RecordedRay>& rays)
 {
     out << "{\"field\":" << p.field << ",\"spread\":" << p.spread << ",\"divergence\":" << p.divergence
         << ",\"rays\":[";
@@ -83,7 +83,7 @@ void writeJson(QTextStream& out, const sim::SliderPositions& p, const std::vecto
     out << "]}\n";
 }
 
-void writeCsv(QTextStream& out, const std::vector<RecordedRay>& rays)
+void writeCsv(QTextStream& out, const std::vector<sim::RecordedRay>& rays)
 {
     out << "ray,step,x,y\n";
     for (std::size_t r = 0; r < rays.size(); ++r)
@@ -164,13 +164,13 @@ int runTraceCommand(const QStringList& arguments, QTextStream& out, QTextStream&
     const sim::PixelFieldMap fieldMap = fieldMapFromImage(picture);
 
     RayImage rayImage;
-    RayRecorder recorder(&rayImage.target());
+    sim::RayRecorder recorder(&rayImage.target());
     sim::TraceQuantities quantities;
     sim::TraceRays(positions, recorder, fieldMap, quantities, stepLimit);
 
     bool trapped = false;
     for (std::size_t r = 0; r < recorder.rays().size(); ++r) {
-        const RecordedRay::Point end = recorder.rays()[r].points.back();
+        const sim::RecordedRay::Point end = recorder.rays()[r].points.back();
         if (sim::RayGoesOn(end.x, end.y)) {
             err << kProgram << ": ray " << r + 1 << " did not leave the area after " << stepLimit
                 << " steps\n";

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace sim {
+
 /// One ray as the tracer drew it: the MoveTo point, then every LineTo point in order.
 struct RecordedRay
 {
@@ -20,19 +22,21 @@ struct RecordedRay
 
 /// A drawing target that keeps the points of every ray, and passes every call on to another
 /// target when one is given.
-class RayRecorder final : public sim::DrawingTarget
+class RayRecorder final : public DrawingTarget
 {
 public:
-    explicit RayRecorder(sim::DrawingTarget* forwardTo = nullptr) : forward_(forwardTo) {}
+    explicit RayRecorder(DrawingTarget* forwardTo = nullptr) : forward_(forwardTo) {}
 
     const std::vector<RecordedRay>& rays() const { return rays_; }
 
     void Refresh() override;
-    void SetPen(int width, sim::TColor colour) override;
+    void SetPen(int width, TColor colour) override;
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
 
 private:
-    sim::DrawingTarget* forward_; // not owned
+    DrawingTarget* forward_; // not owned
     std::vector<RecordedRay> rays_;
 };
+
+} // namespace sim

@@ -1,5 +1,7 @@
 #include "RayRecorder.h"
 
+namespace sim {
+
 void RayRecorder::Refresh()
 {
     rays_.clear();
@@ -7,7 +9,7 @@ void RayRecorder::Refresh()
         forward_->Refresh();
 }
 
-void RayRecorder::SetPen(int width, sim::TColor colour)
+void RayRecorder::SetPen(int width, TColor colour)
 {
     if (forward_)
         forward_->SetPen(width, colour);
@@ -28,3 +30,5 @@ void RayRecorder::LineTo(int x, int y)
     if (forward_)
         forward_->LineTo(x, y);
 }
+
+} // namespace sim
