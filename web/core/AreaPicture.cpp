@@ -86,6 +86,13 @@ void AreaPicture::trace(const sim::SliderPositions& positions)
     compose(unite(previous, rayBounds_));
 }
 
+void AreaPicture::clearRays()
+{
+    recorder_.Refresh();
+    compose(rayBounds_);
+    rayBounds_ = {};
+}
+
 void AreaPicture::compose(Rect area)
 {
     area = clipped(area);

@@ -31,6 +31,8 @@ public:
 
     /// Traces the five rays for these positions and lays them over the background.
     void trace(const sim::SliderPositions& positions);
+    /// Takes the rays away, so that the background shows alone.
+    void clearRays();
 
     /// The background's pixels, which the page may change; compose() must follow a change.
     std::uint32_t* background() { return background_.data(); }

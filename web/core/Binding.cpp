@@ -44,6 +44,9 @@ EMSCRIPTEN_KEEPALIVE void bw_trace(int field, int spread, int divergence)
     area().trace({field, spread, divergence});
 }
 
+/// Takes the rays away: the background shows alone, as before the first run.
+EMSCRIPTEN_KEEPALIVE void bw_clear_rays() { area().clearRays(); }
+
 /// The rectangle (x, y, w, h) of the pixels changed since the last call.
 EMSCRIPTEN_KEEPALIVE const int* bw_take_changed()
 {

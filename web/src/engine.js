@@ -21,9 +21,22 @@ export async function loadEngine(createCore) {
     return { x, y, w, h };
   }
 
+  function copyOf(source, x, y, w, h) {
+    const out = new Uint8ClampedArray(w * h * 4);
+    for (let row = 0; row < h; ++row) {
+      const from = ((y + row) * AREA_WIDTH + x) * 4;
+      out.set(source.subarray(from, from + w * 4), row * w * 4);
+    }
+    return out;
+  }
+
   return {
-    /** RGBA bytes of the simulation area as shown, 720 × 570, updated in place by every run. */
-    pixels,
+    /**
+     * The simulation area as shown, 720 × 570, as an ImageData over the core's own pixels, so
+     * that putImageData copies straight from them. Updated in place by every run. (Absent where
+     * there is no ImageData, as under node.)
+     */
+    image: typeof ImageData === 'function' ? new ImageData(pixels, AREA_WIDTH, AREA_HEIGHT) : null,
 
     /** Traces the five rays; returns the rectangle of pixels that changed. */
     trace(field, spread, divergence) {
@@ -44,14 +57,20 @@ export async function loadEngine(createCore) {
       return takeChanged();
     },
 
-    /** The background the page started with: the field map's RGBA pixels in this rectangle. */
+    /** A copy of the background's RGBA pixels in this rectangle. */
     backgroundAt(x, y, w, h) {
-      const out = new Uint8ClampedArray(w * h * 4);
-      for (let row = 0; row < h; ++row) {
-        const from = ((y + row) * AREA_WIDTH + x) * 4;
-        out.set(background.subarray(from, from + w * 4), row * w * 4);
-      }
-      return out;
+      return copyOf(background, x, y, w, h);
+    },
+
+    /** A copy of the RGBA pixels shown in this rectangle. */
+    pixelsAt(x, y, w, h) {
+      return copyOf(pixels, x, y, w, h);
+    },
+
+    /** Takes the rays away; returns the rectangle of pixels that changed. */
+    clearRays() {
+      core._bw_clear_rays();
+      return takeChanged();
     },
 
     /** The speed spread s of the latest run. */
