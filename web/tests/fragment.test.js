@@ -34,11 +34,12 @@ for (const c of cases) {
 
 test('moving a slider keeps the address current, and that address opens the same setting', async ({ page }) => {
   await openPage(page, '#field=2013');
+  const entries = await page.evaluate(() => history.length);
   await pressOn(page, 'ScrollBar3', 'ArrowRight', 5);
   await pressOn(page, 'ScrollBar2', 'PageDown', 2);
   const url = page.url();
   expect(new URL(url).hash).toBe('#field=2013&spread=6&divergence=5');
-  expect(await page.evaluate(() => history.length)).toBe(1);
+  expect(await page.evaluate(() => history.length), 'no new history entries').toBe(entries);
   await page.goto('about:blank');
   await openPage(page, '', url);
   expect(await tracedPositions(page)).toEqual([2013, 6, 5]);
