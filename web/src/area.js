@@ -12,7 +12,9 @@ const LABEL_FONT_FAMILIES = '"MS Sans Serif", "Liberation Sans", Arimo, Arial, "
 
 /** Shows the engine's picture on the canvas and keeps the readout label painted under the rays. */
 export function createAreaView(canvas, engine) {
-  const context = canvas.getContext('2d');
+  // Kept in memory rather than on the graphics card: a run changes only its pixels, and a copy
+  // into memory costs far less than waiting for the card on every slider step.
+  const context = canvas.getContext('2d', { willReadFrequently: true });
   const label = FORM.Label4;
   const picture = FORM.Image1;
   const labelX = label.x - picture.x;

@@ -135,12 +135,14 @@ export function buildInfoPage(page, engine) {
     const labels = figures[1].querySelector('.info-labels');
     const place = layout.figures[1];
     const stripTop = place.labels[1] - place.drawing[1];
+    // The page is hidden now, so the words are measured in the font they are shown in.
+    const measure = document.createElement('canvas').getContext('2d');
+    const style = getComputedStyle(labels);
+    measure.font = `bold ${layout.labelPx}px ${style.fontFamily}`;
     for (const [x, text] of [[fanEnds[0], TEXTS.info.slow], [fanEnds[1], TEXTS.info.fast]]) {
-      const span = word(text, { top: px(stripTop), lineHeight: 'normal', visibility: 'hidden' });
-      labels.append(span);
-      const width = span.offsetWidth;
+      const width = Math.ceil(measure.measureText(text).width);
       const left = Math.min(Math.max(x - Math.floor(width / 2), 0), place.labels[2] - width);
-      Object.assign(span.style, { left: px(left), visibility: '' });
+      labels.append(word(text, { left: px(left), top: px(stripTop), lineHeight: 'normal' }));
     }
   }
 }

@@ -88,6 +88,8 @@ async function start() {
   openFragment();
 
   root.dataset.ready = '1';
+  // For the start-up benchmark: when the first picture was on the canvas.
+  performance.mark('bahnwender-ready');
   offerOfflineUse();
 }
 

@@ -1,0 +1,104 @@
+// Speed of the browser edition in headless Chromium (Debian's), from file://. Not a test: it
+// prints figures for docs/performance.md.
+//
+//   node web/bench/bench.mjs [build-web/bahnwender.html]
+//
+// - one run of the core at the heaviest setting (2013, 300, 100): trace and compose, median of
+//   batches (performance.now() is coarse in a file:// page, so whole batches are timed);
+// - the page's whole reaction to one slider step (key handler, run, readout, putImageData), median
+//   of batches of steps on the field slider at the heaviest setting;
+// - from opening the file to the first picture on the canvas, median of several openings;
+// - a drag over the whole field slider: whether every input event was traced and drawn before
+//   the next frame.
+import { chromium } from 'playwright-core';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const page_path = path.resolve(process.argv[2] || 'build-web/bahnwender.html');
+const url = pathToFileURL(page_path).href;
+const BATCHES = 15;
+const RUNS_PER_BATCH = 20;
+const OPENINGS = 10;
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const ms = (value) => `${value.toFixed(3)} ms`;
+
+const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args: ['--no-sandbox'] });
+const context = await browser.newContext({ viewport: { width: 1366, height: 768 } });
+const page = await context.newPage();
+
+async function open(fragment = '') {
+  await page.goto('about:blank');
+  await page.goto(url + fragment);
+  await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
+}
+
+// One run: the core alone, as the page calls it.
+await open();
+const runBatches = await page.evaluate(async ({ batches, runs }) => {
+  const core = await globalThis.createBahnwenderCore();
+  core._bw_trace(2013, 300, 100);
+  const times = [];
+  for (let b = 0; b < batches; ++b) {
+    const start = performance.now();
+    for (let r = 0; r < runs; ++r) core._bw_trace(2013, 300, 100 - (r & 1)); // no run repeats the one before
+    times.push((performance.now() - start) / runs);
+  }
+  return times;
+}, { batches: BATCHES, runs: RUNS_PER_BATCH });
+console.log(`one run at (2013, 300, 100), trace and compose: median ${ms(median(runBatches))}`);
+
+// One slider step: the page's own key handler, the run, and the copy to the canvas.
+await open('#field=2013&spread=300&divergence=100');
+const stepBatches = await page.evaluate(({ batches, steps }) => {
+  const slider = document.getElementById('ScrollBar1');
+  const times = [];
+  for (let b = 0; b < batches; ++b) {
+    const start = performance.now();
+    for (let s = 0; s < steps; ++s) {
+      slider.dispatchEvent(new KeyboardEvent('keydown', { key: s & 1 ? 'ArrowLeft' : 'ArrowRight', bubbles: true, cancelable: true }));
+    }
+    times.push((performance.now() - start) / steps);
+  }
+  return times;
+}, { batches: BATCHES, steps: RUNS_PER_BATCH });
+console.log(`one slider step at (2013, 300, 100), handler to putImageData: median ${ms(median(stepBatches))}`);
+
+// Opening the file to the first picture.
+const openings = [];
+for (let n = 0; n < OPENINGS; ++n) {
+  await open();
+  openings.push(await page.evaluate(() => performance.getEntriesByName('bahnwender-ready')[0].startTime));
+}
+console.log(`open to first picture: median ${ms(median(openings))} (of ${OPENINGS}: ${openings.map((t) => t.toFixed(0)).join(', ')})`);
+
+// A drag over the whole field slider at the heaviest setting.
+await open('#spread=300&divergence=100');
+await page.evaluate(() => {
+  const log = { inputs: 0, traced: 0, handler: [], frames: [] };
+  window.dragLog = log;
+  let start = 0;
+  document.addEventListener('input', () => { start = performance.now(); ++log.inputs; }, true);
+  document.addEventListener('input', () => log.handler.push(performance.now() - start));
+  new MutationObserver(() => ++log.traced).observe(document.documentElement, { attributeFilter: ['data-traced'] });
+  const frame = (t) => { log.frames.push(t); requestAnimationFrame(frame); };
+  requestAnimationFrame(frame);
+});
+const box = await page.locator('#ScrollBar1').boundingBox();
+const y = box.y + box.height / 2;
+await page.mouse.move(box.x + box.height / 2, y);
+await page.mouse.down();
+await page.mouse.move(box.x + box.width - box.height / 2, y, { steps: 300 });
+await page.mouse.up();
+const drag = await page.evaluate(() => {
+  const log = window.dragLog;
+  const gaps = log.frames.slice(1).map((t, i) => t - log.frames[i]);
+  return { ...log, longestHandler: Math.max(...log.handler), medianHandler: log.handler.sort((a, b) => a - b)[log.handler.length >> 1], longestFrameGap: Math.max(...gaps), medianFrameGap: gaps.sort((a, b) => a - b)[gaps.length >> 1], position: document.getElementById('ScrollBar1').value };
+});
+console.log(`drag over the field slider: ${drag.inputs} input events, ${drag.traced} runs drawn, slider at ${drag.position}; ` +
+  `handler median ${ms(drag.medianHandler)}, longest ${ms(drag.longestHandler)}; frame interval median ${ms(drag.medianFrameGap)}, longest ${ms(drag.longestFrameGap)}`);
+const late = drag.handler.filter((t) => t > drag.medianFrameGap).length;
+console.log(`${drag.inputs === drag.traced ? 'every' : 'NOT every'} input event was traced and drawn; ` +
+  `${late} of ${drag.handler.length} took longer than one frame`);
+
+await browser.close();
