@@ -37,7 +37,8 @@ async function open(fragment = '') {
 await open();
 const runBatches = await page.evaluate(async ({ batches, runs }) => {
   const core = await globalThis.createBahnwenderCore();
-  core._bw_trace(2013, 300, 100);
+  // Warm up, so the browser's optimising compiler has taken over from its first quick one.
+  for (let r = 0; r < 200; ++r) core._bw_trace(2013, 300, 100 - (r & 1));
   const times = [];
   for (let b = 0; b < batches; ++b) {
     const start = performance.now();
@@ -53,6 +54,9 @@ await open('#field=2013&spread=300&divergence=100');
 const stepBatches = await page.evaluate(({ batches, steps }) => {
   const slider = document.getElementById('ScrollBar1');
   const times = [];
+  for (let s = 0; s < 200; ++s) {
+    slider.dispatchEvent(new KeyboardEvent('keydown', { key: s & 1 ? 'ArrowLeft' : 'ArrowRight', bubbles: true, cancelable: true }));
+  }
   for (let b = 0; b < batches; ++b) {
     const start = performance.now();
     for (let s = 0; s < steps; ++s) {
