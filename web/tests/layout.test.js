@@ -1,0 +1,55 @@
+// The form scales as one to fit the screen, from a projector to an iPad held upright: it lies
+// inside the viewport, the picture keeps its 720 × 570 pixels and its proportions and is shown
+// without smoothing, and on touch screens every control is at least 44 CSS pixels tall.
+import { test, expect, openPage } from './fixtures.js';
+
+const screens = [
+  { name: 'projector 1920 × 1080', viewport: { width: 1920, height: 1080 } },
+  { name: 'laptop 1366 × 768', viewport: { width: 1366, height: 768 } },
+  { name: 'iPad upright 768 × 1024', viewport: { width: 768, height: 1024 }, touch: true, deviceScaleFactor: 2 },
+  { name: 'iPad landscape 1024 × 768', viewport: { width: 1024, height: 768 }, touch: true, deviceScaleFactor: 2 },
+];
+
+for (const s of screens) {
+  test.describe(s.name, () => {
+    test.use({ viewport: s.viewport, hasTouch: !!s.touch, isMobile: !!s.touch, deviceScaleFactor: s.deviceScaleFactor ?? 1 });
+
+    test('the form fits and the picture is shown sharp', async ({ page }) => {
+      await openPage(page);
+      const form = await page.locator('#form').boundingBox();
+      expect(form.x).toBeGreaterThanOrEqual(0);
+      expect(form.y).toBeGreaterThanOrEqual(0);
+      expect(form.x + form.width).toBeLessThanOrEqual(s.viewport.width + 0.5);
+      expect(form.y + form.height).toBeLessThanOrEqual(s.viewport.height + 0.5);
+      // It fills the viewport in one direction.
+      expect(Math.max(form.width / s.viewport.width, form.height / s.viewport.height)).toBeGreaterThan(0.99);
+      const area = page.locator('#area');
+      const shown = await area.boundingBox();
+      expect(shown.width / shown.height).toBeCloseTo(720 / 570, 2);
+      expect(await area.evaluate((c) => [c.width, c.height, getComputedStyle(c).imageRendering]))
+        .toEqual([720, 570, 'pixelated']);
+    });
+
+    test('every control is reachable and, on touch screens, tall enough for a finger', async ({ page }) => {
+      await openPage(page);
+      const controls = page.locator('input[type=range], button:visible');
+      expect(await controls.count()).toBe(5);
+      for (const control of await controls.all()) {
+        const box = await control.boundingBox();
+        if (s.touch) expect(box.height, await control.getAttribute('id')).toBeGreaterThanOrEqual(44);
+        expect(box.x + box.width).toBeLessThanOrEqual(s.viewport.width);
+      }
+    });
+  });
+}
+
+test.describe('touch', () => {
+  test.use({ viewport: { width: 768, height: 1024 }, hasTouch: true, isMobile: true });
+  test('a tap on "Info" and on "Zurück" works', async ({ page }) => {
+    await openPage(page, '#field=2013');
+    await page.locator('#Button2').tap();
+    await expect(page.locator('#Panel3')).toBeVisible();
+    await page.locator('#Button4').tap();
+    await expect(page.locator('#Panel3')).toBeHidden();
+  });
+});
