@@ -3,8 +3,9 @@
 //
 //   node web/bench/bench.mjs [build-web/bahnwender.html]
 //
-// - one run of the core at the heaviest setting (2013, 300, 100): trace and compose, median of
-//   batches (performance.now() is coarse in a file:// page, so whole batches are timed);
+// - one run at the heaviest setting (2013, 300, 100) through "Start": trace, compose and copy to the
+//   canvas, median of batches (performance.now() is coarse in a file:// page, so whole batches
+//   are timed);
 // - the page's whole reaction to one slider step (key handler, run, readout, putImageData), median
 //   of batches of steps on the field slider at the heaviest setting;
 // - from opening the file to the first picture on the canvas, median of several openings;
@@ -33,21 +34,20 @@ async function open(fragment = '') {
   await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
 }
 
-// One run: the core alone, as the page calls it.
-await open();
-const runBatches = await page.evaluate(async ({ batches, runs }) => {
-  const core = await globalThis.createBahnwenderCore();
-  // Warm up, so the browser's optimising compiler has taken over from its first quick one.
-  for (let r = 0; r < 200; ++r) core._bw_trace(2013, 300, 100 - (r & 1));
+// One run as the page makes it: "Start" traces, composes and copies the changed pixels to the canvas.
+await open('#field=2013&spread=300&divergence=100');
+const runBatches = await page.evaluate(({ batches, runs }) => {
+  const start = document.getElementById('Button1');
+  for (let r = 0; r < 200; ++r) start.click(); // warm up: the optimising compiler takes over
   const times = [];
   for (let b = 0; b < batches; ++b) {
-    const start = performance.now();
-    for (let r = 0; r < runs; ++r) core._bw_trace(2013, 300, 100 - (r & 1)); // no run repeats the one before
-    times.push((performance.now() - start) / runs);
+    const t = performance.now();
+    for (let r = 0; r < runs; ++r) start.click();
+    times.push((performance.now() - t) / runs);
   }
   return times;
 }, { batches: BATCHES, runs: RUNS_PER_BATCH });
-console.log(`one run at (2013, 300, 100), trace and compose: median ${ms(median(runBatches))}`);
+console.log(`one run at (2013, 300, 100), trace, compose and show: median ${ms(median(runBatches))}`);
 
 // One slider step: the page's own key handler, the run, and the copy to the canvas.
 await open('#field=2013&spread=300&divergence=100');
