@@ -1,8 +1,20 @@
 // Scales the whole form to fit the viewport, so it fills a projector, a whiteboard, a laptop or a
 // tablet alike, and centres it. The picture stays sharp: its canvas keeps its pixels and is shown
-// magnified without smoothing (style.css).
+// magnified without smoothing (style.css). Where a whole number of screen pixels per picture pixel
+// costs little of the size, the form takes that scale, and every ray pixel becomes an equal block.
 
 import { FORM_EXTENT } from './data.js';
+
+// The share of the fitted size the form may give up for a whole factor.
+const WHOLE_FACTOR_MIN_SHARE = 0.85;
+
+/** The form's scale for a fitted scale on a screen with this device pixel ratio. */
+export function sharpScale(fitted, devicePixelRatio) {
+  const whole = Math.floor(fitted * devicePixelRatio);
+  if (whole < 1) return fitted;
+  const snapped = whole / devicePixelRatio;
+  return snapped / fitted >= WHOLE_FACTOR_MIN_SHARE ? snapped : fitted;
+}
 
 /** Fits the form into the window now and whenever the window changes size. */
 export function fitToViewport(form) {
@@ -11,7 +23,7 @@ export function fitToViewport(form) {
     const viewport = window.visualViewport;
     const availableWidth = document.documentElement.clientWidth;
     const availableHeight = viewport ? Math.min(viewport.height, window.innerHeight) : window.innerHeight;
-    const scale = Math.min(availableWidth / width, availableHeight / height);
+    const scale = sharpScale(Math.min(availableWidth / width, availableHeight / height), window.devicePixelRatio || 1);
     const style = document.documentElement.style;
     style.setProperty('--scale', String(scale));
     form.style.setProperty('--scale', String(scale));
@@ -19,6 +31,8 @@ export function fitToViewport(form) {
     form.style.setProperty('--top', `${Math.max(0, (availableHeight - height * scale) / 2)}px`);
   }
   window.addEventListener('resize', fit);
+  // A move to a screen of another pixel density, or a browser zoom, changes the ratio.
+  matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener?.('change', fit);
   if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
   fit();
 }

@@ -61,13 +61,17 @@ async function start() {
 
   const controls = new Map(sliders.map((s) => [s, wireSlider(s, sliderChange)]));
   Button1.addEventListener('click', Button1Click);
+  const covered = [document.getElementById('Panel1'), document.getElementById('Panel2')];
   Button2.addEventListener('click', () => {
     Panel3.hidden = false;
+    // What the page covers can be reached neither by the mouse nor by Tab.
+    for (const panel of covered) panel.inert = true;
     // The page covers the button that had the focus; a keyboard user goes on from "Zurück".
     Button4.focus();
   });
   Button4.addEventListener('click', () => {
     Panel3.hidden = true;
+    for (const panel of covered) panel.inert = false;
     Button2.focus();
     // As the window does: let the uncovered page paint, then press "Start".
     requestAnimationFrame(() => Button1Click());

@@ -39,6 +39,9 @@ test('Info covers the controls; Zurück returns and draws the rays again', async
     return document.elementFromPoint(start.x + start.width / 2, start.y + start.height / 2).closest('#Panel3') !== null;
   });
   expect(covering).toBe(true);
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Shift+Tab');
+  await expect(back, 'Tab stays on the info page').toBeFocused();
 
   await page.evaluate(() => delete document.documentElement.dataset.traced);
   await page.keyboard.press('Enter');

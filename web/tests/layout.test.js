@@ -21,8 +21,8 @@ for (const s of screens) {
       expect(form.y).toBeGreaterThanOrEqual(0);
       expect(form.x + form.width).toBeLessThanOrEqual(s.viewport.width + 0.5);
       expect(form.y + form.height).toBeLessThanOrEqual(s.viewport.height + 0.5);
-      // It fills the viewport in one direction.
-      expect(Math.max(form.width / s.viewport.width, form.height / s.viewport.height)).toBeGreaterThan(0.99);
+      // It fills the viewport in one direction, or nearly so where it takes a whole factor.
+      expect(Math.max(form.width / s.viewport.width, form.height / s.viewport.height)).toBeGreaterThan(0.85);
       const area = page.locator('#area');
       const shown = await area.boundingBox();
       expect(shown.width / shown.height).toBeCloseTo(720 / 570, 2);
