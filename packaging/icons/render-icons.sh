@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-sizes=(16 32 48 64 128 256)
+sizes=(16 32 48 64 128 192 256 512) # 192 and 512 for the browser edition's web app manifest
 mkdir -p png
 for size in "${sizes[@]}"; do
     # -strip: no time stamps in the files, so an unchanged SVG renders to unchanged PNGs.

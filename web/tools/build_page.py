@@ -31,7 +31,7 @@ ROOT = WEB.parent
 MAX_PAGE_BYTES = 400 * 1024
 ENTRY_MODULE = "main.js"
 # The icons a browser offers when the page is installed, and the small one of the tab.
-ICON_SIZES = (128, 256)
+ICON_SIZES = (192, 512)
 TAB_ICON_SIZE = 32
 
 
