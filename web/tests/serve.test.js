@@ -36,6 +36,11 @@ test('served over HTTP it works, installs its worker, and opens again offline', 
   expect(await page.evaluate(() => document.querySelector('link[rel=manifest]')?.getAttribute('href'))).toBe('manifest.webmanifest');
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  const devtools = await context.newCDPSession(page);
+  const { installabilityErrors } = await devtools.send('Page.getInstallabilityErrors');
+  // Playwright's contexts are incognito, where nothing is installed; anything else is a fault of ours.
+  const errors = installabilityErrors.map((e) => e.errorId).filter((id) => id !== 'in-incognito');
+  expect(errors, 'Chromium would install it as an app').toEqual([]);
   served.stop();
   await context.setOffline(true);
   await page.reload();
