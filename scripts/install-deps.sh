@@ -18,7 +18,12 @@ packages=(
     nodejs firefox-esr webkit2gtk-driver
     # the install rules and the Debian package (scripts/test-packaging.sh)
     desktop-file-utils appstream dpkg-dev file
+    # the browser edition (scripts/build-web.sh) and its tests in a browser
+    emscripten python3 chromium
 )
+# Node.js and npm for the browser tests, from Debian unless a node is installed already (as one
+# from another source, whose own npm Debian's package would clash with).
+command -v node > /dev/null || packages+=(nodejs npm)
 # Re-rendering the icon (packaging/icons/render-icons.sh) also needs librsvg2-bin and icnsutils; the
 # rendered files are committed, so building does not.
 

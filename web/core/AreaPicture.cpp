@@ -1,0 +1,119 @@
+#include "AreaPicture.h"
+
+#include <algorithm>
+
+namespace {
+
+// As bahnwender-trace does: a ray of a picture of one's own may stay in the field for ever.
+constexpr long kStepLimit = 100000;
+
+// A canvas takes R, G, B, A bytes, which read as a little-endian 32-bit number are 0xAABBGGRR:
+// the layout of a colour value with an opaque alpha on top.
+std::uint32_t rgbaOf(sim::TColor colour) { return 0xFF000000u | colour; }
+
+std::uint32_t rgbaOfArgb(std::uint32_t argb)
+{
+    return (argb & 0xFF00FF00u) | ((argb & 0xFFu) << 16) | ((argb >> 16) & 0xFFu);
+}
+
+AreaPicture::Rect unite(AreaPicture::Rect a, AreaPicture::Rect b)
+{
+    if (a.w <= 0 || a.h <= 0)
+        return b;
+    if (b.w <= 0 || b.h <= 0)
+        return a;
+    const int left = std::min(a.x, b.x);
+    const int top = std::min(a.y, b.y);
+    const int right = std::max(a.x + a.w, b.x + b.w);
+    const int bottom = std::max(a.y + a.h, b.y + b.h);
+    return {left, top, right - left, bottom - top};
+}
+
+AreaPicture::Rect clipped(AreaPicture::Rect r)
+{
+    const int left = std::max(r.x, 0);
+    const int top = std::max(r.y, 0);
+    const int right = std::min(r.x + r.w, sim::kAreaWidth);
+    const int bottom = std::min(r.y + r.h, sim::kAreaHeight);
+    if (right <= left || bottom <= top)
+        return {};
+    return {left, top, right - left, bottom - top};
+}
+
+// Every pixel a line-to sets lies within the box of its end points, so the box of all points
+// holds every ray pixel.
+AreaPicture::Rect boundsOf(const std::vector<sim::RecordedRay>& rays)
+{
+    bool any = false;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    for (const sim::RecordedRay& ray : rays) {
+        for (const sim::RecordedRay::Point& p : ray.points) {
+            if (!any) {
+                left = right = p.x;
+                top = bottom = p.y;
+                any = true;
+            }
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+    }
+    return any ? clipped({left, top, right - left + 1, bottom - top + 1}) : AreaPicture::Rect{};
+}
+
+} // namespace
+
+AreaPicture::AreaPicture(const sim::FieldMap& fieldMap)
+    : fieldMap_(fieldMap)
+    , background_(std::size_t(sim::kAreaWidth) * sim::kAreaHeight)
+    , rayLayer_(background_.size(), 0u)
+    , picture_(background_.size())
+    , raster_(rayLayer_.data(), sim::kAreaWidth, sim::kAreaHeight, sim::kAreaWidth, 0u)
+    , recorder_(&raster_)
+{
+    for (int y = 0; y < sim::kAreaHeight; ++y)
+        for (int x = 0; x < sim::kAreaWidth; ++x)
+            background_[std::size_t(y) * sim::kAreaWidth + x] = rgbaOf(fieldMap_.Pixels(x, y));
+    compose({0, 0, sim::kAreaWidth, sim::kAreaHeight});
+}
+
+void AreaPicture::trace(const sim::SliderPositions& positions)
+{
+    sim::TraceRays(positions, recorder_, fieldMap_, quantities_, kStepLimit);
+    const Rect previous = rayBounds_;
+    rayBounds_ = boundsOf(recorder_.rays());
+    compose(unite(previous, rayBounds_));
+}
+
+void AreaPicture::clearRays()
+{
+    recorder_.Refresh();
+    compose(rayBounds_);
+    rayBounds_ = {};
+}
+
+void AreaPicture::compose(Rect area)
+{
+    area = clipped(area);
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        const std::size_t row = std::size_t(y) * sim::kAreaWidth;
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            const std::uint32_t ray = rayLayer_[row + x];
+            picture_[row + x] = ray ? rgbaOfArgb(ray) : background_[row + x];
+        }
+    }
+    markChanged(area);
+}
+
+AreaPicture::Rect AreaPicture::takeChanged()
+{
+    const Rect changed = changed_;
+    changed_ = {};
+    return changed;
+}
+
+void AreaPicture::markChanged(Rect area)
+{
+    changed_ = unite(changed_, area);
+}

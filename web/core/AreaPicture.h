@@ -1,0 +1,62 @@
+#pragma once
+
+#include "FieldMap.h"
+#include "RasterTarget.h"
+#include "RayRecorder.h"
+#include "RayTracer.h"
+
+#include <cstdint>
+#include <vector>
+
+/// The simulation area as the page shows it: a background (the field map, and whatever the page
+/// lays on it, such as the readout) with the rays of the latest run over it, as RGBA bytes in the
+/// order a canvas takes them.
+///
+/// The rays are drawn by the core's RasterTarget into a layer of their own, exactly as
+/// bahnwender-trace --png draws them, and laid over the background where they cover it. Only the
+/// rectangle the old and the new rays span is composed again, and the page copies only that
+/// rectangle to the screen.
+class AreaPicture
+{
+public:
+    /// A rectangle of the area, in pixels; empty when w or h is 0.
+    struct Rect
+    {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+
+    explicit AreaPicture(const sim::FieldMap& fieldMap);
+    AreaPicture(const AreaPicture&) = delete;
+    AreaPicture& operator=(const AreaPicture&) = delete;
+
+    /// Traces the five rays for these positions and lays them over the background.
+    void trace(const sim::SliderPositions& positions);
+    /// Takes the rays away, so that the background shows alone.
+    void clearRays();
+
+    /// The background's pixels, which the page may change; compose() must follow a change.
+    std::uint32_t* background() { return background_.data(); }
+    /// Shows the background again in this rectangle, with the rays over it.
+    void compose(Rect area);
+
+    /// The RGBA pixels shown, row by row, 720 per row.
+    const std::uint32_t* pixels() const { return picture_.data(); }
+    /// What changed since the last call to takeChanged(), and forgets it.
+    Rect takeChanged();
+
+    const std::vector<sim::RecordedRay>& rays() const { return recorder_.rays(); }
+    const sim::TraceQuantities& quantities() const { return quantities_; }
+
+private:
+    void markChanged(Rect area);
+
+    const sim::FieldMap& fieldMap_;
+    std::vector<std::uint32_t> background_;
+    std::vector<std::uint32_t> rayLayer_; // 0 where no ray is, an opaque ARGB pixel where one is
+    std::vector<std::uint32_t> picture_;
+    sim::RasterTarget raster_;
+    sim::RayRecorder recorder_;
+    sim::TraceQuantities quantities_;
+    Rect rayBounds_; // of the rays now in the layer
+    Rect changed_;
+};

@@ -1,0 +1,63 @@
+// The simulation area: the canvas that shows the pixels the core drew, and the readout label.
+//
+// The readout lies at the window's place over the picture and under the rays. It is painted into
+// the core's background, so the core lays the rays over it exactly as over the field map: the
+// canvas then holds the whole picture the user sees, one set of pixels to show, compare and copy,
+// and no second layer has to be kept in step with it. Outside the label's rectangle the canvas
+// equals bahnwender-trace --png pixel for pixel.
+
+import { FORM } from './data.js';
+
+const LABEL_FONT_FAMILIES = '"MS Sans Serif", "Liberation Sans", Arimo, Arial, "DejaVu Sans", sans-serif';
+
+/** Shows the engine's picture on the canvas and keeps the readout label painted under the rays. */
+export function createAreaView(canvas, engine) {
+  const context = canvas.getContext('2d');
+  const label = FORM.Label4;
+  const picture = FORM.Image1;
+  const labelX = label.x - picture.x;
+  const labelY = label.y - picture.y;
+  const labelHeight = label.h;
+  // The field map's pixels of the rows the label can cover, to restore under a shorter text.
+  const bandWidth = canvas.width - labelX;
+  const fieldMapBand = engine.backgroundAt(labelX, labelY, bandWidth, labelHeight);
+  const scratch = document.createElement('canvas');
+  scratch.width = bandWidth;
+  scratch.height = labelHeight;
+  const scratchContext = scratch.getContext('2d', { willReadFrequently: true });
+  let labelWidth = 0;
+
+  function show(changed) {
+    if (changed.w > 0 && changed.h > 0) {
+      context.putImageData(engine.image, 0, 0, changed.x, changed.y, changed.w, changed.h);
+    }
+  }
+
+  return {
+    /** Copies what the core changed to the screen. */
+    show,
+
+    /** Paints the readout's text into the picture, under the rays. */
+    setReadout(text) {
+      scratchContext.putImageData(new ImageData(fieldMapBand.slice(), bandWidth, labelHeight), 0, 0);
+      scratchContext.font = `${label.fontPx}px ${LABEL_FONT_FAMILIES}`;
+      // A label sizes itself to its text.
+      const width = Math.min(bandWidth, Math.ceil(scratchContext.measureText(text).width));
+      scratchContext.fillStyle = label.background;
+      scratchContext.fillRect(0, 0, width, labelHeight);
+      scratchContext.fillStyle = label.ink;
+      scratchContext.textBaseline = 'middle';
+      scratchContext.fillText(text, 0, labelHeight / 2);
+      // Only the old and the new label's extent change.
+      const span = Math.max(width, labelWidth);
+      labelWidth = width;
+      const pixels = scratchContext.getImageData(0, 0, span, labelHeight).data;
+      show(engine.paintBackground(labelX, labelY, span, labelHeight, pixels));
+    },
+
+    /** The label's rectangle in the picture, where it covers the field map. */
+    labelRect() {
+      return { x: labelX, y: labelY, w: labelWidth, h: labelHeight };
+    },
+  };
+}

@@ -1,0 +1,95 @@
+// The page's one door to the core compiled to WebAssembly: it calls the exported functions and
+// reads the core's memory, so no other module has to.
+
+export const AREA_WIDTH = 720;
+export const AREA_HEIGHT = 570;
+
+/** Starts the core made by createCore (the factory Emscripten made) and wraps it. */
+export async function loadEngine(createCore) {
+  const core = await createCore();
+  if (core._bw_field_map_width() !== AREA_WIDTH || core._bw_field_map_height() !== AREA_HEIGHT) {
+    throw new Error('the built-in field map is broken');
+  }
+  const bytes = AREA_WIDTH * AREA_HEIGHT * 4;
+  // The core's memory never grows, so these views stay valid.
+  const pixels = new Uint8ClampedArray(core.HEAPU8.buffer, core._bw_pixels(), bytes);
+  const background = new Uint8ClampedArray(core.HEAPU8.buffer, core._bw_background(), bytes);
+
+  function takeChanged() {
+    const at = core._bw_take_changed() >> 2;
+    const [x, y, w, h] = core.HEAP32.subarray(at, at + 4);
+    return { x, y, w, h };
+  }
+
+  function copyOf(source, x, y, w, h) {
+    const out = new Uint8ClampedArray(w * h * 4);
+    for (let row = 0; row < h; ++row) {
+      const from = ((y + row) * AREA_WIDTH + x) * 4;
+      out.set(source.subarray(from, from + w * 4), row * w * 4);
+    }
+    return out;
+  }
+
+  return {
+    /**
+     * The simulation area as shown, 720 × 570, as an ImageData over the core's own pixels, so
+     * that putImageData copies straight from them. Updated in place by every run. (Absent where
+     * there is no ImageData, as under node.)
+     */
+    image: typeof ImageData === 'function' ? new ImageData(pixels, AREA_WIDTH, AREA_HEIGHT) : null,
+
+    /** Traces the five rays; returns the rectangle of pixels that changed. */
+    trace(field, spread, divergence) {
+      core._bw_trace(field, spread, divergence);
+      return takeChanged();
+    },
+
+    /**
+     * Lays RGBA pixels (w × h, row by row) onto the background at (x, y), under the rays;
+     * returns the rectangle of pixels that changed.
+     */
+    paintBackground(x, y, w, h, rgba) {
+      for (let row = 0; row < h; ++row) {
+        const from = row * w * 4;
+        background.set(rgba.subarray(from, from + w * 4), ((y + row) * AREA_WIDTH + x) * 4);
+      }
+      core._bw_compose(x, y, w, h);
+      return takeChanged();
+    },
+
+    /** A copy of the background's RGBA pixels in this rectangle. */
+    backgroundAt(x, y, w, h) {
+      return copyOf(background, x, y, w, h);
+    },
+
+    /** A copy of the RGBA pixels shown in this rectangle. */
+    pixelsAt(x, y, w, h) {
+      return copyOf(pixels, x, y, w, h);
+    },
+
+    /** Takes the rays away; returns the rectangle of pixels that changed. */
+    clearRays() {
+      core._bw_clear_rays();
+      return takeChanged();
+    },
+
+    /** The speed spread s of the latest run. */
+    speedSpread() {
+      return core._bw_speed_spread();
+    },
+
+    /** The rays of the latest run, each a list of [x, y] points: the start, then every step. */
+    rays() {
+      const rays = [];
+      for (let r = 0; r < core._bw_ray_count(); ++r) {
+        const count = core._bw_ray_point_count(r);
+        const at = core._bw_ray_points(r) >> 2;
+        const flat = core.HEAP32.subarray(at, at + 2 * count);
+        const points = [];
+        for (let n = 0; n < count; ++n) points.push([flat[2 * n], flat[2 * n + 1]]);
+        rays.push(points);
+      }
+      return rays;
+    },
+  };
+}

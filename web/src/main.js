@@ -1,0 +1,98 @@
+// The browser edition of the window: the same controls and handlers, calling the core compiled
+// to WebAssembly. Button1Click is the Start button's action, and every slider performs it, as in
+// the window; the core draws, the page only shows what it drew.
+
+import { TEXTS } from './data.js';
+import { loadEngine } from './engine.js';
+import { createAreaView } from './area.js';
+import { readoutText } from './readout.js';
+import { wireSlider } from './sliders.js';
+import { parseFragment, formatFragment } from './fragment.js';
+import { fitToViewport } from './layout.js';
+import { buildInfoPage } from './infopage.js';
+import { offerOfflineUse } from './offline.js';
+
+const root = document.documentElement;
+
+function showMessage(text) {
+  const message = document.getElementById('message');
+  message.textContent = text;
+  message.hidden = false;
+  document.getElementById('form').hidden = true;
+}
+
+async function start() {
+  const form = document.getElementById('form');
+  fitToViewport(form);
+  const engine = await loadEngine(globalThis.createBahnwenderCore);
+  const area = createAreaView(document.getElementById('area'), engine);
+  const sliders = ['ScrollBar1', 'ScrollBar2', 'ScrollBar3'].map((id) => document.getElementById(id));
+  const [ScrollBar1, ScrollBar2, ScrollBar3] = sliders;
+  const [Button1, Button2, Button4] = ['Button1', 'Button2', 'Button4'].map((id) => document.getElementById(id));
+  const Panel3 = document.getElementById('Panel3');
+  const readout = document.getElementById('readout');
+
+  function positions() {
+    return Object.fromEntries(sliders.map((s) => [s.dataset.key, Number(s.value)]));
+  }
+
+  function Button1Click() {
+    const { field, spread, divergence } = positions();
+    area.show(engine.trace(field, spread, divergence));
+    root.dataset.traced = `${field},${spread},${divergence}`;
+  }
+
+  function updateReadout() {
+    const text = readoutText(Number(ScrollBar2.value), engine.speedSpread(), navigator.language);
+    readout.textContent = text;
+    area.setReadout(text);
+  }
+
+  function sliderChange(slider) {
+    Button1Click();
+    if (slider === ScrollBar2) updateReadout();
+    history.replaceState(null, '', formatFragment(positions()));
+  }
+
+  // The drawings of the info page are traced first; the picture then shows the bare field map.
+  buildInfoPage(document.getElementById('Image2'), engine);
+  area.show({ x: 0, y: 0, w: engine.image.width, h: engine.image.height });
+  area.setReadout(readout.textContent);
+
+  const controls = new Map(sliders.map((s) => [s, wireSlider(s, sliderChange)]));
+  Button1.addEventListener('click', Button1Click);
+  Button2.addEventListener('click', () => {
+    Panel3.hidden = false;
+    // The page covers the button that had the focus; a keyboard user goes on from "Zurück".
+    Button4.focus();
+  });
+  Button4.addEventListener('click', () => {
+    Panel3.hidden = true;
+    Button2.focus();
+    // As the window does: let the uncovered page paint, then press "Start".
+    requestAnimationFrame(() => Button1Click());
+  });
+
+  const ranges = Object.fromEntries(sliders.map((s) => [s.dataset.key, { min: Number(s.min), max: Number(s.max) }]));
+  function openFragment() {
+    const wanted = parseFragment(location.hash, ranges);
+    if (Object.keys(wanted).length === 0) return;
+    // Set without a reaction each, then one run for the whole setting.
+    for (const slider of sliders) {
+      if (slider.dataset.key in wanted) controls.get(slider).setQuietly(wanted[slider.dataset.key]);
+    }
+    Button1Click();
+    updateReadout();
+  }
+  window.addEventListener('hashchange', openFragment);
+  openFragment();
+
+  root.dataset.ready = '1';
+  offerOfflineUse();
+}
+
+if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+  showMessage(TEXTS.browser.noWebAssembly);
+} else {
+  start().catch((error) => showMessage(TEXTS.browser.startFailed.replace('%1', String(error && error.message || error))));
+}
