@@ -33,26 +33,29 @@ function fixturePicture({field, spread, divergence}, width = 720, height = 570) 
     return {width, height, data};
 }
 
+// A backstop for a browser that stops answering; the drivers' own limits say more and come first.
+const stepLimit = {timeout: 120_000};
+
 export function engineSuites(engineName, launch, {refusesRequests = false} = {}) {
     describe(engineName, () => {
         let engine;
         before(async () => {
             engine = await launch();
-        });
+        }, stepLimit);
         after(async () => {
             await engine?.close();
-        });
+        }, stepLimit);
 
         describe("driver", () => {
             for (const setting of [{field: 0, spread: 0, divergence: 0}, {field: 4500, spread: 123, divergence: 77}]) {
-                it(`waits for the run of ${tracedMark(setting)} and reads every pixel of the area`, async () => {
+                it(`waits for the run of ${tracedMark(setting)} and reads every pixel of the area`, stepLimit, async () => {
                     const shown = await engine.tracedArea(fixtureUrl, setting);
                     const difference = differingPixels(shown, fixturePicture(setting));
                     assert.equal(difference.count, 0, difference.summary);
                 });
             }
 
-            it("gives up on a page that never traces, saying what the page had done", async () => {
+            it("gives up on a page that never traces, saying what the page had done", stepLimit, async () => {
                 const stalled = `${fixtureUrl}?stall`;
                 await assert.rejects(engine.tracedArea(stalled, {field: 1, spread: 2, divergence: 3}, {timeout: 1500}),
                     new RegExp(`${engineName}: .*page\\.html\\?stall#field=1&spread=2&divergence=3 was not traced ` +
@@ -64,7 +67,7 @@ export function engineSuites(engineName, launch, {refusesRequests = false} = {})
         describe("the browser edition against bahnwender-trace", {skip: missing ?? false}, () => {
             const box = missing ? null : readoutBox();
             for (const setting of settings) {
-                it(`shows ${tracedMark(setting)} as bahnwender-trace draws it, outside the readout`, async () => {
+                it(`shows ${tracedMark(setting)} as bahnwender-trace draws it, outside the readout`, stepLimit, async () => {
                     const shown = await engine.tracedArea(pageUrl, setting);
                     const difference = differingPixels(shown, tracedPicture(setting), box);
                     assert.equal(difference.count, 0, `${engineName}, ${tracedMark(setting)}: ${difference.summary}`);

@@ -2,8 +2,9 @@
 // on a virtual X server of its own, driven by selenium-webdriver.
 import {spawn} from "node:child_process";
 import {once} from "node:events";
-import {accessSync, constants, readFileSync, readdirSync} from "node:fs";
+import {accessSync, constants as fileConstants, readFileSync, readdirSync} from "node:fs";
 import {createServer} from "node:net";
+import {constants} from "node:os";
 import {Capabilities, WebDriver, error as webdriverError} from "selenium-webdriver";
 import {Executor, HttpClient} from "selenium-webdriver/http/index.js";
 import {decodeAreaPixels, describeMarks, readAreaPixels, readMarks, settingUrl, tracedMark} from "./page-contract.js";
@@ -23,7 +24,7 @@ export function findMiniBrowser() {
         for (const apiDir of apiDirs.sort().reverse()) {
             const candidate = `${libDir}/${apiDir}/MiniBrowser`;
             try {
-                accessSync(candidate, constants.X_OK);
+                accessSync(candidate, fileConstants.X_OK);
                 return candidate;
             } catch {
                 // not in this version's directory
@@ -118,9 +119,10 @@ function groupMembers(group) {
     return members;
 }
 
-// Should the test process end without closing (an uncaught error), its X server and browser still go.
+// Should the test process end without closing (an uncaught error, Ctrl-C, a time limit's signal), its
+// X server and browser still go: the driver leads a process group of its own that no signal reaches.
 const running = new Set();
-process.on("exit", () => {
+function killRunning() {
     for (const {child, group} of running) {
         try {
             if (group) process.kill(-child.pid, "SIGKILL");
@@ -129,9 +131,22 @@ process.on("exit", () => {
             // already gone
         }
     }
-});
+}
+let cleanupInstalled = false;
+function installCleanup() {
+    if (cleanupInstalled) return;
+    cleanupInstalled = true;
+    process.on("exit", killRunning);
+    for (const signal of ["SIGINT", "SIGTERM", "SIGHUP"]) {
+        process.once(signal, () => {
+            killRunning();
+            process.exit(128 + constants.signals[signal]);
+        });
+    }
+}
 
 function track(child, group = false) {
+    installCleanup();
     const entry = {child, group};
     running.add(entry);
     child.on("exit", () => running.delete(entry));
