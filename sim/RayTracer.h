@@ -60,4 +60,20 @@ constexpr long kNoStepLimit = 0;
 void TraceRays(const SliderPositions& positions, DrawingTarget& target, const FieldMap& fieldMap,
                TraceQuantities& quantities, long maxStepsPerRay = kNoStepLimit);
 
+/// The two implementations of the extended arithmetic. They give the same bits; TraceRays uses the
+/// x87's own where the machine has it (unless built with BAHNWENDER_PORTABLE_ARITHMETIC), the
+/// integer one everywhere else.
+enum class Arithmetic
+{
+    X87Extended,     ///< long double in the x87's 80-bit format
+    SoftwareExtended ///< the same roundings done with integers (SoftwareExtended.h)
+};
+
+/// Whether this build can compute in the x87's own 80-bit format.
+bool HasX87Arithmetic();
+
+/// TraceRays with a chosen arithmetic; without the x87 format it always computes in software.
+void TraceRaysWith(Arithmetic arithmetic, const SliderPositions& positions, DrawingTarget& target,
+                   const FieldMap& fieldMap, TraceQuantities& quantities, long maxStepsPerRay = kNoStepLimit);
+
 } // namespace sim

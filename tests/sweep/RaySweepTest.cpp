@@ -3,16 +3,14 @@
 // spread must be symmetric about the beam line.
 
 #include "StepCounter.h"
-
-#include "ImageFieldMap.h"
-#include "RayTracer.h"
+#include "SweepSettings.h"
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-#include <random>
 #include <string>
 #include <vector>
+
+using namespace sweep;
 
 namespace {
 
@@ -21,23 +19,6 @@ constexpr long kMinSteps = 800;
 constexpr long kMaxSteps = 2400;
 // Stops a ray that would circle for ever well before it could slow the sweep down.
 constexpr long kStepLimit = 10 * kMaxSteps;
-constexpr int kMaxField = 9000;
-constexpr int kMaxSpread = 300;
-constexpr int kMaxDivergence = 100;
-constexpr int kRandomSettings = 3000;
-constexpr unsigned kRandomSeed = 20130901;
-
-const sim::PixelFieldMap& builtInMap()
-{
-    static const sim::PixelFieldMap map = fieldMapFromImage(builtInFieldMapImage());
-    return map;
-}
-
-std::string describe(const sim::SliderPositions& p)
-{
-    return "field " + std::to_string(p.field) + ", spread " + std::to_string(p.spread) + ", divergence "
-        + std::to_string(p.divergence);
-}
 
 // Empty when every ray of a run with these positions leaves the area in time.
 std::string problemsOfRun(const sim::SliderPositions& positions)
@@ -54,18 +35,6 @@ TEST(BuiltInFieldMap, HasTheSizeOfTheArea)
     ASSERT_EQ(builtInMap().height(), sim::kAreaHeight);
 }
 
-struct Corner
-{
-    const char* name;
-    int spread;
-    int divergence;
-};
-
-void PrintTo(const Corner& corner, std::ostream* os)
-{
-    *os << corner.name;
-}
-
 class EveryFieldPosition : public testing::TestWithParam<Corner>
 {
 };
@@ -79,21 +48,13 @@ TEST_P(EveryFieldPosition, EveryRayLeavesTheAreaInTime)
 }
 
 INSTANTIATE_TEST_SUITE_P(SpreadAndDivergenceAtTheirEnds, EveryFieldPosition,
-                         testing::Values(Corner{"Narrow", 0, 0}, Corner{"Divergent", 0, kMaxDivergence},
-                                         Corner{"Spread", kMaxSpread, 0},
-                                         Corner{"SpreadAndDivergent", kMaxSpread, kMaxDivergence}),
+                         testing::ValuesIn(kCorners),
                          [](const testing::TestParamInfo<Corner>& info) { return info.param.name; });
 
 TEST(RandomSettings, EveryRayLeavesTheAreaInTime)
 {
-    std::mt19937 random(kRandomSeed);
-    std::uniform_int_distribution<int> field(0, kMaxField);
-    std::uniform_int_distribution<int> spread(0, kMaxSpread);
-    std::uniform_int_distribution<int> divergence(0, kMaxDivergence);
-    for (int n = 0; n < kRandomSettings; ++n) {
-        const sim::SliderPositions positions{field(random), spread(random), divergence(random)};
+    for (const sim::SliderPositions& positions : randomSettings())
         ASSERT_EQ(problemsOfRun(positions), "") << describe(positions);
-    }
 }
 
 // Keeps the points of ray 1 and compares ray 5 with them as it is drawn.

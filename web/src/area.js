@@ -52,6 +52,8 @@ export function createAreaView(canvas, engine) {
       const span = Math.max(width, labelWidth);
       labelWidth = width;
       const pixels = scratchContext.getImageData(0, 0, span, labelHeight).data;
+      // For tests and drivers: where the picture shows the readout rather than the field map.
+      canvas.dataset.readoutRect = `${labelX},${labelY},${width},${labelHeight}`;
       show(engine.paintBackground(labelX, labelY, span, labelHeight, pixels));
     },
 

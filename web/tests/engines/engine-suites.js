@@ -3,12 +3,12 @@
 import assert from "node:assert/strict";
 import {after, before, describe, it} from "node:test";
 import {tracedMark} from "./page-contract.js";
-import {differingPixels, missingForComparison, pageUrl, readoutBox, tracedPicture} from "./pictures.js";
+import {differingPixels, fieldMapPicture, missingForComparison, pageUrl, readoutBox, tracedPicture} from "./pictures.js";
 
 const fixtureUrl = new URL("fixture/page.html", import.meta.url).href;
 
-// Both slider ends, the window's heaviest setting, each quantity alone, and fields strong enough to
-// turn the rays back across the readout.
+// No field, the window's heaviest setting and each of its quantities alone (with divergence the lowest
+// ray passes under the readout), and fields strong enough to turn the rays back out of the magnet.
 const settings = [
     {field: 0, spread: 0, divergence: 0},
     {field: 2013, spread: 0, divergence: 100},
@@ -63,13 +63,17 @@ export function engineSuites(engineName, launch, {refusesRequests = false} = {})
             });
         });
 
-        const missing = missingForComparison();
-        describe("the browser edition against bahnwender-trace", {skip: missing ?? false}, () => {
-            const box = missing ? null : readoutBox();
+        describe("the browser edition against bahnwender-trace", () => {
+            let readout;
+            before(() => {
+                const missing = missingForComparison();
+                if (missing) throw new Error(missing);
+                readout = {box: readoutBox(), fieldMap: fieldMapPicture()};
+            });
             for (const setting of settings) {
-                it(`shows ${tracedMark(setting)} as bahnwender-trace draws it, outside the readout`, stepLimit, async () => {
+                it(`shows ${tracedMark(setting)} as bahnwender-trace draws it, with the rays over the readout`, stepLimit, async () => {
                     const shown = await engine.tracedArea(pageUrl, setting);
-                    const difference = differingPixels(shown, tracedPicture(setting), box);
+                    const difference = differingPixels(shown, tracedPicture(setting), readout);
                     assert.equal(difference.count, 0, `${engineName}, ${tracedMark(setting)}: ${difference.summary}`);
                 });
             }

@@ -58,23 +58,32 @@ export function readoutBox() {
         bottom: label.y - area.y + label.height + 1};
 }
 
-const insideBox = (box, x, y) => box && x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+/** The field map without rays, as the tracer draws under them. */
+export function fieldMapPicture() {
+    const png = PNG.sync.read(readFileSync(join(repository, "assets/fieldmap.png")));
+    return {width: png.width, height: png.height, data: png.data};
+}
 
-/** The pixels where two pictures differ outside the box: their count and the first few. */
-export function differingPixels(shown, expected, box = null, listed = 5) {
+const samePixel = (a, b, i) => a[i] === b[i] && a[i + 1] === b[i + 1] && a[i + 2] === b[i + 2] && a[i + 3] === b[i + 3];
+const rgba = (data, i) => `rgba(${data[i]},${data[i + 1]},${data[i + 2]},${data[i + 3]})`;
+
+/** The pixels where the page's picture differs from the expected one: their count and the first few.
+ *  Given the readout (its box and the field map), the page may show its label inside the box, but the
+ *  rays lie over the label there, so wherever the expected picture has a ray the page must show it. */
+export function differingPixels(shown, expected, readout = null, listed = 5) {
     if (shown.width !== expected.width || shown.height !== expected.height)
-        return {count: Infinity, first: [], summary: `${shown.width}×${shown.height} instead of ${expected.width}×${expected.height}`};
+        return {count: Infinity, summary: `${shown.width}×${shown.height} pixels instead of ${expected.width}×${expected.height}`};
+    const {box, fieldMap} = readout ?? {};
     let count = 0;
     const first = [];
-    const rgba = (data, i) => `rgba(${data[i]},${data[i + 1]},${data[i + 2]},${data[i + 3]})`;
     for (let y = 0; y < expected.height; ++y) {
         for (let x = 0; x < expected.width; ++x) {
             const i = 4 * (y * expected.width + x);
-            if (insideBox(box, x, y)) continue;
-            if (shown.data[i] === expected.data[i] && shown.data[i + 1] === expected.data[i + 1] &&
-                shown.data[i + 2] === expected.data[i + 2] && shown.data[i + 3] === expected.data[i + 3]) continue;
+            const underLabel = box && x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+            if (underLabel && samePixel(expected.data, fieldMap.data, i)) continue;
+            if (samePixel(shown.data, expected.data, i)) continue;
             if (++count <= listed) first.push(`(${x},${y}) ${rgba(shown.data, i)} instead of ${rgba(expected.data, i)}`);
         }
     }
-    return {count, first, summary: `${count} pixel(s) differ; first: ${first.join("; ")}`};
+    return {count, summary: `${count} pixel(s) differ; first: ${first.join("; ")}`};
 }

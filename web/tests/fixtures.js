@@ -1,0 +1,155 @@
+// What the browser tests share: where the page and the tracer are, opening the page with every
+// network request refused, setting and reading the sliders, reading the canvas, and the tracer's
+// picture and rays for the same positions.
+import { test as base, expect } from '@playwright/test';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { PNG } from 'pngjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repository = path.resolve(here, '..', '..');
+
+export const PAGE_PATH = path.resolve(process.env.BAHNWENDER_PAGE || path.join(repository, 'build-web', 'bahnwender.html'));
+export const TRACER = path.resolve(process.env.BAHNWENDER_TRACE || path.join(repository, 'build', 'tools', 'trace', 'bahnwender-trace'));
+export const AREA = { width: 720, height: 570 };
+export const SLIDERS = { field: 'ScrollBar1', spread: 'ScrollBar2', divergence: 'ScrollBar3' };
+
+/** The page's file:// address with an optional fragment ("#field=…"). */
+export function pageUrl(fragment = '') {
+  return pathToFileURL(PAGE_PATH).href + fragment;
+}
+
+export const test = base.extend({
+  // Every request that would leave the machine is refused, and counted, so a test can say none was made.
+  refused: async ({ context }, use) => {
+    const refused = [];
+    await context.route(/^https?:\/\/(?!127\.0\.0\.1[:/])/, (route) => {
+      refused.push(route.request().url());
+      return route.abort();
+    });
+    await use(refused);
+  },
+  page: async ({ page, refused }, use) => {
+    await use(page);
+    expect(refused, 'requests to the network').toEqual([]);
+  },
+});
+export { expect };
+
+/** Opens the page (file:// unless a url is given) and waits until it is set up. */
+export async function openPage(page, fragment = '', url = pageUrl(fragment)) {
+  await page.goto(url);
+  await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
+}
+
+/** The positions of the latest run, from the page's contract, as [field, spread, divergence]. */
+export async function tracedPositions(page) {
+  const traced = await page.evaluate(() => document.documentElement.dataset.traced ?? null);
+  return traced === null ? null : traced.split(',').map(Number);
+}
+
+export async function sliderPositions(page) {
+  return page.evaluate((ids) => ids.map((id) => Number(document.getElementById(id).value)), Object.values(SLIDERS));
+}
+
+/** Presses a key on a slider `times` times. */
+export async function pressOn(page, sliderId, key, times = 1) {
+  await page.focus(`#${sliderId}`);
+  for (let n = 0; n < times; ++n) await page.keyboard.press(key);
+}
+
+/** Drags a slider's thumb with the mouse from where it stands to a fraction of its track. */
+export async function dragTo(page, sliderId, fraction) {
+  const box = await page.locator(`#${sliderId}`).boundingBox();
+  const { value, min, max } = await page.evaluate((id) => {
+    const s = document.getElementById(id);
+    return { value: Number(s.value), min: Number(s.min), max: Number(s.max) };
+  }, sliderId);
+  const thumb = box.height; // a range's thumb is about as wide as the control is tall
+  const xAt = (f) => box.x + thumb / 2 + f * (box.width - thumb);
+  const y = box.y + box.height / 2;
+  await page.mouse.move(xAt((value - min) / (max - min)), y);
+  await page.mouse.down();
+  await page.mouse.move(xAt(fraction), y, { steps: 12 });
+  await page.mouse.up();
+}
+
+/** The RGBA bytes of the simulation area's canvas. */
+export async function readCanvas(page) {
+  const base64 = await page.evaluate(() => {
+    const canvas = document.getElementById('area');
+    const bytes = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  });
+  return Buffer.from(base64, 'base64');
+}
+
+/** The readout's rectangle in the canvas, [x, y, w, h]. */
+export async function readoutRect(page) {
+  const rect = await page.evaluate(() => document.getElementById('area').dataset.readoutRect);
+  return rect.split(',').map(Number);
+}
+
+export async function readoutText(page) {
+  return page.locator('#readout').textContent();
+}
+
+function runTracer(args) {
+  return execFileSync(TRACER, args, { encoding: 'utf8', maxBuffer: 64 * 1024 * 1024 });
+}
+
+/** The picture bahnwender-trace --png writes for these positions, as RGBA bytes. */
+export function tracerPicture([field, spread, divergence]) {
+  const folder = mkdtempSync(path.join(tmpdir(), 'bahnwender-'));
+  try {
+    const file = path.join(folder, 'area.png');
+    runTracer(['--png', file, String(field), String(spread), String(divergence)]);
+    return PNG.sync.read(readFileSync(file)).data;
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+/** The rays bahnwender-trace writes for these positions, parsed from its JSON. */
+export function tracerRays([field, spread, divergence]) {
+  return JSON.parse(runTracer([String(field), String(spread), String(divergence)]));
+}
+
+const isRayPixel = (rgba, i) => rgba[i] === 0 && rgba[i + 1] === 0 && rgba[i + 2] === 255;
+
+/**
+ * Where the canvas differs from the tracer's picture: every pixel outside the readout's rectangle
+ * must be equal; inside it, where the readout covers the field map, every ray pixel of the
+ * tracer's picture must be a ray pixel of the canvas too (the rays lie over the readout). Returns
+ * up to `limit` differences as "x,y: canvas r,g,b,a / tracer r,g,b,a", and their count.
+ */
+export function differences(canvas, picture, [lx, ly, lw, lh], limit = 8) {
+  const found = [];
+  let count = 0;
+  for (let y = 0; y < AREA.height; ++y) {
+    for (let x = 0; x < AREA.width; ++x) {
+      const i = (y * AREA.width + x) * 4;
+      const inLabel = x >= lx && x < lx + lw && y >= ly && y < ly + lh;
+      const same = inLabel
+        ? isRayPixel(picture, i) === isRayPixel(canvas, i)
+        : canvas[i] === picture[i] && canvas[i + 1] === picture[i + 1] && canvas[i + 2] === picture[i + 2] &&
+          canvas[i + 3] === picture[i + 3];
+      if (!same && count++ < limit) {
+        found.push(`${x},${y}: canvas ${[...canvas.subarray(i, i + 4)]} / tracer ${[...picture.subarray(i, i + 4)]}`);
+      }
+    }
+  }
+  return { count, found };
+}
+
+/** Checks that the canvas shows exactly the tracer's picture for these positions. */
+export async function expectCanvasLikeTracer(page, positions) {
+  const canvas = await readCanvas(page);
+  const { count, found } = differences(canvas, tracerPicture(positions), await readoutRect(page));
+  expect(found, `${count} pixels differ from bahnwender-trace --png ${positions.join(' ')}`).toEqual([]);
+}

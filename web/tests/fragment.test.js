@@ -1,0 +1,59 @@
+// A shared setting in the address opens traced; each bad part is left out on its own and that
+// slider keeps its start position; moving a slider keeps the address current.
+import {
+  test, expect, openPage, pressOn, sliderPositions, tracedPositions, expectCanvasLikeTracer,
+} from './fixtures.js';
+
+const cases = [
+  { name: 'all three', fragment: '#field=2013&spread=300&divergence=100', positions: [2013, 300, 100] },
+  { name: 'in another order, one left out', fragment: '#divergence=100&field=2013', positions: [2013, 0, 100] },
+  { name: 'the ends of the ranges', fragment: '#field=9000&spread=0&divergence=100', positions: [9000, 0, 100] },
+  { name: 'a value that is no number', fragment: '#field=abc&spread=300', positions: [0, 300, 0] },
+  { name: 'out of range', fragment: '#field=9001&spread=301&divergence=50', positions: [0, 0, 50] },
+  { name: 'negative, fractional, signed, empty', fragment: '#field=-5&spread=2.5&divergence=+7&x=', positions: [0, 0, 0], traced: false },
+  { name: 'an unknown key', fragment: '#magnet=1&divergence=20', positions: [0, 0, 20] },
+  { name: 'garbage', fragment: '#%E0%A4%A&&==&field', positions: [0, 0, 0], traced: false },
+  { name: 'huge numbers', fragment: '#field=99999999999999999999&spread=1e2', positions: [0, 0, 0], traced: false },
+];
+
+for (const c of cases) {
+  test(`fragment: ${c.name}`, async ({ page }) => {
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await openPage(page, c.fragment);
+    expect(await sliderPositions(page)).toEqual(c.positions);
+    if (c.traced === false) {
+      expect(await tracedPositions(page)).toBeNull();
+    } else {
+      expect(await tracedPositions(page)).toEqual(c.positions);
+      await expectCanvasLikeTracer(page, c.positions);
+    }
+    expect(errors).toEqual([]);
+  });
+}
+
+test('moving a slider keeps the address current, and that address opens the same setting', async ({ page }) => {
+  await openPage(page, '#field=2013');
+  const entries = await page.evaluate(() => history.length);
+  await pressOn(page, 'ScrollBar3', 'ArrowRight', 5);
+  await pressOn(page, 'ScrollBar2', 'PageDown', 2);
+  const url = page.url();
+  expect(new URL(url).hash).toBe('#field=2013&spread=6&divergence=5');
+  expect(await page.evaluate(() => history.length), 'no new history entries').toBe(entries);
+  await page.goto('about:blank');
+  await openPage(page, '', url);
+  expect(await tracedPositions(page)).toEqual([2013, 6, 5]);
+});
+
+test('before the first run the field map shows without rays', async ({ page }) => {
+  await openPage(page);
+  expect(await tracedPositions(page)).toBeNull();
+  const blue = await page.evaluate(() => {
+    const c = document.getElementById('area');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let count = 0;
+    for (let i = 0; i < d.length; i += 4) if (d[i] === 0 && d[i + 1] === 0 && d[i + 2] === 255) ++count;
+    return count;
+  });
+  expect(blue).toBe(0);
+});

@@ -1,0 +1,58 @@
+// The info page: "Info" shows it over everything, with its German text and the two drawings the
+// core traced at load; "Zurück" hides it and draws the rays of the current setting anew.
+import { test, expect, openPage, tracedPositions, expectCanvasLikeTracer, tracerPicture } from './fixtures.js';
+
+const INFO_DRAWING_AREA = { x: 462, y: 14, w: 240, h: 446 };
+
+const drawings = [
+  { name: 'focus', figure: '#figure-focus', positions: [2013, 0, 100], words: ['Fokus'] },
+  { name: 'fan', figure: '#figure-fan', positions: [2013, 300, 0], words: ['langsam', 'schnell'] },
+];
+
+for (const d of drawings) {
+  test(`info drawing "${d.name}" is the tracer's picture at ${d.positions.join(', ')}`, async ({ page }) => {
+    await openPage(page);
+    await page.getByRole('button', { name: 'Info' }).click();
+    const figure = page.locator(d.figure);
+    await expect(figure).toBeVisible();
+    for (const word of d.words) await expect(figure.getByText(word, { exact: true })).toBeVisible();
+    const drawn = Buffer.from(await figure.locator('canvas').evaluate((canvas) =>
+      Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data)));
+    const picture = tracerPicture(d.positions);
+    const { x, y, w, h } = INFO_DRAWING_AREA;
+    const expected = Buffer.alloc(w * h * 4);
+    for (let row = 0; row < h; ++row) picture.copy(expected, row * w * 4, ((y + row) * 720 + x) * 4, ((y + row) * 720 + x + w) * 4);
+    expect(drawn.equals(expected), 'the drawing equals the cut of bahnwender-trace --png').toBe(true);
+  });
+}
+
+test('Info covers the controls; Zurück returns and draws the rays again', async ({ page }) => {
+  await openPage(page, '#field=2013&divergence=100');
+  await page.getByRole('button', { name: 'Info' }).click();
+  await expect(page.getByRole('heading', { level: 1 })).toHaveText('Der 90°-Bahnwender: Elektronen im magnetischen Sektorfeld');
+  await expect(page.getByText('Sektormagneten', { exact: false }).first()).toBeVisible();
+  const back = page.getByRole('button', { name: 'Zurück' });
+  await expect(back).toBeFocused();
+  // Nothing under the page can be reached by the mouse.
+  const covering = await page.evaluate(() => {
+    const start = document.getElementById('Button1').getBoundingClientRect();
+    return document.elementFromPoint(start.x + start.width / 2, start.y + start.height / 2).closest('#Panel3') !== null;
+  });
+  expect(covering).toBe(true);
+
+  await page.evaluate(() => delete document.documentElement.dataset.traced);
+  await page.keyboard.press('Enter');
+  await expect(page.locator('#Panel3')).toBeHidden();
+  await page.waitForFunction(() => document.documentElement.dataset.traced !== undefined);
+  expect(await tracedPositions(page)).toEqual([2013, 0, 100]);
+  await expectCanvasLikeTracer(page, [2013, 0, 100]);
+});
+
+test('Zurück right after the start draws the rays of the start positions', async ({ page }) => {
+  await openPage(page);
+  await page.getByRole('button', { name: 'Info' }).click();
+  await page.getByRole('button', { name: 'Zurück' }).click();
+  await page.waitForFunction(() => document.documentElement.dataset.traced !== undefined);
+  expect(await tracedPositions(page)).toEqual([0, 0, 0]);
+  await expectCanvasLikeTracer(page, [0, 0, 0]);
+});
