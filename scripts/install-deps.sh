@@ -13,6 +13,9 @@ packages=(
     fonts-dejavu-core fonts-liberation
     # window tests and screenshots under a virtual X server
     xvfb xauth xdotool x11-utils imagemagick
+    # the browser edition in Firefox and in WebKit (WebKitWebDriver with WebKitGTK's MiniBrowser) on a
+    # virtual X server
+    firefox-esr webkit2gtk-driver
     # the install rules and the Debian package (scripts/test-packaging.sh)
     desktop-file-utils appstream dpkg-dev file
     # the browser edition (scripts/build-web.sh) and its tests in a browser
