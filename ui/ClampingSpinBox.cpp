@@ -6,8 +6,9 @@
 
 namespace {
 
-// A whole number with an optional sign; longer ones than this are surely a slip of the finger.
-const QRegularExpression kWholeNumber(QStringLiteral("^[-+]?[0-9]{1,9}$"));
+// A whole number with an optional sign, or the sign alone while it is being typed; longer
+// numbers than this are surely a slip of the finger.
+const QRegularExpression kWholeNumber(QStringLiteral("^[-+]?[0-9]{0,9}$"));
 
 } // namespace
 
