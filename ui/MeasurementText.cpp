@@ -64,7 +64,8 @@ QString values(const sim::Measurements& m, const QLocale& locale)
     lines << Texts::text("measure.momentum")
                  .arg(number(m.p0MeV, kMomentumDecimals, locale), number(sim::kKineticEnergyMeV, 0, locale));
     lines << Texts::text("measure.halfOpening").arg(number(m.halfOpeningDeg, kAngleDecimals, locale));
-    QString html = QStringLiteral("<p style=\"margin:0\">") + escaped(lines.join(u'\n')).replace(u'\n', QStringLiteral("<br>"))
+    // Kept as written, so the thin spaces before the units stay thin.
+    QString html = QStringLiteral("<div style=\"white-space:pre-wrap\"><p style=\"margin:0\">") + escaped(lines.join(u'\n')).replace(u'\n', QStringLiteral("<br>"))
                    + QStringLiteral("</p>");
 
     html += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"1\" style=\"margin-top:6px\"><tr>");
@@ -97,7 +98,7 @@ QString values(const sim::Measurements& m, const QLocale& locale)
                                         .arg(number(m.focus->belowMagnetMm / 10.0, kFocusCmDecimals, locale),
                                              number(m.focus->widthMm, kMillimetreDecimals, locale))
                                   : Texts::text("measure.noFocus");
-    html += QStringLiteral("<p style=\"margin-top:6px\"><b>") + escaped(focus) + QStringLiteral("</b></p>");
+    html += QStringLiteral("<p style=\"margin-top:6px\"><b>") + escaped(focus) + QStringLiteral("</b></p></div>");
     return html;
 }
 

@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTextDocument>
 
 #include <memory>
 
@@ -70,7 +71,13 @@ private:
     {
         return {slider("ScrollBar1")->value(), slider("ScrollBar2")->value(), slider("ScrollBar3")->value()};
     }
-    QString values() { return control<QLabel>(*form, "Label6")->text(); }
+    /// The values under the sliders as the label shows them.
+    QString values()
+    {
+        QTextDocument shown;
+        shown.setHtml(control<QLabel>(*form, "Label6")->text());
+        return shown.toPlainText();
+    }
     QImage area()
     {
         QImage shot = form->grab(kArea).toImage().convertToFormat(QImage::Format_RGB32);
@@ -226,7 +233,7 @@ void TestInstruments::valuesShowTheReadings()
     control<QPushButton>(*form, qPrintable(preset))->click();
 
     for (const QString& phrase : shown)
-        QVERIFY2(this->values().contains(phrase.toHtmlEscaped()), qPrintable(phrase));
+        QVERIFY2(this->values().contains(phrase), qPrintable(phrase + u'\n' + this->values()));
     const char* const names[] = {"Label1", "Label2", "Label3"};
     const QString captions[] = {"Magnetfeld B", "Dispersion der Geschwindigkeit", "Divergenz des Strahlenbündels"};
     for (int n = 0; n < 3; ++n) {
