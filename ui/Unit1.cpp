@@ -48,7 +48,7 @@ QString dispersionText(int spreadPosition, double speedSpread)
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TForm1>())
-    , fieldMap_(fieldMapFromImage(builtInFieldMapImage()))
+    , fieldMask_(fieldMapFromImage(builtInFieldMapImage()))
 {
     substituteMissingLayoutFont();
     ui->setupUi(this);
@@ -66,7 +66,7 @@ void TForm1::Button1Click()
 {
     const sim::SliderPositions positions{ui->ScrollBar1->value(), ui->ScrollBar2->value(),
                                          ui->ScrollBar3->value()};
-    sim::TraceRays(positions, *ui->PaintBox1, fieldMap_, quantities_);
+    sim::TraceRays(positions, *ui->PaintBox1, fieldMask_, quantities_);
 }
 
 void TForm1::Button2Click()

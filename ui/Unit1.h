@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FieldMap.h"
+#include "FieldMask.h"
 #include "RayTracer.h"
 
 #include <QWidget>
@@ -38,8 +38,8 @@ public slots:
 
 private:
     std::unique_ptr<Ui::TForm1> ui;
-    /// The field map of Image1's picture, built once.
-    const sim::PixelFieldMap fieldMap_;
+    /// The field map of Image1's picture, prepared once for the tracer.
+    const sim::FieldMask fieldMask_;
     /// The quantities of the latest run; the readout reads its speed spread.
     sim::TraceQuantities quantities_;
 };
