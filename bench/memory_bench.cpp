@@ -139,11 +139,11 @@ public:
     void LineTo(int, int) override {}
 };
 
-// Heap taken by one run of the tracer alone (the field map is made beforehand), and by one run that
-// the command's recorder keeps point by point.
+// Heap taken by one run of the tracer alone (the field mask is prepared beforehand), and by one run
+// that the command's recorder keeps point by point.
 void BM_TraceRaysHeap(benchmark::State& state)
 {
-    const sim::PixelFieldMap map = fieldMapFromImage(builtInFieldMapImage());
+    const sim::FieldMask mask(fieldMapFromImage(builtInFieldMapImage()));
     const sim::SliderPositions positions{int(state.range(0)), int(state.range(1)), int(state.range(2))};
     const bool recording = state.range(3) != 0;
     std::size_t count = 0;
@@ -155,7 +155,7 @@ void BM_TraceRaysHeap(benchmark::State& state)
         sim::TraceQuantities quantities;
         const std::size_t countBefore = allocations;
         const std::size_t bytesBefore = allocatedBytes;
-        sim::TraceRays(positions, target, map, quantities);
+        sim::TraceRays(positions, target, mask, quantities);
         count = allocations - countBefore;
         bytes = allocatedBytes - bytesBefore;
         benchmark::DoNotOptimize(recorder.rays().data());

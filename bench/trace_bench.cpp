@@ -1,4 +1,5 @@
-// One whole run of TraceRays over the built-in field map: five rays, every step looked up and drawn.
+// One whole run of TraceRays over the built-in field map: five rays, every step looked up and drawn,
+// in the x87's arithmetic and in the integer one.
 // A slider drag starts one run per thumb position, so a run must take well under a millisecond.
 
 #include "ImageFieldMap.h"
@@ -20,10 +21,11 @@ public:
     void LineTo(int, int) override { ++segments; }
 };
 
-const sim::PixelFieldMap& builtInMap()
+// Prepared once, as the window does.
+const sim::FieldMask& builtInMask()
 {
-    static const sim::PixelFieldMap map = fieldMapFromImage(builtInFieldMapImage());
-    return map;
+    static const sim::FieldMask mask(fieldMapFromImage(builtInFieldMapImage()));
+    return mask;
 }
 
 // Light: no field, fast rays (about 4 900 steps in all). Typical: the 90° bend with a divergent
@@ -52,7 +54,7 @@ void BM_TraceRaysRecordingNothing(benchmark::State& state)
     sim::TraceQuantities q;
     for (auto _ : state) {
         target.segments = 0;
-        sim::TraceRays(positions, target, builtInMap(), q);
+        sim::TraceRays(positions, target, builtInMask(), q);
         benchmark::DoNotOptimize(target.segments);
     }
     setLabel(state, target.segments);
@@ -64,17 +66,32 @@ void BM_TraceRaysIntoImage(benchmark::State& state)
     RayImage rays;
     sim::TraceQuantities q;
     for (auto _ : state) {
-        sim::TraceRays(positions, rays.target(), builtInMap(), q);
+        sim::TraceRays(positions, rays.target(), builtInMask(), q);
         benchmark::ClobberMemory();
     }
     CountingTarget counter;
-    sim::TraceRays(positions, counter, builtInMap(), q);
+    sim::TraceRays(positions, counter, builtInMask(), q);
     setLabel(state, counter.segments);
 }
 
 } // namespace
 
+// The integer arithmetic that machines without the x87's format use, here on the same machine.
+void BM_TraceRaysSoftwareArithmetic(benchmark::State& state)
+{
+    const sim::SliderPositions positions = settingFor(int(state.range(0)));
+    CountingTarget target;
+    sim::TraceQuantities q;
+    for (auto _ : state) {
+        target.segments = 0;
+        sim::TraceRaysWith(sim::Arithmetic::SoftwareExtended, positions, target, builtInMask(), q);
+        benchmark::DoNotOptimize(target.segments);
+    }
+    setLabel(state, target.segments);
+}
+
 BENCHMARK(BM_TraceRaysRecordingNothing)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TraceRaysIntoImage)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TraceRaysSoftwareArithmetic)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

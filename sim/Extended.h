@@ -33,6 +33,27 @@ public:
 
     double toDouble() const { return double(value_); }
 
+    /// (a · b + c) with the product and the sum in extended precision, then rounded to a double.
+    static double productPlus(double a, double b, double c)
+    {
+        return double(static_cast<long double>(a) * b + c);
+    }
+
+    /// (a · b) in extended precision, then rounded to a double.
+    static double product(double a, double b) { return double(static_cast<long double>(a) * b); }
+
+    /// Round(100 · x), as SoftwareExtended::roundHundredfold gives it. The product is exact in 64
+    /// bits. Adding 1.5 · 2^63 leaves no fraction bits in the significand, so the sum is rounded to
+    /// an integer right there, half to even, and subtracting it again is exact; valid for
+    /// |100 · x| < 2^62. A handful of instructions, where the integer version needs thirty.
+    static int roundHundredfold(double x)
+    {
+        static_assert(LDBL_MANT_DIG == 64, "the shift needs the x87's 64-bit significand");
+        constexpr long double kShift = 0x1.8p63L;
+        const long double product = 100.0L * x;
+        return int(double((product + kShift) - kShift));
+    }
+
 private:
     static X87Extended fromNative(long double value)
     {

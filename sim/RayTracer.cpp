@@ -1,6 +1,10 @@
 #include "RayTracer.h"
 
 #include "Extended.h"
+#include "FieldMask.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace sim {
 
@@ -13,61 +17,198 @@ constexpr int kOriginY = 92;
 // field-free, so the first step always runs without field.
 constexpr int kFirstTestX = 92;
 constexpr int kFirstTestY = 96;
+// Room for the points of a typical ray, so that its buffer rarely grows during a run.
+constexpr std::size_t kTypicalPointsPerRay = 2400;
 
-// E is the extended arithmetic (Extended.h): each expression is evaluated in it and rounded to a
-// double only where a quantity is stored, so results agree to the pixel with an extended-precision run.
+struct Point
+{
+    int x;
+    int y;
+};
+
+// The points of the five rays, kept until all of them are done and then drawn ray by ray.
+// Not vectors: a vector would fill its room with zeros first, on every run.
+class RayPoints
+{
+public:
+    RayPoints()
+    {
+        for (int ray = 0; ray < kRayCount; ++ray)
+            grow(ray, kTypicalPointsPerRay);
+    }
+
+    void add(int ray, int x, int y)
+    {
+        if (next_[ray] == end_[ray])
+            grow(ray, 2 * std::size_t(end_[ray] - first_[ray].get()));
+        // Member by member: a point assembled on the stack and copied as a whole would be read
+        // back before its two halves had left the store buffer, which stalls every step.
+        next_[ray]->x = x;
+        next_[ray]->y = y;
+        ++next_[ray];
+    }
+
+    // MoveTo to the start, then one LineTo per step, one ray after the other.
+    void drawOn(DrawingTarget& target) const
+    {
+        for (int ray = 0; ray < kRayCount; ++ray) {
+            target.MoveTo(kRayStartX, kRayStartY);
+            for (const Point* point = first_[ray].get(); point != next_[ray]; ++point)
+                target.LineTo(point->x, point->y);
+        }
+    }
+
+private:
+    void grow(int ray, std::size_t capacity)
+    {
+        std::unique_ptr<Point[]> larger(new Point[capacity]);
+        const std::size_t count = std::size_t(next_[ray] - first_[ray].get());
+        std::copy(first_[ray].get(), next_[ray], larger.get());
+        first_[ray] = std::move(larger);
+        next_[ray] = first_[ray].get() + count;
+        end_[ray] = first_[ray].get() + capacity;
+    }
+
+    std::unique_ptr<Point[]> first_[kRayCount];
+    Point* next_[kRayCount] = {};
+    Point* end_[kRayCount] = {};
+};
+
+// The electrons that are still inside the area, quantity by quantity. Every step of a ray is one
+// chain of dependent operations (field test, acceleration, velocity, position, pixel), which keeps
+// the processor waiting when a ray is followed alone. The rays do not depend on one another, so
+// each stage of a step runs for all of them back to back, and their chains overlap.
 template <typename E>
-void traceRays(const SliderPositions& positions, DrawingTarget& target, const FieldMap& fieldMap,
+class Beam
+{
+public:
+    // Ray i (1 to 5) starts at the origin with velocity (3 + (i − 3)·s, (i − 3)·d), evaluated in
+    // this order. Its first field test looks at (92, 96).
+    Beam(double s, double d)
+    {
+        for (int n = 0; n < kRayCount; ++n) {
+            const int i = n + 1;
+            ray[n] = n;
+            x[n] = 0;
+            y[n] = 0;
+            vy[n] = ((E(0) - E(3) * E(d)) + E(i) * E(d)).toDouble();
+            vx[n] = ((E(3) - E(3) * E(s)) + E(i) * E(s)).toDouble();
+            ax[n] = 0;
+            ay[n] = 0;
+            px[n] = E::roundHundredfold(x[n]) + kFirstTestX;
+            py[n] = kFirstTestY - E::roundHundredfold(y[n]);
+        }
+    }
+
+    // One integration step of every ray in the beam. Each expression is evaluated in the extended
+    // arithmetic E and rounded to a double where a quantity is stored.
+    void step(double k, const FieldMask& mask)
+    {
+        // The field acts according to the pixel reached at the end of the previous step. The
+        // velocity first, from the old one. Where no field acts, a = 0 and v ← 0·dt + v leaves v
+        // exactly as it was (v is never −0: it starts as +0 or away from zero, and a sum is −0 only
+        // when both terms are), so that case skips the arithmetic.
+        for (int n = 0; n < count; ++n) {
+            if (mask.BearsField(px[n], py[n])) {
+                ax[n] = E::product(-vy[n], k);
+                ay[n] = E::product(vx[n], k);
+                vx[n] = E::productPlus(ax[n], kTimeStep, vx[n]);
+                vy[n] = E::productPlus(ay[n], kTimeStep, vy[n]);
+            } else {
+                ax[n] = 0;
+                ay[n] = 0;
+            }
+        }
+        // Then the position, with the new velocity, and the pixel it maps to.
+        for (int n = 0; n < count; ++n) {
+            x[n] = E::productPlus(vx[n], kTimeStep, x[n]);
+            y[n] = E::productPlus(vy[n], kTimeStep, y[n]);
+            px[n] = E::roundHundredfold(x[n]) + kOriginX;
+            py[n] = kOriginY - E::roundHundredfold(y[n]);
+        }
+    }
+
+    // Takes the ray in slot n out of the beam; the last slot moves into its place.
+    void remove(int n)
+    {
+        const int last = --count;
+        ray[n] = ray[last];
+        x[n] = x[last];
+        y[n] = y[last];
+        vx[n] = vx[last];
+        vy[n] = vy[last];
+        ax[n] = ax[last];
+        ay[n] = ay[last];
+        px[n] = px[last];
+        py[n] = py[last];
+    }
+
+    void copyTo(int n, TraceQuantities& q) const
+    {
+        q.x = x[n];
+        q.y = y[n];
+        q.vx = vx[n];
+        q.vy = vy[n];
+        q.ax = ax[n];
+        q.ay = ay[n];
+        q.px = px[n];
+        q.py = py[n];
+    }
+
+    int count = kRayCount;
+    int ray[kRayCount]; // which ray, 0 to 4, is in each slot
+    double x[kRayCount], y[kRayCount];
+    double vx[kRayCount], vy[kRayCount];
+    double ax[kRayCount], ay[kRayCount];
+    int px[kRayCount], py[kRayCount];
+};
+
+// The target sees the calls as if each ray had been drawn while it was computed: the points are
+// replayed ray by ray once all five are done.
+template <typename E>
+void traceRays(const SliderPositions& positions, DrawingTarget& target, const FieldMask& mask,
                TraceQuantities& q, long maxStepsPerRay)
 {
     q.dt = kTimeStep;
+    q.s = E::quotient(positions.spread, 1000).toDouble();
+    q.d = E::quotient(positions.divergence, 1000).toDouble();
+    q.k = E::quotient(-positions.field, 1000).toDouble();
+
+    Beam<E> beam(q.s, q.d);
+    RayPoints points;
+    for (long steps = 1; beam.count > 0; ++steps) {
+        beam.step(q.k, mask);
+        for (int n = 0; n < beam.count;) {
+            points.add(beam.ray[n], beam.px[n], beam.py[n]);
+            if (RayGoesOn(beam.px[n], beam.py[n]) && (maxStepsPerRay <= 0 || steps < maxStepsPerRay)) {
+                ++n;
+                continue;
+            }
+            // The quantities are left as the last ray ends.
+            if (beam.ray[n] == kRayCount - 1)
+                beam.copyTo(n, q);
+            beam.remove(n);
+        }
+    }
+    q.i = kRayCount + 1;
+
     target.Refresh();
     target.SetPen(1, clBlue);
-
-    for (q.i = 1; q.i <= kRayCount; ++q.i) {
-        target.MoveTo(kRayStartX, kRayStartY);
-        q.x = 0;
-        q.y = 0;
-        q.px = roundHundredfold(q.x) + kFirstTestX;
-        q.py = kFirstTestY - roundHundredfold(q.y);
-
-        q.s = E::quotient(positions.spread, 1000).toDouble();
-        q.d = E::quotient(positions.divergence, 1000).toDouble();
-        // Ray i starts with velocity (3 + (i − 3)·s, (i − 3)·d), evaluated in this order.
-        q.vy = ((E(0) - E(3) * E(q.d)) + E(q.i) * E(q.d)).toDouble();
-        q.vx = ((E(3) - E(3) * E(q.s)) + E(q.i) * E(q.s)).toDouble();
-        q.ax = 0;
-        q.ay = 0;
-        q.k = E::quotient(-positions.field, 1000).toDouble();
-
-        long steps = 0;
-        do {
-            // The field acts according to the pixel reached at the end of the previous step.
-            if (IsFieldFree(fieldMap.Pixels(q.px, q.py))) {
-                q.ax = 0;
-                q.ay = 0;
-            } else {
-                q.ax = (-E(q.vy) * E(q.k)).toDouble();
-                q.ay = (E(q.vx) * E(q.k)).toDouble();
-            }
-            q.vx = (E(q.ax) * E(q.dt) + E(q.vx)).toDouble();
-            q.vy = (E(q.ay) * E(q.dt) + E(q.vy)).toDouble();
-            q.x = (E(q.vx) * E(q.dt) + E(q.x)).toDouble();
-            q.y = (E(q.vy) * E(q.dt) + E(q.y)).toDouble();
-            q.px = roundHundredfold(q.x) + kOriginX;
-            q.py = kOriginY - roundHundredfold(q.y);
-            target.LineTo(q.px, q.py);
-            ++steps;
-        } while (RayGoesOn(q.px, q.py) && (maxStepsPerRay <= 0 || steps < maxStepsPerRay));
-    }
+    points.drawOn(target);
 }
 
 } // namespace
 
+void TraceRays(const SliderPositions& positions, DrawingTarget& target, const FieldMask& fieldMask,
+               TraceQuantities& quantities, long maxStepsPerRay)
+{
+    traceRays<Extended>(positions, target, fieldMask, quantities, maxStepsPerRay);
+}
+
 void TraceRays(const SliderPositions& positions, DrawingTarget& target, const FieldMap& fieldMap,
                TraceQuantities& quantities, long maxStepsPerRay)
 {
-    traceRays<Extended>(positions, target, fieldMap, quantities, maxStepsPerRay);
+    traceRays<Extended>(positions, target, FieldMask(fieldMap), quantities, maxStepsPerRay);
 }
 
 bool HasX87Arithmetic()
@@ -80,16 +221,16 @@ bool HasX87Arithmetic()
 }
 
 void TraceRaysWith(Arithmetic arithmetic, const SliderPositions& positions, DrawingTarget& target,
-                   const FieldMap& fieldMap, TraceQuantities& quantities, long maxStepsPerRay)
+                   const FieldMask& fieldMask, TraceQuantities& quantities, long maxStepsPerRay)
 {
 #ifdef BAHNWENDER_HAS_X87_EXTENDED
     if (arithmetic == Arithmetic::X87Extended) {
-        traceRays<X87Extended>(positions, target, fieldMap, quantities, maxStepsPerRay);
+        traceRays<X87Extended>(positions, target, fieldMask, quantities, maxStepsPerRay);
         return;
     }
 #endif
     (void)arithmetic;
-    traceRays<SoftwareExtended>(positions, target, fieldMap, quantities, maxStepsPerRay);
+    traceRays<SoftwareExtended>(positions, target, fieldMask, quantities, maxStepsPerRay);
 }
 
 } // namespace sim

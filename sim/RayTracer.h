@@ -2,6 +2,7 @@
 
 #include "DrawingTarget.h"
 #include "FieldMap.h"
+#include "FieldMask.h"
 
 namespace sim {
 
@@ -56,7 +57,14 @@ constexpr long kNoStepLimit = 0;
 /// stored; pixel positions are rounded half to even. A ray ends with the step whose pixel leaves
 /// 1 ≤ px ≤ 720, 1 ≤ py ≤ 570, or after maxStepsPerRay steps when that is above zero.
 ///
-/// The target and the map are used only during the call; the quantities are left as the run ends.
+/// The target and the mask are used only during the call; the quantities are left as the run ends.
+/// The target sees every call of a ray before the first of the next, but only after all five rays
+/// have been computed.
+void TraceRays(const SliderPositions& positions, DrawingTarget& target, const FieldMask& fieldMask,
+               TraceQuantities& quantities, long maxStepsPerRay = kNoStepLimit);
+
+/// The same with a field map that is prepared for this one run: fine for a single run, while
+/// callers that run the tracer again and again keep a FieldMask.
 void TraceRays(const SliderPositions& positions, DrawingTarget& target, const FieldMap& fieldMap,
                TraceQuantities& quantities, long maxStepsPerRay = kNoStepLimit);
 
@@ -74,6 +82,6 @@ bool HasX87Arithmetic();
 
 /// TraceRays with a chosen arithmetic; without the x87 format it always computes in software.
 void TraceRaysWith(Arithmetic arithmetic, const SliderPositions& positions, DrawingTarget& target,
-                   const FieldMap& fieldMap, TraceQuantities& quantities, long maxStepsPerRay = kNoStepLimit);
+                   const FieldMask& fieldMask, TraceQuantities& quantities, long maxStepsPerRay = kNoStepLimit);
 
 } // namespace sim

@@ -10,7 +10,7 @@ namespace sim {
 /// The x87's 80-bit extended arithmetic at its default setting (a 64-bit significand, round to
 /// nearest with ties to even) done with integers, for machines whose long double is another format.
 /// It has exactly the operations the tracer needs: the exact value of a double, a product, a sum,
-/// an integer quotient, and rounding to a double.
+/// an integer quotient, rounding to a double, and Round(100 · x) for a pixel position.
 ///
 /// Why no special case can arise. The tracer's inputs are bounded (|k| ≤ 9, s ≤ 0.3, d ≤ 0.1,
 /// dt = 0.002) and a ray ends one step after it leaves the area, so:
@@ -129,11 +129,162 @@ public:
         return value;
     }
 
+    /// (a · b + c) evaluated as the tracer's expressions are: the product rounded to 64 bits, the
+    /// sum rounded to 64 bits, then to a double. The same as (E(a) * E(b) + E(c)).toDouble(), but
+    /// done in one go and without a branch on how the roundings go where the operands are non-zero
+    /// and their magnitudes less than 2^63 apart.
+    static double productPlus(double a, double b, double c)
+    {
+        const Unpacked ua = unpack(a), ub = unpack(b), uc = unpack(c);
+        if (ua.significand == 0 || ub.significand == 0)
+            return productPlusInGeneral(a, b, c);
+        SoftwareExtended product;
+        product.negative_ = ua.negative != ub.negative;
+        roundedProduct(ua, ub, product.significand_, product.exponent_);
+        return sumToDouble(product, uc, c);
+    }
+
+    /// (a · b) rounded to 64 bits, then to a double: (E(a) * E(b)).toDouble() in one go.
+    static double product(double a, double b)
+    {
+        const Unpacked ua = unpack(a), ub = unpack(b);
+        if (ua.significand == 0 || ub.significand == 0)
+            return productInGeneral(a, b);
+        std::uint64_t significand;
+        int exponent;
+        roundedProduct(ua, ub, significand, exponent);
+        return packDouble(ua.negative != ub.negative, significand, exponent);
+    }
+
+    /// Round(100 · x): nearest integer, an exact half to the even neighbour. The product needs at most
+    /// 58 significant bits, so it is exact in the extended format and its rounding is that of the exact
+    /// value, which integers give directly on every machine. Without branches: which way a position
+    /// rounds is as good as random, and the tracer runs this twice per step.
+    static int roundHundredfold(double x)
+    {
+        std::uint64_t bits;
+        std::memcpy(&bits, &x, sizeof bits);
+        const int biasedExponent = int((bits >> 52) & 0x7FF);
+        assert((biasedExponent != 0 || (bits << 1) == 0) && biasedExponent != 0x7FF
+               && "subnormal, infinite or NaN position");
+        // 100 · x = 25 · significand · 2^(exponent + 2), with 25 · significand < 2^58. Any shift from 59
+        // on leaves less than a half, so 63 stands for all of them; zero is among them.
+        const std::uint64_t product = 25 * ((bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52));
+        int shift = 1075 - 2 - biasedExponent;
+        assert(shift > 27 && "position too far outside the area"); // |100 · x| < 2^30
+        shift = shift < 63 ? shift : 63;
+        // Adding just under a half, and the last kept bit, carries into that bit exactly when the rest
+        // is above a half, or is a half and the kept bit odd: to nearest, ties to even.
+        const std::uint64_t almostHalf = (std::uint64_t(1) << (shift - 1)) - 1;
+        const int rounded = int((product + almostHalf + ((product >> shift) & 1)) >> shift);
+        const int sign = -int(bits >> 63); // 0 or -1
+        return (rounded ^ sign) - sign;
+    }
+
 private:
     using Wide = unsigned __int128;
 
     static constexpr std::uint64_t kHiddenBit = std::uint64_t(1) << 52;
     static constexpr std::uint64_t kFractionMask = kHiddenBit - 1;
+
+    static constexpr Wide kHalf64 = Wide(1) << 63;
+
+    // A double taken apart: ±significand · 2^exponent, significand 0 for zero, subnormals,
+    // infinities and NaN, which the fast operations leave to the general ones.
+    struct Unpacked
+    {
+        std::uint64_t significand;
+        int exponent;
+        bool negative;
+    };
+
+    // The cases the fast operations leave to the general ones (SoftwareExtended.cpp).
+    static double productPlusInGeneral(double a, double b, double c);
+    static double sumInGeneral(const SoftwareExtended& p, double c);
+    static double productInGeneral(double a, double b);
+
+    static Unpacked unpack(double value)
+    {
+        std::uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        const int biasedExponent = int((bits >> 52) & 0x7FF);
+        const bool ordinary = biasedExponent != 0 && biasedExponent != 0x7FF;
+        return {ordinary ? (bits & kFractionMask) | kHiddenBit : 0, biasedExponent - 1075, (bits >> 63) != 0};
+    }
+
+    // The product of two 53-bit significands (105 or 106 bits) rounded to 64, nearest, ties to
+    // even: adding just under a half and the last kept bit carries exactly when it should.
+    static void roundedProduct(const Unpacked& a, const Unpacked& b, std::uint64_t& significand, int& exponent)
+    {
+        const Wide exact = Wide(a.significand) * b.significand;
+        const std::uint64_t high = std::uint64_t(exact >> 64);
+        const std::uint64_t low = std::uint64_t(exact);
+        const int dropped = 41 + int(high >> 41); // 42 when the product has 106 bits
+        std::uint64_t kept = (high << (64 - dropped)) | (low >> dropped);
+        const std::uint64_t rest = low & ((std::uint64_t(1) << dropped) - 1);
+        kept += (rest + (std::uint64_t(1) << (dropped - 1)) - 1 + (kept & 1)) >> dropped;
+        const int carry = kept == 0 ? 1 : 0; // the rounding reached 2^64
+        significand = kept | (std::uint64_t(carry) << 63);
+        exponent = a.exponent + b.exponent + dropped + carry;
+    }
+
+    static double sumToDouble(const SoftwareExtended& p, const Unpacked& uc, double c)
+    {
+        // Both terms aligned on the lower exponent: the exact sum fits in 128 bits.
+        const int distance = p.exponent_ - uc.exponent;
+        if (p.significand_ == 0 || uc.significand == 0 || distance > 63 || distance < -63)
+            return sumInGeneral(p, c);
+        Wide product = p.significand_;
+        Wide addend = uc.significand;
+        int exponent;
+        if (distance >= 0) {
+            product <<= distance;
+            exponent = uc.exponent;
+        } else {
+            addend <<= -distance;
+            exponent = p.exponent_;
+        }
+        Wide sum;
+        bool negative;
+        if (p.negative_ == uc.negative) {
+            sum = product + addend;
+            negative = p.negative_;
+        } else if (product >= addend) {
+            sum = product - addend;
+            negative = p.negative_;
+        } else {
+            sum = addend - product;
+            negative = uc.negative;
+        }
+        if (sum == 0)
+            return 0.0; // an exact cancellation is +0 when rounding to nearest
+        // Leading bit to bit 127, then 64 bits to nearest, then 53.
+        const int top = highestBit(sum);
+        sum <<= 127 - top;
+        std::uint64_t high = std::uint64_t(sum >> 64);
+        high += std::uint64_t((Wide(std::uint64_t(sum)) + kHalf64 - 1 + (high & 1)) >> 64);
+        exponent += top - 63;
+        if (high == 0) { // the rounding carried out of the 64 bits
+            high = std::uint64_t(1) << 63;
+            ++exponent;
+        }
+        return packDouble(negative, high, exponent);
+    }
+
+    // ±significand · 2^exponent (bit 63 of the significand set) rounded to the nearest double.
+    static double packDouble(bool negative, std::uint64_t significand, int exponent)
+    {
+        const std::uint64_t rest = significand & 0x7FF;
+        // 0 to 2^53: a carry into bit 53 moves on into the exponent field below.
+        const std::uint64_t kept = (significand >> 11) + ((rest + 0x3FF + ((significand >> 11) & 1)) >> 11);
+        const int topExponent = exponent + 63;
+        assert(topExponent >= -1022 && topExponent < 1023 && "result outside the normal doubles");
+        const std::uint64_t bits = (std::uint64_t(negative) << 63)
+            + (std::uint64_t(topExponent + 1023 - 1) << 52) + kept;
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
 
     static SoftwareExtended zero(bool negative)
     {
@@ -182,30 +333,5 @@ private:
     int exponent_ = 0;               // the value is ±significand_ · 2^exponent_
     bool negative_ = false;
 };
-
-/// Round(100 · x): nearest integer, an exact half to the even neighbour. The product needs at most
-/// 58 significant bits, so it is exact in the extended format and its rounding is that of the exact
-/// value, which integers give directly on every machine.
-inline int roundHundredfold(double x)
-{
-    std::uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    const int biasedExponent = int((bits >> 52) & 0x7FF);
-    const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
-    if (biasedExponent == 0 && fraction == 0)
-        return 0;
-    assert(biasedExponent != 0 && biasedExponent != 0x7FF && "subnormal, infinite or NaN position");
-    // 100 · x = 25 · significand · 2^(exponent + 2), with 25 · significand < 2^58.
-    const std::uint64_t product = 25 * (fraction | (std::uint64_t(1) << 52));
-    const int shift = 1075 - 2 - biasedExponent;
-    assert(shift > 27 && "position too far outside the area"); // |100 · x| < 2^30
-    if (shift >= 64)
-        return 0; // |100 · x| < 1/4
-    const std::uint64_t whole = product >> shift;
-    const std::uint64_t rest = product & ((std::uint64_t(1) << shift) - 1);
-    const std::uint64_t half = std::uint64_t(1) << (shift - 1);
-    const int rounded = int(whole + ((rest > half || (rest == half && (whole & 1) != 0)) ? 1 : 0));
-    return (bits >> 63) != 0 ? -rounded : rounded;
-}
 
 } // namespace sim

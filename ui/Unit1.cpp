@@ -62,6 +62,7 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TForm1>())
     , fieldMap_(fieldMapFromImage(builtInFieldMapImage()))
+    , fieldMask_(fieldMap_)
     , lowestFieldRow_(sim::LowestFieldRow(fieldMap_))
 {
     substituteMissingLayoutFont();
@@ -100,12 +101,12 @@ void TForm1::Button1Click()
     const sim::SliderPositions positions = Positions();
     if (!Measuring()) {
         raysPositions_.reset();
-        sim::TraceRays(positions, *ui->PaintBox1, fieldMap_, quantities_);
+        sim::TraceRays(positions, *ui->PaintBox1, fieldMask_, quantities_);
         return;
     }
     // The instruments read the points of the run as it is drawn.
     sim::RayRecorder recorder(ui->PaintBox1);
-    sim::TraceRays(positions, recorder, fieldMap_, quantities_);
+    sim::TraceRays(positions, recorder, fieldMask_, quantities_);
     rays_ = recorder.rays();
     raysPositions_ = positions;
     ShowMeasurements();
@@ -261,7 +262,7 @@ void TForm1::ShowMeasurements()
         // them without drawing, so the picture and the readout's run stay as they are.
         sim::RayRecorder recorder;
         sim::TraceQuantities quantities;
-        sim::TraceRays(positions, recorder, fieldMap_, quantities);
+        sim::TraceRays(positions, recorder, fieldMask_, quantities);
         rays_ = recorder.rays();
         raysPositions_ = positions;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FieldMap.h"
+#include "FieldMask.h"
 #include "RayRecorder.h"
 #include "RayTracer.h"
 
@@ -73,8 +74,9 @@ private:
     void ShowSliderValues(bool shown);
 
     std::unique_ptr<Ui::TForm1> ui;
-    /// The field map of Image1's picture, built once.
+    /// The field map of Image1's picture, built once, and prepared from it for the tracer.
     const sim::PixelFieldMap fieldMap_;
+    const sim::FieldMask fieldMask_;
     /// The quantities of the latest run; the readout reads its speed spread.
     sim::TraceQuantities quantities_;
     /// The readout's text for a beam of equal speeds: its caption in the form.

@@ -52,6 +52,8 @@ TEST_P(ProductPlusTest, RoundsAsTheX87)
     const ProductPlusCase& t = GetParam();
     EXPECT_EQ(bitsOf(productPlus<SoftwareExtended>(t.a, t.b, t.c)), bitsOf(t.expected))
         << std::hexfloat << productPlus<SoftwareExtended>(t.a, t.b, t.c) << " instead of " << t.expected;
+    EXPECT_EQ(bitsOf(SoftwareExtended::productPlus(t.a, t.b, t.c)), bitsOf(t.expected))
+        << std::hexfloat << SoftwareExtended::productPlus(t.a, t.b, t.c) << " instead of " << t.expected;
 #ifdef BAHNWENDER_HAS_X87_EXTENDED
     EXPECT_EQ(bitsOf(productPlus<X87Extended>(t.a, t.b, t.c)), bitsOf(t.expected)) << "the x87 itself";
 #endif
@@ -97,8 +99,9 @@ class HundredfoldTest : public testing::TestWithParam<RoundCase>
 
 TEST_P(HundredfoldTest, RoundsTheExactProductHalfToEven)
 {
-    EXPECT_EQ(roundHundredfold(GetParam().x), GetParam().expected);
+    EXPECT_EQ(SoftwareExtended::roundHundredfold(GetParam().x), GetParam().expected);
 #ifdef BAHNWENDER_HAS_X87_EXTENDED
+    EXPECT_EQ(X87Extended::roundHundredfold(GetParam().x), GetParam().expected);
     EXPECT_EQ(std::nearbyint(100.0L * GetParam().x), GetParam().expected) << "the x87 itself";
 #endif
 }
@@ -179,6 +182,11 @@ TEST(SoftwareAgainstX87, RandomProductsAndSums)
             << std::hexfloat << a << " · " << b << " + " << c;
         ASSERT_EQ(bitsOf(restBelowDouble(softSum)), bitsOf(restBelowDouble(x87Sum)))
             << std::hexfloat << a << " · " << b << " + " << c;
+        // The same in one go, as the tracer's steps use them.
+        ASSERT_EQ(bitsOf(SoftwareExtended::product(a, b)), bitsOf(x87Product.toDouble()))
+            << std::hexfloat << a << " · " << b;
+        ASSERT_EQ(bitsOf(SoftwareExtended::productPlus(a, b, c)), bitsOf(x87Sum.toDouble()))
+            << std::hexfloat << a << " · " << b << " + " << c;
         // Two extended operands, as in a ray's start velocity (3 − 3·s) + i·s.
         const SoftwareExtended softTwoProducts = softProduct + SoftwareExtended(c) * SoftwareExtended(d);
         const X87Extended x87TwoProducts = x87Product + X87Extended(c) * X87Extended(d);
@@ -194,7 +202,9 @@ TEST(SoftwareAgainstX87, RandomRoundingsOfPositions)
     OperandSource source;
     for (int n = 0; n < kRandomOperations; ++n) {
         const double x = (n & 1) ? source.position() : source.halfwayPosition();
-        ASSERT_EQ(roundHundredfold(x), int(std::nearbyint(100.0L * x))) << std::hexfloat << x;
+        const int expected = int(std::nearbyint(100.0L * x));
+        ASSERT_EQ(SoftwareExtended::roundHundredfold(x), expected) << std::hexfloat << x;
+        ASSERT_EQ(X87Extended::roundHundredfold(x), expected) << std::hexfloat << x;
     }
 }
 

@@ -37,7 +37,7 @@ struct Run
 void trace(sim::Arithmetic arithmetic, const sim::SliderPositions& positions, Run& run)
 {
     run.target.calls.clear();
-    sim::TraceRaysWith(arithmetic, positions, run.target, builtInMap(), run.quantities, kStepLimit);
+    sim::TraceRaysWith(arithmetic, positions, run.target, builtInMask(), run.quantities, kStepLimit);
 }
 
 bool sameBits(const sim::TraceQuantities& a, const sim::TraceQuantities& b)

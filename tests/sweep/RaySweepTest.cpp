@@ -25,7 +25,7 @@ std::string problemsOfRun(const sim::SliderPositions& positions)
 {
     StepCounter counter;
     sim::TraceQuantities quantities;
-    sim::TraceRays(positions, counter, builtInMap(), quantities, kStepLimit);
+    sim::TraceRays(positions, counter, builtInMask(), quantities, kStepLimit);
     return counter.problems(kMinSteps, kMaxSteps);
 }
 
@@ -113,7 +113,7 @@ TEST(DivergentBeamWithoutField, OuterRaysAreMirrorImagesAboutTheBeamLine)
     for (int divergence = 0; divergence <= kMaxDivergence; ++divergence) {
         MirrorCheck mirror;
         sim::TraceQuantities quantities;
-        sim::TraceRays({0, 0, divergence}, mirror, builtInMap(), quantities, kStepLimit);
+        sim::TraceRays({0, 0, divergence}, mirror, builtInMask(), quantities, kStepLimit);
         ASSERT_GE(mirror.firstRayPoints(), std::size_t(kMinSteps)) << "divergence " << divergence;
         ASSERT_EQ(mirror.mismatches(), 0) << "divergence " << divergence;
     }

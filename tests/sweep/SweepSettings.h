@@ -54,6 +54,13 @@ inline const sim::PixelFieldMap& builtInMap()
     return map;
 }
 
+/// The built-in map prepared for the tracer once, as the window does.
+inline const sim::FieldMask& builtInMask()
+{
+    static const sim::FieldMask mask(builtInMap());
+    return mask;
+}
+
 inline std::string describe(const sim::SliderPositions& p)
 {
     return "field " + std::to_string(p.field) + ", spread " + std::to_string(p.spread) + ", divergence "
