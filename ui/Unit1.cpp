@@ -53,6 +53,7 @@ TForm1::TForm1(QWidget* parent)
     substituteMissingLayoutFont();
     ui->setupUi(this);
     move(kRestoredLeft, kRestoredTop);
+    ui->Label4->setRays(ui->PaintBox1);
     ui->Label4->adjustSize();
     // Set here rather than in the form file, which can hold only a fixed text: the version comes
     // from the build, so the page never names an old one.
