@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLocale>
+#include <QPushButton>
 
 namespace {
 
@@ -72,10 +74,15 @@ void TForm1::Button1Click()
 
 void TForm1::Button2Click()
 {
+    if (!ui->Panel3->isHidden())
+        return;
+    focusBeforeInfoPage_ = focusWidget();
     ui->Panel3->show();
     ui->Panel3->raise();
-    // The page covers the button that had the focus; a keyboard user goes on from "Zurück".
+    // The page covers the button that had the focus; a keyboard user goes on from "Zurück", and
+    // neither Tab nor any key reaches the controls under the page.
     ui->Button4->setFocus();
+    setCoveredControlsShown(false);
 }
 
 void TForm1::Button3Click()
@@ -85,10 +92,51 @@ void TForm1::Button3Click()
 
 void TForm1::Button4Click()
 {
+    setCoveredControlsShown(true);
     ui->Panel3->hide();
+    if (focusBeforeInfoPage_)
+        focusBeforeInfoPage_->setFocus(Qt::OtherFocusReason);
+    focusBeforeInfoPage_ = nullptr;
     // Let the uncovered controls repaint before the rays are drawn again.
     QCoreApplication::processEvents();
     ui->Button1->click();
+}
+
+// The page covers everything else on the form, so hiding it changes nothing on the screen. Hidden,
+// the controls take no focus and no input, and screen readers skip them too; unlike disabled ones
+// they still work from the program, so a slider changed meanwhile still clicks "Start".
+void TForm1::setCoveredControlsShown(bool shown)
+{
+    if (shown) {
+        for (QWidget* control : std::as_const(coveredControls_))
+            if (control)
+                control->show();
+        coveredControls_.clear();
+        return;
+    }
+    for (QWidget* control : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (control != ui->Panel3 && !control->isHidden()) {
+            control->hide();
+            coveredControls_ << control;
+        }
+    }
+}
+
+// Enter and keypad Enter press the focused button, as Space does and as on the desktops teachers
+// know. Outside a dialog Qt's buttons pass these keys on to the form, and so do the sliders, which
+// keep ignoring them. (A button's auto-default setting would do it too, but changes its look.)
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (enter && plain && button) {
+        if (!event->isAutoRepeat()) // held down, it presses once, as Space does
+            button->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TForm1::ScrollBar1Change()

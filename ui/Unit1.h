@@ -3,6 +3,8 @@
 #include "FieldMap.h"
 #include "RayTracer.h"
 
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -36,10 +38,20 @@ public slots:
     void ScrollBar2Change();
     void ScrollBar3Change();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    /// Takes every control but the info page out of focus and input while the page covers them,
+    /// or gives them back.
+    void setCoveredControlsShown(bool shown);
+
     std::unique_ptr<Ui::TForm1> ui;
     /// The field map of Image1's picture, built once.
     const sim::PixelFieldMap fieldMap_;
     /// The quantities of the latest run; the readout reads its speed spread.
     sim::TraceQuantities quantities_;
+    /// While the info page shows: the controls it covers, and where the focus was before.
+    QList<QPointer<QWidget>> coveredControls_;
+    QPointer<QWidget> focusBeforeInfoPage_;
 };

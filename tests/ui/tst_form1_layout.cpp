@@ -303,10 +303,14 @@ void TestForm1Layout::keyboardOrder()
     QCOMPARE(tabRound(7), (QStringList{"ScrollBar1", "ScrollBar2", "ScrollBar3", "Button1", "Button3", "Button2",
                                        "ScrollBar1"}));
 
-    // On the info page only its button takes the focus, after those of the button bar.
+    // On the info page only its button takes the focus: Tab and Shift+Tab stay on it.
     control<QPushButton>(form, "Button2")->click();
-    QCOMPARE(tabRound(8), (QStringList{"ScrollBar1", "ScrollBar2", "ScrollBar3", "Button1", "Button3", "Button2",
-                                       "Button4", "ScrollBar1"}));
+    QStringList visited;
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Backtab}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, (QStringList{"Button4", "Button4", "Button4", "Button4"}));
 }
 
 void TestForm1Layout::accessibleNames_data()
