@@ -6,6 +6,8 @@ packages=(
     # build
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    # Qt's own texts (a slider's context menu) in German
+    qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev
     # the fuzz target: clang with its libFuzzer and sanitizer runtimes
     clang libclang-rt-14-dev
