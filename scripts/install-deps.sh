@@ -15,6 +15,8 @@ packages=(
     fonts-dejavu-core fonts-liberation
     # window tests and screenshots under a virtual X server
     xvfb xauth xdotool x11-utils imagemagick
+    # the window's restored frame under a window manager (tests/e2e/window_frame_e2e.sh)
+    openbox wmctrl
     # the install rules and the Debian package (scripts/test-packaging.sh)
     desktop-file-utils appstream dpkg-dev file
 )

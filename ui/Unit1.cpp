@@ -2,16 +2,20 @@
 #include "ui_Unit1.h"
 
 #include "ImageFieldMap.h"
+#include "WindowPropertyWatch.h"
 
 #include <QCoreApplication>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPushButton>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
 
 namespace {
 
-// Bounds of the window when it is not maximized. A form file keeps only the size of a window.
+// Bounds of the window when it is not maximized, frame included. A form file keeps only the size
+// of a window, which Qt gives to the client area.
 constexpr int kRestoredLeft = 149;
 constexpr int kRestoredTop = 175;
 
@@ -54,6 +58,9 @@ TForm1::TForm1(QWidget* parent)
 {
     substituteMissingLayoutFont();
     ui->setupUi(this);
+    restoredSize_ = size();
+    connect(new WindowPropertyWatch(this), &WindowPropertyWatch::propertyChanged, this,
+            &TForm1::fitFrameToRestoredBounds);
     move(kRestoredLeft, kRestoredTop);
     ui->Label4->setRays(ui->PaintBox1);
     ui->Label4->adjustSize();
@@ -137,6 +144,45 @@ void TForm1::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    fittingRestoredFrame_ = (change->oldState() & Qt::WindowMaximized) && windowState() == Qt::WindowNoState;
+    fittedFrame_ = QMargins();
+    fitFrameToRestoredBounds();
+}
+
+// The window manager may report the frame of the restored window only after the new state, along
+// with the restored size or position or on its own, so the window is fitted again whenever the
+// frame it reports changes, until the state changes again. A user resizing it changes no frame.
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitFrameToRestoredBounds();
+}
+
+void TForm1::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    fitFrameToRestoredBounds();
+}
+
+// The window system restores the client area it was given before the window opened maximized,
+// and only then, with the window framed, tells how wide the frame is.
+void TForm1::fitFrameToRestoredBounds()
+{
+    if (!fittingRestoredFrame_ || !windowHandle())
+        return;
+    const QMargins frame = windowHandle()->frameMargins();
+    if (frame.isNull() || frame == fittedFrame_)
+        return;
+    fittedFrame_ = frame;
+    setGeometry(QRect(QPoint(kRestoredLeft, kRestoredTop), restoredSize_).marginsRemoved(frame));
 }
 
 void TForm1::ScrollBar1Change()

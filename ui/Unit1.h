@@ -40,11 +40,16 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     /// Takes every control but the info page out of focus and input while the page covers them,
     /// or gives them back.
     void setCoveredControlsShown(bool shown);
+    /// Gives the restored window its bounds with the frame included, where it has a frame.
+    void fitFrameToRestoredBounds();
 
     std::unique_ptr<Ui::TForm1> ui;
     /// The field map of Image1's picture, built once.
@@ -54,4 +59,10 @@ private:
     /// While the info page shows: the controls it covers, and where the focus was before.
     QList<QPointer<QWidget>> coveredControls_;
     QPointer<QWidget> focusBeforeInfoPage_;
+    /// The window's size when not maximized, frame included, as the form file stores it.
+    QSize restoredSize_;
+    /// Restored from maximized: the frame is fitted to the restored bounds, with the frame
+    /// margins last fitted to.
+    bool fittingRestoredFrame_ = false;
+    QMargins fittedFrame_;
 };
