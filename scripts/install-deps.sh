@@ -6,6 +6,8 @@ packages=(
     # build
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    # Qt's own texts (a slider's context menu) in German
+    qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev
     # the fuzz target: clang with its libFuzzer and sanitizer runtimes
     clang libclang-rt-14-dev
@@ -16,6 +18,8 @@ packages=(
     # the browser edition in Firefox and in WebKit (WebKitWebDriver with WebKitGTK's MiniBrowser) on a
     # virtual X server
     firefox-esr webkit2gtk-driver
+    # the window's restored frame under a window manager (tests/e2e/window_frame_e2e.sh)
+    openbox wmctrl
     # the install rules and the Debian package (scripts/test-packaging.sh)
     desktop-file-utils appstream dpkg-dev file
     # the browser edition (scripts/build-web.sh) and its tests in a browser

@@ -70,6 +70,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "     Depends: $depends"
 check "the package depends on Qt's libraries (dpkg-shlibdeps)" grep -q 'libqt6gui6' <<< "$depends"
 check "the package depends on the font the layout needs" grep -q 'fonts-liberation' <<< "$depends"
+check "the package depends on Qt's German translations" grep -q 'qt6-translations-l10n' <<< "$depends"
 
 usr=$root/usr
 field() { sed -n "s/^$1=//p" "$usr/share/applications/$app_id.desktop" | head -n 1; }

@@ -53,7 +53,10 @@ void RayOverlay::Refresh()
     QRegion region;
     region.setRects(erased.data(), int(erased.size()));
     update(region);
+    for (const QRect& rect : erased)
+        emit raysChanged(rect);
 }
+
 
 void RayOverlay::SetPen(int width, sim::TColor colour)
 {
@@ -97,7 +100,9 @@ void RayOverlay::markTilesOfLine(int x, int y)
             const std::size_t tile = std::size_t(row * columns_ + column);
             if (!tileHoldsRays_[tile]) {
                 tileHoldsRays_[tile] = true;
-                update(tileRect(column, row));
+                const QRect rect = tileRect(column, row);
+                update(rect);
+                emit raysChanged(rect);
             }
         }
     }

@@ -15,7 +15,8 @@
 ///
 /// A run repaints only the parts of the area it changes. The overlay divides the area into square
 /// tiles and keeps track of the tiles its rays pass through: drawing into a tile schedules that
-/// tile for repainting, and Refresh schedules every tile that held rays.
+/// tile for repainting, and Refresh schedules every tile that held rays. Controls that lie over the
+/// area under the rays repaint along with it (raysChanged).
 class RayOverlay : public QWidget, public sim::DrawingTarget
 {
     Q_OBJECT
@@ -30,6 +31,11 @@ public:
     void SetPen(int width, sim::TColor colour) override;
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
+
+signals:
+    /// Rays were drawn or erased in this part of the area (overlay coordinates), which is
+    /// scheduled for repainting.
+    void raysChanged(const QRect& rect);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

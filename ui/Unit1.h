@@ -6,6 +6,8 @@
 #include "RayTracer.h"
 
 #include <QRect>
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -72,6 +74,18 @@ private:
     void ShowMeasurements();
     /// Shows or hides the slider values in the labels and the typing boxes.
     void ShowSliderValues(bool shown);
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    /// Takes every control but the info page out of focus and input while the page covers them,
+    /// or gives them back.
+    void setCoveredControlsShown(bool shown);
+    /// Gives the restored window its bounds with the frame included, where it has a frame.
+    void fitFrameToRestoredBounds();
 
     std::unique_ptr<Ui::TForm1> ui;
     /// The field map of Image1's picture, built once, and prepared from it for the tracer.
@@ -95,4 +109,13 @@ private:
         QRect geometry;
     };
     SliderLabel sliderLabels_[3];
+    /// While the info page shows: the controls it covers, and where the focus was before.
+    QList<QPointer<QWidget>> coveredControls_;
+    QPointer<QWidget> focusBeforeInfoPage_;
+    /// The window's size when not maximized, frame included, as the form file stores it.
+    QSize restoredSize_;
+    /// Restored from maximized: the frame is fitted to the restored bounds, with the frame
+    /// margins last fitted to.
+    bool fittingRestoredFrame_ = false;
+    QMargins fittedFrame_;
 };

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts the program on an X server and works it as a person would, with the mouse and the
 # keyboard; after every step the simulation area on the screen must show exactly what
-# bahnwender-trace --png renders for the same slider positions (the readout's box aside), and
-# the info page exactly what render-infopage renders.
+# bahnwender-trace --png renders for the same slider positions with the readout under the rays,
+# and the info page exactly what render-infopage renders.
 #
 # Usage (on a virtual X server, 24-bit colour):
 #   xvfb-run -a -s "-screen 0 1280x1024x24" window_e2e.sh BAHNWENDER BAHNWENDER_TRACE FIELDMAP_PNG RENDER_INFOPAGE
@@ -23,9 +23,11 @@ done
 # The layout, in pixels of the form's client area.
 area_left=8 area_top=8 area_width=720 area_height=570
 readout_mask="20,112 340,131"      # Label4 at (28, 120) in area pixels, wide enough for any text
+readout_box="321x20+20+112"        # the same box as a crop
 start_button="729 620"             # Panel2 (8, 584) + Button1 (680, 24) + half of 83 × 25
 end_button="825 620"               # Panel2 + Button3 (776, 24)
 field_thumb="776 78"               # Panel1 (736, 8) + ScrollBar1 (16, 64): just right of the left arrow
+field_trough_right="964 78"        # Panel1 + ScrollBar1, just left of the right arrow
 divergence_right_arrow="979 222"   # Panel1 + ScrollBar3 (16, 208) + its right arrow
 spread_trough_right="964 150"      # Panel1 + ScrollBar2 (16, 136), just left of the right arrow
 info_button="921 620"              # Panel2 + Button2 (872, 24)
@@ -67,16 +69,20 @@ keys() { xdotool key --delay 5 "$@"; }
 
 area_shot() {
     import -window root "$work/root.png"
-    convert "$work/root.png" -crop "${area_width}x${area_height}+$((X + area_left))+$((Y + area_top))" +repage \
-        -fill magenta -draw "rectangle $readout_mask" "$1"
+    convert "$work/root.png" -crop "${area_width}x${area_height}+$((X + area_left))+$((Y + area_top))" +repage "$1"
 }
 
-# Waits until the area shows the given picture (the program paints after each event).
+mask_readout() { convert "$1" -fill magenta -draw "rectangle $readout_mask" "$2"; }
+
+# Waits until the area shows the given picture (the program paints after each event); with
+# "outside-readout" it compares only the pixels outside the readout's box.
 expect_area() {
-    local expected=$1 label=$2 difference=""
-    convert "$expected" -fill magenta -draw "rectangle $readout_mask" "$work/expected.png"
+    local expected=$1 label=$2 where=${3:-} difference=""
+    cp "$expected" "$work/expected.png"
+    [ "$where" = outside-readout ] && mask_readout "$expected" "$work/expected.png"
     for _ in $(seq 50); do
         area_shot "$work/shown.png"
+        [ "$where" = outside-readout ] && mask_readout "$work/shown.png" "$work/shown.png"
         difference=$(compare -metric AE "$work/shown.png" "$work/expected.png" null: 2>&1 || true)
         [ "$difference" = 0 ] && { echo "ok: $label"; return; }
         sleep 0.2
@@ -86,9 +92,40 @@ expect_area() {
     fail "$label: $difference pixels differ from bahnwender-trace"
 }
 
+# The area with no ray drawn, as the window shows it: the bare picture with the readout as the
+# screen showed its present text with no ray crossing it (note_readout).
+without_rays=""
+
+# Notes how the readout looks now, in a file named by its text; the rays of the positions given
+# must leave its box free.
+note_readout() {
+    without_rays=$work/without-rays-$4.png
+    "$tracer" --png "$work/trace.png" "$1" "$2" "$3" > /dev/null
+    convert "$work/trace.png" -crop "$readout_box" +repage "$work/trace-box.png"
+    convert "$bare_picture" -crop "$readout_box" +repage "$work/bare-box.png"
+    [ "$(compare -metric AE "$work/trace-box.png" "$work/bare-box.png" null: 2>&1 || true)" = 0 ] \
+        || fail "the rays at $1, $2, $3 cross the readout: its look cannot be noted there"
+    area_shot "$work/shown.png"
+    convert "$bare_picture" \( "$work/shown.png" -crop "$readout_box" \) -geometry "+${readout_box#*+}" \
+        -composite "$without_rays"
+}
+
+# The area must show the picture with the readout, and over both every pixel in which
+# bahnwender-trace's picture differs from the bare one: the rays lie over the readout too.
 expect_trace() {
     "$tracer" --png "$work/trace.png" "$1" "$2" "$3" > /dev/null
-    expect_area "$work/trace.png" "$4"
+    compare "$work/trace.png" "$bare_picture" -compose src -highlight-color white -lowlight-color black \
+        "$work/rays-mask.png" 2> /dev/null || true
+    convert "$without_rays" "$work/trace.png" "$work/rays-mask.png" -composite "$work/traced-with-readout.png"
+    expect_area "$work/traced-with-readout.png" "$4"
+}
+
+# Waits until the area shows the rays of these positions outside the readout, whose text has
+# just changed to one not seen before, then notes the readout's new look.
+expect_trace_new_readout() {
+    "$tracer" --png "$work/trace.png" "$1" "$2" "$3" > /dev/null
+    expect_area "$work/trace.png" "$4" outside-readout
+    note_readout "$1" "$2" "$3" "spread-$2"
 }
 
 # What shows on Panel3's place differs from the info page, or "" when it is the info page:
@@ -121,8 +158,9 @@ expect_info_page() {
     fail "$label: $difference"
 }
 
-# Right after start nothing has been computed: the bare field map.
-expect_area "$bare_picture" "start"
+# Right after start nothing has been computed: the bare field map and the readout.
+expect_area "$bare_picture" "start" outside-readout
+note_readout 0 0 0 spread-0
 
 # "Start" with all sliders at 0: five coinciding straight rays.
 click $start_button
@@ -136,8 +174,9 @@ done
 xdotool mouseup 1
 sleep 0.5
 area_shot "$work/dragged.png"
+mask_readout "$work/dragged.png" "$work/dragged.png"
 "$tracer" --png "$work/straight.png" 0 0 0 > /dev/null
-convert "$work/straight.png" -fill magenta -draw "rectangle $readout_mask" "$work/straight-masked.png"
+mask_readout "$work/straight.png" "$work/straight-masked.png"
 [ "$(compare -metric AE "$work/dragged.png" "$work/straight-masked.png" null: 2>&1 || true)" != 0 ] \
     || fail "dragging the field slider did not redraw the rays"
 
@@ -158,7 +197,7 @@ fi
 
 # Fifty clicks in the speed-spread slider's trough, three positions each.
 click $spread_trough_right --repeat 50 --delay 40
-expect_trace 2013 150 100 "trough-clicks"
+expect_trace_new_readout 2013 150 100 "trough-clicks"
 
 # "Info" lays the info page over the area and both panels; "Zurück" brings the same rays back.
 "$render_infopage" "$work/infopage.png" || fail "render-infopage failed"
@@ -176,6 +215,21 @@ area_shot "$work/readout.png"
 convert "$work/root.png" -crop "300x16+$((X + 28))+$((Y + 120))" +repage -threshold 50% -negate \
     -format "%[fx:mean*w*h]" info: > "$work/dark-pixels"
 [ "$(cut -d. -f1 < "$work/dark-pixels")" -gt 20 ] || fail "the readout shows no text"
+
+# In the strongest field the rays turn back and the fifth crosses the readout: it lies over it.
+click $field_trough_right
+expect_trace 2023 150 100 "field-trough-click"
+keys End
+expect_trace 9000 150 100 "field-end-key"
+keys Tab Home
+without_rays=$work/without-rays-spread-0.png
+expect_trace 9000 0 100 "rays-over-readout"
+
+# Enter presses the focused button: Info, then Zurück; on the page Tab stays on Zurück.
+keys Tab Tab Tab Tab Return
+expect_info_page "info-page-by-enter"
+keys Tab Tab Tab Tab KP_Enter
+expect_trace 9000 0 100 "back-by-keypad-enter"
 
 # "Ende" ends the program.
 click $end_button

@@ -48,6 +48,19 @@ inline void setPositions(QWidget& form, const sim::SliderPositions& positions)
     QCoreApplication::processEvents();
 }
 
+/// The simulation area as the window must show it after a run: the picture with the readout as the
+/// window shows it when no ray is drawn (`withoutRays`), and over both every pixel in which the
+/// traced picture (`traced`) differs from the bare one (`bare`). All three at the same scale.
+inline QImage raysOver(const QImage& withoutRays, const QImage& traced, const QImage& bare)
+{
+    QImage shown = withoutRays.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (traced.pixel(x, y) != bare.pixel(x, y))
+                shown.setPixel(x, y, traced.pixel(x, y));
+    return shown;
+}
+
 /// Paints over the readout's box in a picture of the simulation area: the readout lies over the
 /// rays, so the pictures compared are the same everywhere else.
 inline void maskReadout(const QWidget& form, QImage& area)

@@ -65,6 +65,8 @@ private slots:
     void mouseSteps_data();
     void mouseSteps();
     void draggingRunsOncePerPositionPassed();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void closingEndsProgram_data();
     void closingEndsProgram();
 
@@ -314,6 +316,47 @@ void TestForm1Controls::draggingRunsOncePerPositionPassed()
     QCOMPARE(overlay()->rays(), tracedRays(positions()));
     QCOMPARE(readoutLabel()->text(),
              QStringLiteral("Geschwindigkeitsdispersion: %1 %").arg(QLocale().toString(bar->value() / 30.0, 'f', 1)));
+}
+
+void TestForm1Controls::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("name"); // the control with the focus
+    QTest::addColumn<bool>("keypad");  // keypad Enter rather than the main Enter key
+
+    QTest::newRow("Start, Enter") << "Button1" << false;
+    QTest::newRow("Start, keypad Enter") << "Button1" << true;
+    QTest::newRow("Ende, Enter") << "Button3" << false;
+    QTest::newRow("Info, keypad Enter") << "Button2" << true;
+    QTest::newRow("Info, Enter") << "Button2" << false;
+    QTest::newRow("Zurück, Enter") << "Button4" << false;
+    QTest::newRow("Zurück, keypad Enter") << "Button4" << true;
+    // On a slider Enter does nothing, as before.
+    QTest::newRow("field slider, Enter") << "ScrollBar1" << false;
+    QTest::newRow("spread slider, keypad Enter") << "ScrollBar2" << true;
+}
+
+void TestForm1Controls::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, keypad);
+
+    slider("ScrollBar1")->setValue(2013);
+    slider("ScrollBar2")->setValue(150);
+    if (name == QLatin1String("Button4"))
+        control<QPushButton>(*form, "Button2")->click(); // "Zurück" is on the info page
+    auto* focused = control<QWidget>(*form, qPrintable(name));
+    focused->setFocus(Qt::TabFocusReason);
+    QVERIFY(focused->hasFocus());
+    const sim::SliderPositions before = positions();
+    auto* button = qobject_cast<QPushButton*>(focused);
+    QSignalSpy clicks(button ? button : startButton(), &QPushButton::clicked);
+
+    QTest::keyClick(focused, keypad ? Qt::Key_Enter : Qt::Key_Return, keypad ? Qt::KeypadModifier : Qt::NoModifier);
+
+    QCOMPARE(clicks.count(), button ? 1 : 0);
+    const sim::SliderPositions after = positions();
+    QCOMPARE((QList<int>{after.field, after.spread, after.divergence}),
+             (QList<int>{before.field, before.spread, before.divergence}));
 }
 
 void TestForm1Controls::closingEndsProgram_data()

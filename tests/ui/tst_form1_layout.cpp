@@ -305,10 +305,14 @@ void TestForm1Layout::keyboardOrder()
     const QStringList instruments{"Button5", "Button6", "Button7", "CheckBox1", "CheckBox2", "CheckBox3"};
     QCOMPARE(tabRound(13), before + instruments + QStringList{"ScrollBar1"});
 
-    // On the info page only its button takes the focus, after those of the button bar.
+    // On the info page only its button takes the focus: Tab and Shift+Tab stay on it.
     control<QPushButton>(form, "Button2")->click();
-    const QStringList infoPage{"Button4", "ScrollBar1"};
-    QCOMPARE(tabRound(14), before + instruments + infoPage);
+    QStringList visited;
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Backtab}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, (QStringList{"Button4", "Button4", "Button4", "Button4"}));
 }
 
 void TestForm1Layout::accessibleNames_data()

@@ -53,6 +53,10 @@ private slots:
     void pageCoversAreaAndPanels();
     void infoWhileShownChangesNothing();
     void keyboardGoesInfoAndBack();
+    void keysOnThePageReachOnlyZurueck_data();
+    void keysOnThePageReachOnlyZurueck();
+    void focusReturnsWhereItWas_data();
+    void focusReturnsWhereItWas();
     void uncoveredControlsRepaintBeforeTheRun();
 
 private:
@@ -206,6 +210,97 @@ void TestInfoPageInWindow::keyboardGoesInfoAndBack()
     QVERIFY(!page()->isVisible());
     QCOMPARE(runs.count(), 1);
     QCOMPARE(rays(), tracedRays({2013, 0, 100}));
+}
+
+// A key press on the info page, with its modifiers (Shift+Tab, keypad Enter).
+struct PageKey
+{
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+using PageKeys = QList<PageKey>;
+Q_DECLARE_METATYPE(PageKeys)
+
+void TestInfoPageInWindow::keysOnThePageReachOnlyZurueck_data()
+{
+    QTest::addColumn<PageKeys>("keys");
+    QTest::addColumn<bool>("zurueckPressed");
+
+    const PageKey tab{Qt::Key_Tab};
+    const PageKey backTab{Qt::Key_Backtab, Qt::ShiftModifier};
+    QTest::newRow("Tab round the window") << PageKeys(7, tab) << false;
+    QTest::newRow("Shift+Tab round the window") << PageKeys(7, backTab) << false;
+    QTest::newRow("Tab, then slider keys")
+        << PageKeys{tab, {Qt::Key_Right}, {Qt::Key_Right}, {Qt::Key_End}, {Qt::Key_PageDown}, {Qt::Key_Home}} << false;
+    QTest::newRow("Shift+Tab, then slider keys")
+        << PageKeys{backTab, backTab, {Qt::Key_Left}, {Qt::Key_Down}, {Qt::Key_End}} << false;
+    // Where Start and Ende would be in the keyboard order of the window.
+    QTest::newRow("Tab four times, then Space") << PageKeys{tab, tab, tab, tab, {Qt::Key_Space}} << true;
+    QTest::newRow("Shift+Tab twice, then Space") << PageKeys{backTab, backTab, {Qt::Key_Space}} << true;
+    QTest::newRow("Shift+Tab twice, then Enter") << PageKeys{backTab, backTab, {Qt::Key_Return}} << true;
+}
+
+// While the page shows, the keyboard reaches nothing it covers: the focus stays on "Zurück" and
+// no key moves a slider or presses Start, Ende or Info.
+void TestInfoPageInWindow::keysOnThePageReachOnlyZurueck()
+{
+    QFETCH(PageKeys, keys);
+    QFETCH(bool, zurueckPressed);
+
+    setPositions(*form, {2013, 150, 50});
+    QTest::mouseClick(button("Button2"), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), button("Button4"));
+    QSignalSpy infoPresses(button("Button2"), &QPushButton::pressed);
+    QSignalSpy endePresses(button("Button3"), &QPushButton::pressed);
+    QSignalSpy zurueckClicks(button("Button4"), &QPushButton::clicked);
+    QSignalSpy runs(button("Button1"), &QPushButton::clicked); // "Zurück" runs the tracer too
+
+    for (const PageKey& key : keys) {
+        QVERIFY(page()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), button("Button4"));
+        QTest::keyClick(QApplication::focusWidget(), key.key, key.modifiers);
+    }
+
+    QCOMPARE(sliderValues(), (QList<int>{2013, 150, 50}));
+    QVERIFY(form->isVisible());
+    QCOMPARE(infoPresses.count(), 0);
+    QCOMPARE(endePresses.count(), 0);
+    QCOMPARE(zurueckClicks.count(), zurueckPressed ? 1 : 0);
+    QCOMPARE(runs.count(), zurueckPressed ? 1 : 0);
+    QCOMPARE(page()->isVisible(), !zurueckPressed);
+}
+
+void TestInfoPageInWindow::focusReturnsWhereItWas_data()
+{
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("with the mouse") << false;
+    QTest::newRow("with the keyboard") << true;
+}
+
+// After "Zurück" a keyboard user goes on from the control that had the focus before the page.
+void TestInfoPageInWindow::focusReturnsWhereItWas()
+{
+    QFETCH(bool, byKeyboard);
+
+    QWidget* start = control<QWidget>(*form, "ScrollBar1");
+    start->setFocus(Qt::TabFocusReason);
+    if (byKeyboard) {
+        for (int n = 0; n < 5; ++n) // to "Info"
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button("Button2"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(page()->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    } else {
+        QTest::mouseClick(button("Button2"), Qt::LeftButton);
+        QVERIFY(page()->isVisible());
+        QTest::mouseClick(button("Button4"), Qt::LeftButton);
+    }
+    QVERIFY(!page()->isVisible());
+    QCOMPARE(QApplication::focusWidget(), button("Button2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), start);
 }
 
 void TestInfoPageInWindow::uncoveredControlsRepaintBeforeTheRun()

@@ -24,9 +24,13 @@ private slots:
     void aRunStartsFromTheBarePicture();
     void raysSurviveRepaintsTheProgramDidNotCause();
     void refreshShowsTheBarePicture();
+    void raysLieOverTheReadout_data();
+    void raysLieOverTheReadout();
     void clicksPassThroughTheOverlay();
 
 private:
+    /// The simulation area as the window paints it.
+    QImage grabbedArea();
     /// The simulation area on screen, with the readout's box painted over.
     QImage shownArea();
     /// The expected area at the screen's scale factor, with the readout's box painted over.
@@ -47,9 +51,14 @@ void TestRayDisplay::cleanup()
     form.reset();
 }
 
+QImage TestRayDisplay::grabbedArea()
+{
+    return form->grab(kArea).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 QImage TestRayDisplay::shownArea()
 {
-    QImage shot = form->grab(kArea).toImage().convertToFormat(QImage::Format_RGB32);
+    QImage shot = grabbedArea();
     maskReadout(*form, shot);
     return shot;
 }
@@ -110,6 +119,43 @@ void TestRayDisplay::refreshShowsTheBarePicture()
     control<RayOverlay>(*form, "PaintBox1")->Refresh();
     QCoreApplication::processEvents();
     QCOMPARE(shownArea(), expectedArea(builtInFieldMapImage()));
+}
+
+void TestRayDisplay::raysLieOverTheReadout_data()
+{
+    QTest::addColumn<sim::SliderPositions>("positions");
+    QTest::addColumn<bool>("raysCrossReadout");
+    QTest::newRow("turned back through monoenergetisch") << sim::SliderPositions{9000, 0, 100} << true;
+    QTest::newRow("turned back through the percentage") << sim::SliderPositions{9000, 30, 100} << true;
+    QTest::newRow("first crossing at field 7100") << sim::SliderPositions{7100, 0, 100} << true;
+    QTest::newRow("focused below the magnet") << sim::SliderPositions{2013, 150, 100} << false;
+}
+
+// The rays are drawn over the picture and over the readout alike: the window shows the readout
+// as it looks without rays, and every pixel of the traced rays over it.
+void TestRayDisplay::raysLieOverTheReadout()
+{
+    QFETCH(sim::SliderPositions, positions);
+    QFETCH(bool, raysCrossReadout);
+
+    const QRect readoutBox = control<QLabel>(*form, "Label4")->geometry().translated(-kArea.topLeft());
+    setPositions(*form, positions); // the readout's text for these positions
+    const QImage rays = tracedRays(positions);
+    bool crossing = false;
+    for (int y = readoutBox.top(); y <= readoutBox.bottom(); ++y)
+        for (int x = readoutBox.left(); x <= readoutBox.right(); ++x)
+            crossing = crossing || qAlpha(rays.pixel(x, y)) != 0;
+    QCOMPARE(crossing, raysCrossReadout);
+
+    control<RayOverlay>(*form, "PaintBox1")->Refresh();
+    QCoreApplication::processEvents();
+    const QImage withoutRays = grabbedArea();
+    control<QPushButton>(*form, "Button1")->click();
+    QCoreApplication::processEvents();
+
+    const qreal scale = form->devicePixelRatioF();
+    QCOMPARE(grabbedArea(),
+             raysOver(withoutRays, asOnScreen(tracedArea(positions), scale), asOnScreen(builtInFieldMapImage(), scale)));
 }
 
 void TestRayDisplay::clicksPassThroughTheOverlay()

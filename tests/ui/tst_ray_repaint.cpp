@@ -1,13 +1,11 @@
 // What the screen holds after each run. A run repaints only the parts of the simulation area its
 // old and new rays pass through; the picture the window has painted and flushed must still be
-// exactly the field map with the new rays, on any screen scale factor, also after the info page
-// has covered the area meanwhile.
+// exactly the field map and the readout with the new rays over both, on any screen scale factor,
+// also after the info page has covered the area meanwhile.
 #include "FormTestSupport.h"
 #include "RayOverlay.h"
 #include "Unit1.h"
 
-#include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -31,13 +29,15 @@ private slots:
 
 private:
     void runAt(const sim::SliderPositions& positions);
-    /// The simulation area as painted and flushed to the screen, the readout's box painted over.
+    /// The simulation area as painted and flushed to the screen.
     QImage screenArea();
-    /// The given area as the screen shows it, the readout's box painted over, cut to the size of
+    /// The given area as the screen shows it with the readout under its rays, cut to the size of
     /// what the screen gives back.
     QImage expectedOnScreen(const QImage& area);
 
     std::unique_ptr<TForm1> form;
+    /// The screen before any run: the bare picture and the readout, which the runs here never change.
+    QImage screenWithoutRays;
 };
 
 void TestRayRepaint::init()
@@ -45,6 +45,8 @@ void TestRayRepaint::init()
     form = std::make_unique<TForm1>();
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCoreApplication::processEvents();
+    screenWithoutRays = screenArea();
 }
 
 void TestRayRepaint::cleanup()
@@ -69,12 +71,10 @@ void TestRayRepaint::runAt(const sim::SliderPositions& positions)
 
 QImage TestRayRepaint::screenArea()
 {
-    QImage shot = form->screen()
-                      ->grabWindow(form->winId(), kArea.x(), kArea.y(), kArea.width(), kArea.height())
-                      .toImage()
-                      .convertToFormat(QImage::Format_RGB32);
-    maskReadout(*form, shot);
-    return shot;
+    return form->screen()
+        ->grabWindow(form->winId(), kArea.x(), kArea.y(), kArea.width(), kArea.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 // The offscreen screen gives back at most as many device pixels as the window has layout pixels,
@@ -82,13 +82,17 @@ QImage TestRayRepaint::screenArea()
 // three quarters of the width and two thirds of the height are left, still crossed by all rays.
 QImage TestRayRepaint::expectedOnScreen(const QImage& area)
 {
-    QImage expected = asOnScreen(area, form->devicePixelRatioF());
-    maskReadout(*form, expected);
+    QImage traced = asOnScreen(area, form->devicePixelRatioF());
+    QImage bare = asOnScreen(builtInFieldMapImage(), form->devicePixelRatioF());
     const QImage shot = screenArea();
-    const bool cut = shot.width() <= expected.width() && shot.height() <= expected.height();
-    if (cut && shot.width() >= expected.width() / 2 && shot.height() >= expected.height() / 2)
-        expected = expected.copy(0, 0, shot.width(), shot.height());
-    return expected;
+    const bool cut = shot.width() <= traced.width() && shot.height() <= traced.height();
+    if (cut && shot.width() >= traced.width() / 2 && shot.height() >= traced.height() / 2) {
+        traced = traced.copy(0, 0, shot.width(), shot.height());
+        bare = bare.copy(0, 0, shot.width(), shot.height());
+    }
+    if (traced.size() != screenWithoutRays.size())
+        return traced; // a screen of another size: the comparison fails and shows both
+    return raysOver(screenWithoutRays, traced, bare);
 }
 
 void TestRayRepaint::screenShowsEachRun_data()
@@ -103,7 +107,10 @@ void TestRayRepaint::screenShowsEachRun_data()
     QTest::newRow("the same rays again") << Runs{{2013, 0, 100}, {2013, 0, 100}} << false;
     QTest::newRow("rays leaving by the left, right and bottom edges")
         << Runs{{9000, 300, 100}, {0, 300, 100}, {4500, 0, 100}, {9000, 300, 100}} << false;
+    QTest::newRow("rays over the readout, away from it and back")
+        << Runs{{9000, 0, 100}, {0, 0, 0}, {7100, 0, 100}, {9000, 0, 100}, {2013, 0, 100}} << false;
     QTest::newRow("changed under the info page") << farApart << true;
+    QTest::newRow("over the readout, changed under the info page") << Runs{{2013, 0, 100}, {9000, 0, 100}} << true;
 }
 
 void TestRayRepaint::screenShowsEachRun()
