@@ -282,6 +282,12 @@ void TestInfoPageInWindow::focusReturnsWhereItWas()
 {
     QFETCH(bool, byKeyboard);
 
+    // The control that Tab leads to from "Info" before any visit to the page.
+    button("Button2")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button("Button2"), Qt::Key_Tab);
+    QWidget* const afterInfo = QApplication::focusWidget();
+    QVERIFY(afterInfo && afterInfo != button("Button2"));
+
     QWidget* start = control<QWidget>(*form, "ScrollBar1");
     start->setFocus(Qt::TabFocusReason);
     if (byKeyboard) {
@@ -300,7 +306,7 @@ void TestInfoPageInWindow::focusReturnsWhereItWas()
     QVERIFY(!page()->isVisible());
     QCOMPARE(QApplication::focusWidget(), button("Button2"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), start);
+    QCOMPARE(QApplication::focusWidget(), afterInfo);
 }
 
 void TestInfoPageInWindow::uncoveredControlsRepaintBeforeTheRun()
