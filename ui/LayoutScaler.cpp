@@ -62,7 +62,15 @@ LayoutScaler::LayoutScaler(QWidget* form)
 {
 }
 
-LayoutScaler::~LayoutScaler() = default;
+// The scaled style goes with the scaler, so no widget may keep it.
+LayoutScaler::~LayoutScaler()
+{
+    if (!style_)
+        return;
+    for (const Original& original : originals_)
+        if (original.widget)
+            original.widget->setStyle(nullptr);
+}
 
 std::vector<QWidget*> LayoutScaler::widgetsOfForm() const
 {
