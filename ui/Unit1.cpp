@@ -20,6 +20,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QScreen>
 #include <QShortcut>
 #include <QStandardPaths>
 
@@ -168,14 +169,20 @@ void TForm1::Button5Click()
 {
     if (ui->Button5->isChecked()) {
         normalState_ = windowState();
+        normalGeometry_ = geometry();
         showFullScreen();
+        // Where no window manager carries out the request, the window takes the screen itself.
+        if (screen())
+            setGeometry(screen()->geometry());
         scaler_->fill(size());
     } else {
         scaler_->restore();
-        if (normalState_ & Qt::WindowMaximized)
+        if (normalState_ & Qt::WindowMaximized) {
             showMaximized();
-        else
+        } else {
             showNormal();
+            setGeometry(normalGeometry_);
+        }
     }
 }
 

@@ -84,4 +84,5 @@ private:
     std::unique_ptr<LayoutScaler> scaler_;
     /// The window's state before projector mode, to come back to.
     Qt::WindowStates normalState_;
+    QRect normalGeometry_;
 };
