@@ -170,10 +170,11 @@ void TForm1::Button5Click()
     if (ui->Button5->isChecked()) {
         normalState_ = windowState();
         normalGeometry_ = geometry();
-        showFullScreen();
-        // Where no window manager carries out the request, the window takes the screen itself.
+        // The window takes the screen's size first, for desktops without a window manager that
+        // would carry out the request for the full screen.
         if (screen())
             setGeometry(screen()->geometry());
+        showFullScreen();
         scaler_->fill(size());
     } else {
         scaler_->restore();
