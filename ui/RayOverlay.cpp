@@ -280,7 +280,9 @@ void RayOverlay::paintLines(QPainter& painter, qreal layoutScale) const
     QPen pen;
     pen.setWidthF(std::max(1.0, kMinRayScreenWidth / layoutScale));
     pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
+    // The segments are short and turn by small angles: bevels look like round joins there and
+    // cost far less.
+    pen.setJoinStyle(Qt::BevelJoin);
     for (std::size_t r = 0; r < lines_.size(); ++r) {
         pen.setColor(rayColour(int(r)));
         painter.setPen(pen);
