@@ -280,9 +280,9 @@ void RayOverlay::paintLines(QPainter& painter, qreal layoutScale) const
     QPen pen;
     pen.setWidthF(std::max(1.0, kMinRayScreenWidth / layoutScale));
     pen.setCapStyle(Qt::RoundCap);
-    // The segments are short and turn by small angles: bevels look like round joins there and
-    // cost far less.
-    pen.setJoinStyle(Qt::BevelJoin);
+    // The segments are short, most turns are of a pixel's step: mitres look like round joins there
+    // and cost far less, and unlike bevels keep the full width around every traced point.
+    pen.setJoinStyle(Qt::MiterJoin);
     for (std::size_t r = 0; r < lines_.size(); ++r) {
         pen.setColor(rayColour(int(r)));
         painter.setPen(pen);
