@@ -95,6 +95,7 @@ void LayoutScaler::remember()
         original.font = widget->font();
         original.ownFont = widget->testAttribute(Qt::WA_SetFont);
         original.sizedToContent = widget->size() == widget->sizeHint();
+        original.coversParent = widget != form_ && widget->geometry() == widget->parentWidget()->rect();
         if (const auto* frame = qobject_cast<QFrame*>(widget)) {
             original.lineWidth = frame->lineWidth();
             original.midLineWidth = frame->midLineWidth();
@@ -167,7 +168,13 @@ void LayoutScaler::apply(qreal factor, QPoint offset)
         widget->setMinimumSize(normal ? original.minimumSize : scaledLimit(original.minimumSize, factor));
         widget->setMaximumSize(normal ? original.maximumSize : scaledLimit(original.maximumSize, factor));
         const QPoint shift = widget->parentWidget() == form_ ? offset : QPoint();
-        widget->setGeometry(normal ? original.geometry : scaled(original.geometry, factor, shift));
+        // A layer over the whole of its parent stays exactly over it; parents come first.
+        if (normal)
+            widget->setGeometry(original.geometry);
+        else if (original.coversParent)
+            widget->setGeometry(widget->parentWidget()->rect());
+        else
+            widget->setGeometry(scaled(original.geometry, factor, shift));
         if (original.sizedToContent)
             widget->adjustSize();
     }

@@ -18,7 +18,8 @@ class ScaledStyle;
 ///
 /// The values at factor 1 are remembered each time the layout leaves factor 1, and factor 1 puts
 /// them back exactly. A widget that was sized to its content (a label that fits its text) is sized
-/// to its content again, so a text changed in between still fits.
+/// to its content again, so a text changed in between still fits. A widget that covers the whole
+/// of its parent (a layer over a picture) covers it exactly at every factor.
 class LayoutScaler
 {
 public:
@@ -55,6 +56,7 @@ private:
         QFont font;
         bool ownFont = false;
         bool sizedToContent = false;
+        bool coversParent = false;
         int lineWidth = 0;
         int midLineWidth = 0;
     };

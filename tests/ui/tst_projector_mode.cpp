@@ -168,13 +168,16 @@ void TestProjectorMode::instrumentsScaleWithTheArea()
     QCOMPARE(screenLine->size(), area.size());
 
     auto* picture = control<QWidget>(*form, "Image1");
-    const auto atRow = [&](int row) { return QPoint(area.width() / 3, int((row + 0.5) * area.height() / 570.0)); };
+    // The first screen pixel of an area row.
+    const auto atRow = [&](int row) { return QPoint(area.width() / 3, int(std::ceil(row * area.height() / 570.0))); };
     QTest::mousePress(picture, Qt::LeftButton, {}, atRow(screenLine->row()));
     QTest::mouseMove(picture, atRow(400));
     QTest::mouseRelease(picture, Qt::LeftButton, {}, atRow(400));
-    QCOMPARE(screenLine->row(), 400);
+    // Shrunk below scale 1, a screen pixel spans more than one row.
+    QVERIFY2(std::abs(screenLine->row() - 400) <= (factor < 1 ? 1 : 0), qPrintable(QString::number(screenLine->row())));
+    const int dragged = screenLine->row();
     QTest::keyClick(screenLine, Qt::Key_Down);
-    QCOMPARE(screenLine->row(), 401);
+    QCOMPARE(screenLine->row(), dragged + 1);
     screenLine->setRow(sim::kDefaultScreenRow);
 
     control<QCheckBox>(*form, "CheckBox1")->click();
