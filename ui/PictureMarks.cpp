@@ -77,7 +77,7 @@ void drawFieldSign(QPainter& painter)
 } // namespace
 
 PictureMarks::PictureMarks(QWidget* parent)
-    : QWidget(parent)
+    : AreaLayer(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();
@@ -89,7 +89,7 @@ bool PictureMarks::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
-    return QWidget::eventFilter(watched, event);
+    return AreaLayer::eventFilter(watched, event);
 }
 
 void PictureMarks::setGridShown(bool shown)
@@ -112,26 +112,41 @@ void PictureMarks::showIfNeeded()
     update();
 }
 
-void PictureMarks::render(qreal pixelRatio)
+const QImage& PictureMarks::marks(qreal pixelRatio) const
 {
+    if (!marks_.isNull() && marks_.devicePixelRatio() == pixelRatio)
+        return marks_;
     marks_ = QImage(QSize(sim::kAreaWidth, sim::kAreaHeight) * pixelRatio, QImage::Format_ARGB32_Premultiplied);
     marks_.setDevicePixelRatio(pixelRatio);
     marks_.fill(Qt::transparent);
     QPainter painter(&marks_);
+    draw(painter);
+    return marks_;
+}
+
+void PictureMarks::draw(QPainter& painter) const
+{
     if (gridShown_)
         drawGrid(painter);
     if (fieldSignShown_)
         drawFieldSign(painter);
 }
 
+// A copied or saved picture goes through the same image as the screen, so it matches the screen
+// to the pixel; paper gets the lines and letters at the printer's own resolution.
+void PictureMarks::paintArea(QPainter& painter, qreal layoutScale) const
+{
+    if (painter.device()->devType() == QInternal::Printer)
+        draw(painter);
+    else
+        painter.drawImage(0, 0, marks(layoutScale));
+}
+
 void PictureMarks::paintEvent(QPaintEvent* event)
 {
     const qreal scale = qreal(width()) / sim::kAreaWidth;
-    const qreal pixelRatio = devicePixelRatioF() * scale;
-    if (marks_.isNull() || marks_.devicePixelRatio() != pixelRatio)
-        render(pixelRatio);
     QPainter painter(this);
     painter.setClipRegion(event->region());
     painter.scale(scale, qreal(height()) / sim::kAreaHeight);
-    painter.drawImage(0, 0, marks_);
+    painter.drawImage(0, 0, marks(devicePixelRatioF() * scale));
 }

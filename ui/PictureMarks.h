@@ -1,8 +1,9 @@
 #pragma once
 
+#include "AreaLayer.h"
+
 #include <QImage>
 #include <QPoint>
-#include <QWidget>
 
 /// PaintBox2: drawings that lie on the field-map picture, under the rays. It is a child of the
 /// picture Image1 and covers it, so the ray overlay above paints over it. It shows
@@ -11,8 +12,9 @@
 /// Both are switched on separately; with both off it is hidden and costs nothing. They are
 /// drawings only: the tracer reads the field map, never these.
 ///
-/// It paints in the simulation area's coordinates (720 × 570), scaled to its own size.
-class PictureMarks : public QWidget
+/// It paints in the simulation area's coordinates (720 × 570), scaled to its own size, and is part of
+/// the copied, saved and printed picture.
+class PictureMarks : public AreaLayer
 {
     Q_OBJECT
 
@@ -28,6 +30,8 @@ public:
     void setGridShown(bool shown);
     void setFieldSignShown(bool shown);
 
+    void paintArea(QPainter& painter, qreal layoutScale) const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     /// Keeps it over the whole of the picture, whatever size that has.
@@ -35,10 +39,11 @@ protected:
 
 private:
     void showIfNeeded();
-    /// Draws the marks into marks_ at the screen's pixel density.
-    void render(qreal pixelRatio);
+    /// The marks drawn in a transparent image at the pixel density, kept until that changes.
+    const QImage& marks(qreal pixelRatio) const;
+    void draw(QPainter& painter) const;
 
     bool gridShown_ = false;
     bool fieldSignShown_ = false;
-    QImage marks_;
+    mutable QImage marks_;
 };

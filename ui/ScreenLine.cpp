@@ -27,7 +27,7 @@ constexpr int kBandRows = kCaptionPixelSize + 3 + kFocusedLineWidth;
 } // namespace
 
 ScreenLine::ScreenLine(QWidget* parent)
-    : QWidget(parent)
+    : AreaLayer(parent)
     , row_(sim::kDefaultScreenRow)
 {
     setFocusPolicy(Qt::TabFocus);
@@ -96,11 +96,10 @@ bool ScreenLine::nearLine(const QPoint& sourcePoint) const
     return std::abs(areaRowAt(sourcePoint) - row_) <= kGrabDistance;
 }
 
-void ScreenLine::paintEvent(QPaintEvent*)
+void ScreenLine::paintArea(QPainter& painter, qreal /*layoutScale*/) const
 {
-    QPainter painter(this);
-    painter.scale(qreal(width()) / sim::kAreaWidth, qreal(height()) / sim::kAreaHeight);
-    const int lineWidth = hasFocus() ? kFocusedLineWidth : 1;
+    // The thick line shows the keyboard's focus on the screen; a picture of the area has no focus.
+    const int lineWidth = hasFocus() && painter.device() == this ? kFocusedLineWidth : 1;
     painter.fillRect(0, row_ - lineWidth / 2, sim::kAreaWidth, lineWidth, kLineColour);
 
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -145,7 +144,7 @@ void ScreenLine::keyPressEvent(QKeyEvent* event)
         setRow(sim::kLastScreenRow);
         break;
     default:
-        QWidget::keyPressEvent(event);
+        AreaLayer::keyPressEvent(event);
         return;
     }
     event->accept();
@@ -154,13 +153,13 @@ void ScreenLine::keyPressEvent(QKeyEvent* event)
 void ScreenLine::focusInEvent(QFocusEvent* event)
 {
     updateBand();
-    QWidget::focusInEvent(event);
+    AreaLayer::focusInEvent(event);
 }
 
 void ScreenLine::focusOutEvent(QFocusEvent* event)
 {
     updateBand();
-    QWidget::focusOutEvent(event);
+    AreaLayer::focusOutEvent(event);
 }
 
 // The picture reports plain mouse moves only while the line is shown, for the cursor over it.
@@ -168,7 +167,7 @@ void ScreenLine::showEvent(QShowEvent* event)
 {
     if (mouseSource_)
         mouseSource_->setMouseTracking(true);
-    QWidget::showEvent(event);
+    AreaLayer::showEvent(event);
 }
 
 void ScreenLine::hideEvent(QHideEvent* event)
@@ -178,7 +177,7 @@ void ScreenLine::hideEvent(QHideEvent* event)
         mouseSource_->unsetCursor();
         mouseSource_->setMouseTracking(false);
     }
-    QWidget::hideEvent(event);
+    AreaLayer::hideEvent(event);
 }
 
 bool ScreenLine::eventFilter(QObject* watched, QEvent* event)

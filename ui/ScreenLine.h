@@ -1,19 +1,20 @@
 #pragma once
 
-#include <QWidget>
+#include "AreaLayer.h"
 
 #include <array>
 #include <optional>
 
 /// Shape1: the screen, a horizontal line across the simulation area at one pixel row, with the
 /// places where the five rays cross it marked. It lies over the rays, as a child of the ray
-/// overlay PaintBox1, and paints in the area's coordinates (720 × 570) scaled to its own size.
+/// overlay PaintBox1, and paints in the area's coordinates (720 × 570) scaled to its own size; the
+/// copied, saved and printed picture show it too.
 ///
 /// The row moves with the arrow keys while the line has the focus (Up and Down by one row, Page Up
 /// and Page Down by 10, Home and End to the ends), and by dragging the line with the mouse. The
 /// overlay lets the mouse through to the picture below it, so the line watches the picture's
 /// mouse events (setMouseSource) instead of receiving its own.
-class ScreenLine : public QWidget
+class ScreenLine : public AreaLayer
 {
     Q_OBJECT
 
@@ -35,12 +36,13 @@ public:
     /// The word written at the line's left end.
     void setCaption(const QString& caption);
 
+    void paintArea(QPainter& painter, qreal layoutScale) const override;
+
 signals:
     /// The user or the program moved the line to another row.
     void rowChanged(int row);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

@@ -1,20 +1,35 @@
 #include "Unit1.h"
 #include "ui_Unit1.h"
 
+#include "AreaPicture.h"
 #include "ImageFieldMap.h"
+#include "LayoutScaler.h"
 #include "MeasurementText.h"
 #include "Measurements.h"
 #include "Texts.h"
 #include "WindowPropertyWatch.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
 #include <QFont>
 #include <QKeyEvent>
+#include <QGuiApplication>
 #include <QLocale>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QPushButton>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
+#include <QStandardPaths>
 
 namespace {
 
@@ -32,6 +47,11 @@ const char* const kSubstituteFonts[] = {"Liberation Sans", "Arimo", "Arial", "De
 // central ray's speed 3, with one decimal.
 constexpr double kCentralSpeed = 3.0;
 constexpr int kReadoutDecimals = 1;
+
+// The caption of a saved picture gives B in millitesla with this many decimals.
+constexpr int kFieldDecimals = 1;
+// The name a saved picture is offered under: the three slider positions.
+const char* const kPictureFileName = "bahnwender-%1-%2-%3.png";
 
 void substituteMissingLayoutFont()
 {
@@ -97,6 +117,17 @@ TForm1::TForm1(QWidget* parent)
         sliderLabels_[n] = {labels[n]->text(), labels[n]->geometry()};
     ui->Shape1->setMouseSource(ui->Image1);
     ui->Shape1->setCaption(ui->CheckBox2->text());
+
+    scaler_ = std::make_unique<LayoutScaler>(this);
+    // Commands without a control of their own.
+    auto* leaveProjector = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(leaveProjector, &QShortcut::activated, this, [this] {
+        if (ui->Button8->isChecked())
+            ui->Button8->click();
+    });
+    connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &TForm1::copyPicture);
+    connect(new QShortcut(QKeySequence::Print, this), &QShortcut::activated, this, &TForm1::askAndPrint);
+    showShortcutsInToolTips();
 }
 
 TForm1::~TForm1() = default;
@@ -104,6 +135,22 @@ TForm1::~TForm1() = default;
 sim::SliderPositions TForm1::Positions() const
 {
     return {ui->ScrollBar1->value(), ui->ScrollBar2->value(), ui->ScrollBar3->value()};
+}
+
+// The keys are set once, in the form file; the tooltips name them in the words of the desktop.
+void TForm1::showShortcutsInToolTips()
+{
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        if (!button->shortcut().isEmpty())
+            button->setToolTip(QStringLiteral("%1 (%2)").arg(button->toolTip(),
+                                                             button->shortcut().toString(QKeySequence::NativeText)));
+    }
+    const auto keys = [](QKeySequence::StandardKey key) {
+        return QKeySequence(key).toString(QKeySequence::NativeText);
+    };
+    ui->Button9->setToolTip(ui->Button9->toolTip() + QLatin1Char('\n')
+                            + Texts::text("picture.copyShortcut").arg(keys(QKeySequence::Copy)) + QLatin1Char('\n')
+                            + Texts::text("picture.printShortcut").arg(keys(QKeySequence::Print)));
 }
 
 void TForm1::Button1Click()
@@ -203,9 +250,13 @@ void TForm1::changeEvent(QEvent* event)
 // The window manager may report the frame of the restored window only after the new state, along
 // with the restored size or position or on its own, so the window is fitted again whenever the
 // frame it reports changes, until the state changes again. A user resizing it changes no frame.
+// In projector mode the window system may give the full screen's size only some time after it was
+// asked for, so the layout follows every size.
 void TForm1::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    if (ui->Button8->isChecked())
+        scaler_->fill(size());
     fitFrameToRestoredBounds();
 }
 
@@ -290,11 +341,16 @@ bool TForm1::Measuring() const
 
 void TForm1::CheckBox1Click()
 {
+    // The labels take places the form gives at scale 1: in projector mode the layout goes back to
+    // scale 1 for the change and is enlarged again with it.
+    scaler_->restore();
     const bool shown = ui->CheckBox1->isChecked();
     ui->Label6->setVisible(shown);
     ui->PaintBox2->setFieldSignShown(shown);
     ShowSliderValues(shown);
     ShowMeasurements();
+    if (ui->Button8->isChecked())
+        scaler_->fill(size());
 }
 
 void TForm1::CheckBox2Click()
@@ -383,4 +439,124 @@ void TForm1::ShowMeasurements()
         const QSignalBlocker quiet(boxes[n]);
         boxes[n]->setValue(settings[n]);
     }
+}
+
+void TForm1::CheckBox4Click()
+{
+    ui->PaintBox1->setColoursByMomentum(ui->CheckBox4->isChecked());
+}
+
+void TForm1::CheckBox5Click()
+{
+    ui->PaintBox1->setTimeMarks(ui->CheckBox5->isChecked());
+}
+
+void TForm1::Button8Click()
+{
+    if (ui->Button8->isChecked()) {
+        normalState_ = windowState();
+        normalGeometry_ = geometry();
+        // The window takes the screen's size first, for desktops without a window manager that
+        // would carry out the request for the full screen.
+        if (screen())
+            setGeometry(screen()->geometry());
+        showFullScreen();
+        scaler_->fill(size());
+    } else {
+        scaler_->restore();
+        if (normalState_ & Qt::WindowMaximized) {
+            showMaximized();
+        } else {
+            showNormal();
+            setGeometry(normalGeometry_);
+        }
+    }
+}
+
+QImage TForm1::areaPicture() const
+{
+    return AreaPicture::area(AreaPicture::layersOf(*this));
+}
+
+QString TForm1::captionText() const
+{
+    // Positions as the sliders count them, without thousands separators; B in the locale's format.
+    // The sliders' captions as the form has them: with the values on, their labels show more.
+    const int field = ui->ScrollBar1->value();
+    const QLocale locale;
+    return Texts::text("picture.caption")
+        .arg(sliderLabels_[0].caption, QString::number(field),
+             locale.toString(sim::FieldMilliTesla(field), 'f', kFieldDecimals), sliderLabels_[1].caption,
+             QString::number(ui->ScrollBar2->value()), sliderLabels_[2].caption,
+             QString::number(ui->ScrollBar3->value()),
+             windowTitle(), locale.toString(QDate::currentDate(), QLocale::ShortFormat));
+}
+
+QImage TForm1::pictureWithCaption() const
+{
+    return AreaPicture::withCaption(AreaPicture::layersOf(*this), captionText());
+}
+
+void TForm1::Button9Click()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    const QString name = QString::fromLatin1(kPictureFileName)
+                             .arg(ui->ScrollBar1->value())
+                             .arg(ui->ScrollBar2->value())
+                             .arg(ui->ScrollBar3->value());
+    auto* dialog = new QFileDialog(this, ui->Button9->text(), QDir(folder).filePath(name),
+                                   Texts::text("picture.fileType"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(QStringLiteral("png"));
+    connect(dialog, &QFileDialog::fileSelected, this, &TForm1::savePicture);
+    dialog->open();
+}
+
+bool TForm1::savePicture(const QString& fileName)
+{
+    // QSaveFile writes to a temporary file beside the target and renames it only when everything
+    // is written, so a failure never leaves half a picture behind.
+    QSaveFile file(fileName);
+    const bool saved = file.open(QIODevice::WriteOnly) && pictureWithCaption().save(&file, "PNG") && file.commit();
+    if (!saved) {
+        showWarning(Texts::text("picture.saveFailed").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+        file.cancelWriting();
+    }
+    return saved;
+}
+
+void TForm1::copyPicture()
+{
+    QGuiApplication::clipboard()->setImage(areaPicture());
+}
+
+void TForm1::askAndPrint()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        printPicture(printer);
+}
+
+bool TForm1::printPicture(QPrinter& printer)
+{
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        showWarning(Texts::text("picture.printFailed"));
+        return false;
+    }
+    const QRect page(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
+    AreaPicture::paintOnPage(painter, page, AreaPicture::layersOf(*this), captionText());
+    return painter.end();
+}
+
+// Not modal to the program: the message waits beside the window until it is read.
+void TForm1::showWarning(const QString& text)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }

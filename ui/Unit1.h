@@ -5,6 +5,7 @@
 #include "RayRecorder.h"
 #include "RayTracer.h"
 
+#include <QImage>
 #include <QRect>
 #include <QList>
 #include <QPointer>
@@ -13,6 +14,9 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+class LayoutScaler;
+class QPrinter;
 
 namespace Ui {
 class TForm1;
@@ -61,6 +65,30 @@ public slots:
     void SpinEdit3Change();
     /// The screen line moved: its readings follow.
     void Shape1Move();
+    /// "Farben nach Impuls": each ray in its own colour, slowest to fastest, or all in blue.
+    void CheckBox4Click();
+    /// "Zeitmarken": a dot on every ray at equal time intervals, or none.
+    void CheckBox5Click();
+    /// "Projektor": the window fills the screen and the whole layout is enlarged to fill it, or
+    /// the normal window comes back as it was.
+    void Button8Click();
+    /// "Bild speichern": asks for a file name, then saves the picture with its caption.
+    void Button9Click();
+
+public:
+    /// The simulation area as the normal window shows it, 720 × 570, whatever the window's scale.
+    QImage areaPicture() const;
+    /// What a saved or printed picture says under the area: the setting, the program and the date.
+    QString captionText() const;
+    /// The area with the caption strip under it, as it is saved.
+    QImage pictureWithCaption() const;
+    /// Saves the picture with its caption as PNG. The file appears whole or not at all; on failure
+    /// the window shows why, and false is returned.
+    bool savePicture(const QString& fileName);
+    /// Puts the area on the clipboard as a picture.
+    void copyPicture();
+    /// Prints the picture with its caption on one page of the printer; false when it cannot.
+    bool printPicture(QPrinter& printer);
 
 private:
     /// Sets the sliders to a preset button's setting without a run for each, then runs once.
@@ -86,6 +114,9 @@ private:
     void setCoveredControlsShown(bool shown);
     /// Gives the restored window its bounds with the frame included, where it has a frame.
     void fitFrameToRestoredBounds();
+    void showShortcutsInToolTips();
+    void askAndPrint();
+    void showWarning(const QString& text);
 
     std::unique_ptr<Ui::TForm1> ui;
     /// The field map of Image1's picture, built once, and prepared from it for the tracer.
@@ -118,4 +149,10 @@ private:
     /// margins last fitted to.
     bool fittingRestoredFrame_ = false;
     QMargins fittedFrame_;
+
+    /// Enlarges the layout in projector mode.
+    std::unique_ptr<LayoutScaler> scaler_;
+    /// The window's state before projector mode, to come back to.
+    Qt::WindowStates normalState_;
+    QRect normalGeometry_;
 };

@@ -300,10 +300,12 @@ void TestForm1Layout::keyboardOrder()
         }
         return visited;
     };
-    // The presets and the instruments' switches come after the controls of the button bar.
+    // The presets and the instruments' switches come after the controls of the button bar, then the
+    // display options and picture commands.
     const QStringList before{"ScrollBar1", "ScrollBar2", "ScrollBar3", "Button1", "Button3", "Button2"};
     const QStringList instruments{"Button5", "Button6", "Button7", "CheckBox1", "CheckBox2", "CheckBox3"};
-    QCOMPARE(tabRound(13), before + instruments + QStringList{"ScrollBar1"});
+    const QStringList pictureCommands{"CheckBox4", "CheckBox5", "Button8", "Button9"};
+    QCOMPARE(tabRound(17), before + instruments + pictureCommands + QStringList{"ScrollBar1"});
 
     // On the info page only its button takes the focus: Tab and Shift+Tab stay on it.
     control<QPushButton>(form, "Button2")->click();
@@ -326,6 +328,10 @@ void TestForm1Layout::accessibleNames_data()
     QTest::newRow("Button3") << "Ende";
     QTest::newRow("Button4") << "Zurück";
     QTest::newRow("Label4") << "Geschwindigkeitsdispersion";
+    QTest::newRow("CheckBox4") << "Farben nach Impuls";
+    QTest::newRow("CheckBox5") << "Zeitmarken";
+    QTest::newRow("Button8") << "Projektor";
+    QTest::newRow("Button9") << "Bild speichern";
 }
 
 void TestForm1Layout::accessibleNames()
