@@ -56,6 +56,10 @@ InfoPage::InfoPage(QWidget* parent)
                   QStringLiteral("<p>") + InfoText::paragraphs().join(QStringLiteral("</p><p>"))
                       + QStringLiteral("</p>"));
     spaceParagraphs(body_);
+    // Kept as written, so the thin spaces before the units stay thin.
+    setUpDocument(model_, pageFont(kModelPixelSize), kModelRect.width(),
+                  QStringLiteral("<p style=\"white-space:pre-wrap\">") + InfoText::model() + QStringLiteral("</p>"));
+    spaceParagraphs(model_);
 
     const sim::SliderPositions positions[] = {kFocusDrawingPositions, kFanDrawingPositions};
     for (int figure = 0; figure < kFigureCount; ++figure) {
@@ -92,6 +96,14 @@ void InfoPage::paintEvent(QPaintEvent*)
     painter.save();
     painter.translate(kBodyRect.topLeft());
     body_.drawContents(&painter);
+    painter.restore();
+
+    painter.setPen(kFrameColour);
+    painter.drawLine(kModelRect.left(), kModelRuleY, kModelRect.right(), kModelRuleY);
+    painter.setPen(kInk);
+    painter.save();
+    painter.translate(kModelRect.topLeft());
+    model_.drawContents(&painter);
     painter.restore();
 
     for (int figure = 0; figure < kFigureCount; ++figure)

@@ -20,6 +20,8 @@ public:
 
     /// The left column's text, laid out as it is painted.
     const QTextDocument& bodyText() const { return body_; }
+    /// The section on the model in numbers at the column's foot, laid out as it is painted.
+    const QTextDocument& modelText() const { return model_; }
     /// The caption above drawing 0 (focus) or 1 (fan), laid out as it is painted.
     const QTextDocument& caption(int figure) const { return captions_[figure]; }
     /// Drawing 0 (focus) or 1 (fan), as the tracer drew it.
@@ -36,6 +38,7 @@ private:
     void paintFanLabels(QPainter& painter) const;
 
     QTextDocument body_;
+    QTextDocument model_;
     QTextDocument captions_[InfoPageLayout::kFigureCount];
     QImage drawings_[InfoPageLayout::kFigureCount];
     QPoint focus_;                  // in the focus drawing; null when the rays meet nowhere below the magnet

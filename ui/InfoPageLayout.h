@@ -29,8 +29,15 @@ constexpr QSize kDrawingSize = kInfoDrawingArea.size();
 constexpr int kFiguresLeft = kPageSize.width() - kMargin - kFigureCount * kDrawingSize.width()
                              - (kFigureCount - 1) * kFigureGap;
 
+/// The left column: the text, and at its foot the section on the model in numbers under a rule.
 constexpr QRect kBodyRect(kMargin, kColumnsTop, kFiguresLeft - kColumnGap - kMargin,
                           kColumnsBottom - kColumnsTop);
+constexpr int kModelHeight = 92;
+constexpr int kModelGap = 12; // between the text and the section, with the rule in the middle
+constexpr QRect kModelRect(kMargin, kColumnsBottom - kModelHeight, kBodyRect.width(), kModelHeight);
+constexpr int kModelRuleY = kModelRect.top() - kModelGap / 2;
+/// The room of the text above the section.
+constexpr int kParagraphsBottom = kModelRect.top() - kModelGap;
 
 constexpr int figureLeft(int figure) { return kFiguresLeft + figure * (kDrawingSize.width() + kFigureGap); }
 
@@ -52,7 +59,8 @@ constexpr QRect labelStrip(int figure)
 }
 
 constexpr int kTitlePixelSize = 22;
-constexpr int kBodyPixelSize = 13;
+constexpr int kBodyPixelSize = 12;
+constexpr int kModelPixelSize = 12;
 constexpr int kCaptionPixelSize = 13;
 constexpr int kLabelPixelSize = 12;
 constexpr qreal kBodyLineHeightPercent = 122;

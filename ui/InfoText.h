@@ -12,6 +12,11 @@ QString title();
 /// The paragraphs of the left column, as rich text (inline tags only).
 QStringList paragraphs();
 
+/// The section on the model in numbers, as rich text: the scale, the electrons' energy and
+/// momentum, r = p/(eB) with an example, and why the magnet sorts by momentum. The numbers come
+/// from the simulation's core, in the locale's format.
+QString model();
+
 /// The caption above a drawing, as rich text: 0 the focus of equal speeds, 1 the fan of a spread.
 QString caption(int figure);
 

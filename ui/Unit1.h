@@ -1,11 +1,15 @@
 #pragma once
 
 #include "FieldMap.h"
+#include "RayRecorder.h"
 #include "RayTracer.h"
 
+#include <QRect>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace Ui {
 class TForm1;
@@ -36,7 +40,38 @@ public slots:
     void ScrollBar2Change();
     void ScrollBar3Change();
 
+    /// The presets "Fokussierung", "Auffächerung" and "Grundstellung": set the three sliders to the
+    /// button's setting and draw it with one run.
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+    /// "Messwerte": the values under the sliders, the sliders' values in their labels, the boxes
+    /// to type a setting into, and the field's direction on the magnet.
+    void CheckBox1Click();
+    /// "Schirm": the screen line over the picture.
+    void CheckBox2Click();
+    /// "Raster": the centimetre grid on the picture.
+    void CheckBox3Click();
+    /// A setting typed into the box next to a slider moves the slider.
+    void SpinEdit1Change();
+    void SpinEdit2Change();
+    void SpinEdit3Change();
+    /// The screen line moved: its readings follow.
+    void Shape1Move();
+
 private:
+    /// Sets the sliders to a preset button's setting without a run for each, then runs once.
+    void ApplyPreset(const QObject& button);
+    /// The readout's text for the speed spread of the latest run.
+    void UpdateReadout();
+    sim::SliderPositions Positions() const;
+    /// True while an instrument needs the points of the rays: the values or the screen.
+    bool Measuring() const;
+    /// Shows the readings of the latest run on every instrument that is switched on.
+    void ShowMeasurements();
+    /// Shows or hides the slider values in the labels and the typing boxes.
+    void ShowSliderValues(bool shown);
+
     std::unique_ptr<Ui::TForm1> ui;
     /// The field map of Image1's picture, built once.
     const sim::PixelFieldMap fieldMap_;
@@ -44,4 +79,18 @@ private:
     sim::TraceQuantities quantities_;
     /// The readout's text for a beam of equal speeds: its caption in the form.
     QString monoenergeticText_;
+
+    /// The lowest row of the field map that bears field: the magnet's bottom edge.
+    const std::optional<int> lowestFieldRow_;
+    /// The points of the latest run, kept while an instrument measures them, and its positions.
+    std::vector<sim::RecordedRay> rays_;
+    std::optional<sim::SliderPositions> raysPositions_;
+
+    /// The slider labels as the form has them, for when the values are switched off again.
+    struct SliderLabel
+    {
+        QString caption;
+        QRect geometry;
+    };
+    SliderLabel sliderLabels_[3];
 };

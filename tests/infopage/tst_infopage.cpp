@@ -88,6 +88,10 @@ private slots:
     void textMakesTheKeyStatements_data();
     void textMakesTheKeyStatements();
     void bodyIsFourParagraphsOfGerman();
+    void modelSectionFitsUnderTheText_data();
+    void modelSectionFitsUnderTheText();
+    void modelSectionGivesTheNumbers_data();
+    void modelSectionGivesTheNumbers();
     void drawingsComeFromTheTracer_data();
     void drawingsComeFromTheTracer();
     void equalSpeedsMeetInAFocusBelowTheMagnet();
@@ -194,6 +198,68 @@ void TestInfoPage::bodyIsFourParagraphsOfGerman()
     for (const char16_t letter : {u'ä', u'ö', u'ü', u'ß'})
         QVERIFY(text.contains(QChar(letter)));
     QVERIFY(!allText(page_).contains(QChar(u'Ã')));
+}
+
+void TestInfoPage::modelSectionFitsUnderTheText_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::newRow("DejaVu Sans") << QStringLiteral("DejaVu Sans");
+    QTest::newRow("Liberation Sans") << QStringLiteral("Liberation Sans");
+}
+
+// With either font, the paragraphs end above the rule and the section on the model fits between
+// the rule and the column's foot.
+void TestInfoPage::modelSectionFitsUnderTheText()
+{
+    QFETCH(QString, family);
+    if (!QFontDatabase::hasFamily(family))
+        QSKIP("font not installed");
+
+    const auto laidOut = [&](const QTextDocument& original, int width) {
+        std::unique_ptr<QTextDocument> document(original.clone());
+        QFont font = original.defaultFont();
+        font.setFamilies({family});
+        document->setDefaultFont(font);
+        document->setDocumentMargin(original.documentMargin());
+        document->setTextWidth(width);
+        return document;
+    };
+    const auto body = laidOut(page_.bodyText(), kBodyRect.width());
+    const auto model = laidOut(page_.modelText(), kModelRect.width());
+    QVERIFY(kBodyRect.contains(kModelRect));
+    QVERIFY2(kColumnsTop + body->size().height() <= kParagraphsBottom,
+             qPrintable(QString::number(kColumnsTop + body->size().height())));
+    QVERIFY(model->idealWidth() <= kModelRect.width());
+    QVERIFY2(model->size().height() <= kModelRect.height(), qPrintable(QString::number(model->size().height())));
+
+    // Drawn where the layout says: ink in the section, white between the text and the rule.
+    const QImage picture = renderPage(page_, 1);
+    QVERIFY(inkPixels(picture, kModelRect) > 2000);
+    QCOMPARE(inkPixels(picture, QRect(kMargin, kModelRuleY, kBodyRect.width(), 1)), kBodyRect.width());
+}
+
+void TestInfoPage::modelSectionGivesTheNumbers_data()
+{
+    QTest::addColumn<QString>("phrase");
+    const QLocale locale;
+    QTest::newRow("scale") << QStringLiteral("Ein Bildpunkt ist 1\u202fmm");
+    QTest::newRow("energy") << QStringLiteral("6\u202fMeV");
+    QTest::newRow("momentum") << QStringLiteral("p₀ = %1\u202fMeV/").arg(locale.toString(6.49, 'f', 2));
+    QTest::newRow("radius law") << QStringLiteral("r = p/(eB)");
+    QTest::newRow("example field") << QStringLiteral("bei 145\u202fmT");
+    QTest::newRow("example radius") << QStringLiteral("r = %1\u202fcm").arg(locale.toString(14.9, 'f', 1));
+    QTest::newRow("sorting") << QStringLiteral("sortiert der Magnet nach dem Impuls");
+}
+
+// The section says what one pixel is, which electrons fly, r = p/(eB) with the field of the
+// drawings as example, and that the magnet sorts by momentum.
+void TestInfoPage::modelSectionGivesTheNumbers()
+{
+    QFETCH(QString, phrase);
+    // In running text a narrow no-break space keeps each number with its unit; the spaces around
+    // "=" do not break either.
+    const QString text = page_.modelText().toPlainText().remove(QChar(0x2060)).replace(QChar(0xa0), u' ');
+    QVERIFY2(text.contains(phrase), qPrintable(text));
 }
 
 void TestInfoPage::drawingsComeFromTheTracer_data()

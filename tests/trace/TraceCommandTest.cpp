@@ -117,3 +117,108 @@ TEST(TraceCommandTest, ARayHeldInTheFieldIsCutOffAndReported)
     EXPECT_TRUE(result.out.isEmpty());
     EXPECT_FALSE(QFile::exists(png));
 }
+
+namespace {
+
+QJsonObject measurementsOf(const QStringList& arguments)
+{
+    const Result result = run(arguments);
+    EXPECT_EQ(result.status, TraceOk) << result.err.toStdString();
+    QJsonParseError error;
+    const QJsonObject doc = QJsonDocument::fromJson(result.out.toUtf8(), &error).object();
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    EXPECT_EQ(doc.keys(), (QStringList{"divergence", "field", "measurements", "rays", "spread"}));
+    return doc["measurements"].toObject();
+}
+
+struct MeasureCase
+{
+    const char* name;
+    QStringList arguments;
+    double fieldMilliTesla;
+    bool hasRadius;
+    double ray1Percent, ray5Percent; // momenta of the outer rays
+    double ray5AngleDeg;
+    bool allHit;                     // otherwise no ray's screen_mm is given
+    int focusRow;                    // 0: no focus
+};
+
+class MeasureJsonTest : public testing::TestWithParam<MeasureCase>
+{
+};
+
+} // namespace
+
+// The "measurements" object: its keys, and null wherever nothing can be measured.
+TEST_P(MeasureJsonTest, MeasurementsObject)
+{
+    const MeasureCase& c = GetParam();
+    const QJsonObject m = measurementsOf(c.arguments);
+    EXPECT_EQ(m.keys(), (QStringList{"field_mT", "focus", "p0_MeV", "radius_mm", "rays", "width_mm"}));
+    EXPECT_NEAR(m["field_mT"].toDouble(), c.fieldMilliTesla, 0.05);
+    EXPECT_NEAR(m["p0_MeV"].toDouble(), 6.491, 0.0005);
+    EXPECT_EQ(m["radius_mm"].isDouble(), c.hasRadius);
+    EXPECT_EQ(m["radius_mm"].isNull(), !c.hasRadius);
+
+    const QJsonArray rays = m["rays"].toArray();
+    ASSERT_EQ(rays.size(), 5);
+    for (int r = 0; r < 5; ++r) {
+        const QJsonObject ray = rays[r].toObject();
+        EXPECT_EQ(ray.keys(), (QStringList{"angle_deg", "momentum_percent", "ray", "screen_mm"}));
+        EXPECT_EQ(ray["ray"].toInt(), r + 1);
+        EXPECT_EQ(ray["screen_mm"].isDouble(), c.allHit) << "ray " << r + 1;
+        EXPECT_EQ(ray["screen_mm"].isNull(), !c.allHit) << "ray " << r + 1;
+    }
+    EXPECT_NEAR(rays[0].toObject()["momentum_percent"].toDouble(), c.ray1Percent, 0.001);
+    EXPECT_NEAR(rays[4].toObject()["momentum_percent"].toDouble(), c.ray5Percent, 0.001);
+    EXPECT_NEAR(rays[4].toObject()["angle_deg"].toDouble(), c.ray5AngleDeg, 0.001);
+    EXPECT_EQ(rays[2].toObject()["screen_mm"].toDouble(), 0);
+    EXPECT_EQ(m["width_mm"].isDouble(), c.allHit);
+    if (c.allHit) {
+        const double ray1 = rays[0].toObject()["screen_mm"].toDouble();
+        const double ray5 = rays[4].toObject()["screen_mm"].toDouble();
+        EXPECT_NEAR(m["width_mm"].toDouble(), std::abs(ray5 - ray1), 0.0011);
+    }
+
+    if (c.focusRow == 0) {
+        EXPECT_TRUE(m["focus"].isNull());
+        return;
+    }
+    const QJsonObject focus = m["focus"].toObject();
+    EXPECT_EQ(focus.keys(), (QStringList{"below_magnet_mm", "row", "width_mm"}));
+    EXPECT_NEAR(focus["row"].toInt(), c.focusRow, 2);
+    EXPECT_EQ(focus["below_magnet_mm"].toInt(), focus["row"].toInt() - 241);
+    EXPECT_LE(focus["width_mm"].toDouble(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, MeasureJsonTest,
+    testing::Values(
+        MeasureCase{"NothingSet", {"--measure", "0", "0", "0"}, 0, false, 100, 100, 0, false, 0},
+        // atan(0.2 / 3) = 3.814°; the focus about 57 mm below the magnet
+        MeasureCase{"Focusing", {"--measure", "2013", "0", "100"}, 145.3, true, 100.222, 100.222, 3.814, true, 298},
+        MeasureCase{"FanningOut", {"2013", "300", "0", "--measure"}, 145.3, true, 80, 120, 0, true, 0},
+        MeasureCase{"ScreenAboveTheMagnetsExit", {"--measure", "--screen-row", "200", "2013", "0", "100"}, 145.3, true,
+                    100.222, 100.222, 3.814, true, 298},
+        MeasureCase{"TurnedBackNoRayReachesTheScreen", {"--measure", "9000", "0", "0"}, 649.5, true, 100, 100, 0, false, 0}),
+    [](const testing::TestParamInfo<MeasureCase>& info) { return std::string(info.param.name); });
+
+TEST(TraceCommandTest, ScreenRowMovesTheHitsAndOnlyJsonGainsMeasurements)
+{
+    const QJsonObject at540 = measurementsOf({"--measure", "2013", "300", "0"});
+    const QJsonObject at300 = measurementsOf({"--measure", "--screen-row", "300", "2013", "300", "0"});
+    EXPECT_GT(at540["width_mm"].toDouble(), at300["width_mm"].toDouble() + 50) << "the fan widens downward";
+    EXPECT_EQ(at300["field_mT"], at540["field_mT"]);
+
+    EXPECT_FALSE(run({"2013", "300", "0"}).out.contains("measurements"));
+    EXPECT_EQ(run({"--measure", "--format", "csv", "2013", "300", "0"}).out,
+              run({"--format", "csv", "2013", "300", "0"}).out);
+}
+
+TEST(TraceCommandTest, VersionNamesTheProgramAndItsVersion)
+{
+    const Result result = run({"--version"});
+    EXPECT_EQ(result.status, TraceOk);
+    EXPECT_EQ(result.out, QStringLiteral("bahnwender-trace " BAHNWENDER_VERSION "\n"));
+    EXPECT_TRUE(result.err.isEmpty());
+}

@@ -213,6 +213,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"PngWithoutPixels", {"--field-map", "{dir}/no-pixels.png", "0", "0", "0"}, TraceBadFile, "no-pixels.png: not a picture that can be read"},
         BadInput{"WrongSize", {"--field-map", "{dir}/small.png", "0", "0", "0"}, TraceBadFile, "small.png: is 640 × 480 pixels; a field map must be 720 × 570"},
         BadInput{"HugeDeclaredSize", {"--field-map", "{dir}/huge.png", "0", "0", "0"}, TraceBadFile, "huge.png: is 100000 × 100000 pixels; a field map must be 720 × 570"},
+        BadInput{"ScreenRowZero", {"--measure", "--screen-row", "0", "0", "0", "0"}, TraceBadUsage, "--screen-row must be a whole number from 1 to 569, not '0'"},
+        BadInput{"ScreenRowBelowTheArea", {"--screen-row", "570", "0", "0", "0"}, TraceBadUsage, "--screen-row must be a whole number from 1 to 569, not '570'"},
+        BadInput{"ScreenRowNegative", {"--screen-row", "-5", "0", "0", "0"}, TraceBadUsage, "--screen-row must be a whole number from 1 to 569, not '-5'"},
+        BadInput{"ScreenRowFraction", {"--screen-row=12.5", "0", "0", "0"}, TraceBadUsage, "--screen-row must be a whole number from 1 to 569, not '12.5'"},
+        BadInput{"ScreenRowNotANumber", {"--screen-row", "bottom", "0", "0", "0"}, TraceBadUsage, "--screen-row must be a whole number from 1 to 569, not 'bottom'"},
+        BadInput{"ScreenRowEmpty", {"--screen-row", "", "0", "0", "0"}, TraceBadUsage, "--screen-row must be a whole number from 1 to 569, not ''"},
+        BadInput{"ScreenRowWithoutValue", {"0", "0", "0", "--screen-row"}, TraceBadUsage, "Missing value after '--screen-row'"},
         BadInput{"PngIntoMissingFolder", {"--png", "{dir}/no/such/folder/out.png", "0", "0", "0"}, TraceBadFile, "out.png: cannot write"}),
     [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
 

@@ -2,6 +2,7 @@
 
 #include "FieldMapPicture.h"
 #include "ImageFieldMap.h"
+#include "Measurements.h"
 #include "RayImage.h"
 #include "RayRecorder.h"
 #include "RayTracer.h"
@@ -18,8 +19,14 @@ namespace {
 
 constexpr char kProgram[] = "bahnwender-trace";
 constexpr char kUsage[] = "usage: bahnwender-trace [--field-map FILE] [--format json|csv] [--png OUT] "
-                          "FIELD SPREAD DIVERGENCE\n"
-                          "  FIELD 0-9000, SPREAD 0-300, DIVERGENCE 0-100: the three slider positions\n";
+                          "[--measure] [--screen-row N] FIELD SPREAD DIVERGENCE\n"
+                          "       bahnwender-trace --version\n"
+                          "  FIELD 0-9000, SPREAD 0-300, DIVERGENCE 0-100: the three slider positions\n"
+                          "  --measure: add the measurements to the JSON; --screen-row N: the screen's row, 1-569 (540)\n";
+
+// Measured values in the JSON: three decimals are far finer than a pixel, and the same on every
+// platform even where the last digits of a sine or an arctangent differ.
+constexpr int kMeasurementDecimals = 3;
 
 struct Range
 {
@@ -70,7 +77,41 @@ std::optional<QImage> loadFieldMapPicture(const QString& path, QTextStream& err)
     return picture;
 }
 
-void writeJson(QTextStream& out, const sim::SliderPositions& p, const std::vector<sim::RecordedRay>& rays)
+QString jsonNumber(double value)
+{
+    QString text = QString::number(value, 'f', kMeasurementDecimals);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text == u"-0" ? QStringLiteral("0") : text;
+}
+
+QString jsonNumber(const std::optional<double>& value)
+{
+    return value ? jsonNumber(*value) : QStringLiteral("null");
+}
+
+void writeMeasurements(QTextStream& out, const sim::Measurements& m)
+{
+    out << ",\"measurements\":{\"field_mT\":" << jsonNumber(m.fieldMilliTesla) << ",\"radius_mm\":"
+        << jsonNumber(m.radiusMm) << ",\"p0_MeV\":" << jsonNumber(m.p0MeV) << ",\"rays\":[";
+    for (std::size_t r = 0; r < m.rays.size(); ++r) {
+        const sim::RayMeasurement& ray = m.rays[r];
+        out << (r ? "," : "") << "{\"ray\":" << r + 1 << ",\"momentum_percent\":" << jsonNumber(ray.momentumPercent)
+            << ",\"angle_deg\":" << jsonNumber(ray.angleDeg) << ",\"screen_mm\":" << jsonNumber(ray.screenMm) << '}';
+    }
+    out << "],\"width_mm\":" << jsonNumber(m.widthMm) << ",\"focus\":";
+    if (m.focus)
+        out << "{\"row\":" << m.focus->row << ",\"below_magnet_mm\":" << m.focus->belowMagnetMm
+            << ",\"width_mm\":" << jsonNumber(m.focus->widthMm) << '}';
+    else
+        out << "null";
+    out << '}';
+}
+
+void writeJson(QTextStream& out, const sim::SliderPositions& p, const std::vector<sim::RecordedRay>& rays,
+               const std::optional<sim::Measurements>& measurements)
 {
     out << "{\"field\":" << p.field << ",\"spread\":" << p.spread << ",\"divergence\":" << p.divergence
         << ",\"rays\":[";
@@ -80,7 +121,10 @@ void writeJson(QTextStream& out, const sim::SliderPositions& p, const std::vecto
             out << (n ? "," : "") << '[' << rays[r].points[n].x << ',' << rays[r].points[n].y << ']';
         out << "]}";
     }
-    out << "]}\n";
+    out << ']';
+    if (measurements)
+        writeMeasurements(out, *measurements);
+    out << "}\n";
 }
 
 void writeCsv(QTextStream& out, const std::vector<sim::RecordedRay>& rays)
@@ -117,13 +161,20 @@ int runTraceCommand(const QStringList& arguments, QTextStream& out, QTextStream&
     const QCommandLineOption formatOption(QStringLiteral("format"), QString(), QStringLiteral("json|csv"),
                                           QStringLiteral("json"));
     const QCommandLineOption pngOption(QStringLiteral("png"), QString(), QStringLiteral("OUT"));
+    const QCommandLineOption measureOption(QStringLiteral("measure"));
+    const QCommandLineOption screenRowOption(QStringLiteral("screen-row"), QString(), QStringLiteral("N"));
+    const QCommandLineOption versionOption(QStringLiteral("version"));
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    parser.addOptions({fieldMapOption, formatOption, pngOption, helpOption});
+    parser.addOptions({fieldMapOption, formatOption, pngOption, measureOption, screenRowOption, versionOption, helpOption});
 
     // The parser would take "-5" for an unknown option; name it as the bad position it is.
-    for (const QString& argument : arguments)
-        if (argument.size() > 1 && argument.startsWith(u'-') && argument.at(1).isDigit())
+    // The value of --screen-row is left to the check of that option.
+    for (qsizetype n = 0; n < arguments.size(); ++n) {
+        const QString& argument = arguments[n];
+        const bool screenRowValue = n > 0 && arguments[n - 1].endsWith(QLatin1String("-screen-row"));
+        if (!screenRowValue && argument.size() > 1 && argument.startsWith(u'-') && argument.at(1).isDigit())
             return usageError(err, QStringLiteral("positions are whole numbers from 0 up, not '%1'").arg(argument));
+    }
 
     if (!parser.parse(QStringList{QString::fromLatin1(kProgram)} + arguments))
         return usageError(err, parser.errorText());
@@ -131,11 +182,27 @@ int runTraceCommand(const QStringList& arguments, QTextStream& out, QTextStream&
         out << kUsage;
         return TraceOk;
     }
+    if (parser.isSet(versionOption)) {
+        out << kProgram << ' ' << BAHNWENDER_VERSION << '\n';
+        return TraceOk;
+    }
     const QString format = parser.value(formatOption);
     if (format != u"json" && format != u"csv")
         return usageError(err, QStringLiteral("unknown format '%1'").arg(format));
     if (parser.isSet(pngOption) && parser.value(pngOption).isEmpty())
         return usageError(err, QStringLiteral("--png needs a file name"));
+
+    int screenRow = sim::kDefaultScreenRow;
+    if (parser.isSet(screenRowOption)) {
+        const QString text = parser.value(screenRowOption);
+        const auto row = parsePosition(text, sim::kLastScreenRow);
+        if (!row || *row < sim::kFirstScreenRow)
+            return usageError(err, QStringLiteral("--screen-row must be a whole number from %1 to %2, not '%3'")
+                                       .arg(sim::kFirstScreenRow)
+                                       .arg(sim::kLastScreenRow)
+                                       .arg(text));
+        screenRow = *row;
+    }
 
     const QStringList values = parser.positionalArguments();
     if (values.size() != 3)
@@ -182,9 +249,13 @@ int runTraceCommand(const QStringList& arguments, QTextStream& out, QTextStream&
 
     if (parser.isSet(pngOption) && !writePng(parser.value(pngOption), rayImage.composedOver(picture), err))
         return TraceBadFile;
-    if (format == u"csv")
+    if (format == u"csv") {
         writeCsv(out, recorder.rays());
-    else
-        writeJson(out, positions, recorder.rays());
+        return TraceOk;
+    }
+    std::optional<sim::Measurements> measurements;
+    if (parser.isSet(measureOption))
+        measurements = sim::Measure(recorder.rays(), positions, sim::LowestFieldRow(fieldMap), screenRow);
+    writeJson(out, positions, recorder.rays(), measurements);
     return TraceOk;
 }

@@ -1,0 +1,171 @@
+#include "Measurements.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sim {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kMiddleSpeed = 3.0;
+/// r = 100 · |v| / |k| pixels = 300 000 / field position mm for the middle ray.
+constexpr double kRadiusTimesFieldPosition = 300000.0;
+/// An electron's charge in units of e: p in MeV/c gives Bρ = p · 10⁶ / c in T·m.
+constexpr double kMeV = 1.0e6;
+
+/// The start velocity of ray i (1 to 5), in the order the tracer evaluates it.
+void StartVelocity(const SliderPositions& positions, int i, double& vx, double& vy)
+{
+    const double s = positions.spread / 1000.0;
+    const double d = positions.divergence / 1000.0;
+    vx = (3.0 - 3.0 * s) + i * s;
+    vy = (0.0 - 3.0 * d) + i * d;
+}
+
+double Degrees(double radians)
+{
+    return radians * 180.0 / kPi;
+}
+
+double Interpolate(const RecordedRay::Point& from, const RecordedRay::Point& to, int row)
+{
+    if (from.y == to.y)
+        return from.x;
+    return double(from.x) + double(row - from.y) * double(to.x - from.x) / double(to.y - from.y);
+}
+
+/// The first crossing of each row from firstRow to lastRow, in one pass along the ray: a row is
+/// filled by the first segment that touches it.
+std::vector<std::optional<double>> RowCrossings(const RecordedRay& ray, int firstRow, int lastRow)
+{
+    std::vector<std::optional<double>> crossings(std::size_t(std::max(lastRow - firstRow + 1, 0)));
+    if (ray.points.empty() || crossings.empty())
+        return crossings;
+    if (ray.points.size() == 1) {
+        const auto& only = ray.points.front();
+        if (only.y >= firstRow && only.y <= lastRow)
+            crossings[std::size_t(only.y - firstRow)] = double(only.x);
+        return crossings;
+    }
+    for (std::size_t n = 1; n < ray.points.size(); ++n) {
+        const auto& from = ray.points[n - 1];
+        const auto& to = ray.points[n];
+        const int top = std::max(std::min(from.y, to.y), firstRow);
+        const int bottom = std::min(std::max(from.y, to.y), lastRow);
+        for (int row = top; row <= bottom; ++row) {
+            auto& crossing = crossings[std::size_t(row - firstRow)];
+            if (!crossing)
+                crossing = Interpolate(from, to, row);
+        }
+    }
+    return crossings;
+}
+
+std::optional<Focus> FindFocus(const std::vector<RecordedRay>& rays, int lowestFieldRow)
+{
+    const int firstRow = lowestFieldRow + 1;
+    const int lastRow = kAreaHeight - 1;
+    if (rays.size() != std::size_t(kRayCount) || lastRow - firstRow < 2)
+        return std::nullopt;
+
+    std::vector<std::vector<std::optional<double>>> crossings;
+    for (const RecordedRay& ray : rays)
+        crossings.push_back(RowCrossings(ray, firstRow, lastRow));
+
+    // Width of the beam in each row; every ray must cross every row below the magnet.
+    std::vector<double> widths;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        double left = 0, right = 0;
+        for (std::size_t r = 0; r < crossings.size(); ++r) {
+            const auto& x = crossings[r][std::size_t(row - firstRow)];
+            if (!x)
+                return std::nullopt;
+            left = r == 0 ? *x : std::min(left, *x);
+            right = r == 0 ? *x : std::max(right, *x);
+        }
+        widths.push_back(right - left);
+    }
+
+    // The upper row wins a tie.
+    const std::size_t narrowest = std::size_t(std::min_element(widths.begin(), widths.end()) - widths.begin());
+    if (narrowest == 0 || narrowest == widths.size() - 1 || widths[narrowest] > widths.front() / 2)
+        return std::nullopt;
+    const int row = firstRow + int(narrowest);
+    return Focus{row, row - lowestFieldRow, widths[narrowest]};
+}
+
+} // namespace
+
+double MiddleMomentumMeV()
+{
+    return std::sqrt(kKineticEnergyMeV * (kKineticEnergyMeV + 2.0 * kElectronRestEnergyMeV));
+}
+
+double FieldMilliTesla(int fieldPosition)
+{
+    // B = Bρ / r with r = 300 000 / field position mm.
+    const double rigidityTm = MiddleMomentumMeV() * kMeV / kSpeedOfLight;
+    return rigidityTm * fieldPosition / kRadiusTimesFieldPosition * 1.0e6;
+}
+
+std::optional<double> MiddleRadiusMm(int fieldPosition)
+{
+    if (fieldPosition <= 0)
+        return std::nullopt;
+    return kRadiusTimesFieldPosition / fieldPosition;
+}
+
+std::optional<int> LowestFieldRow(const FieldMap& fieldMap)
+{
+    for (int y = kAreaHeight - 1; y >= 0; --y)
+        for (int x = 0; x < kAreaWidth; ++x)
+            if (!IsFieldFree(fieldMap.Pixels(x, y)))
+                return y;
+    return std::nullopt;
+}
+
+std::optional<double> RowCrossing(const RecordedRay& ray, int row)
+{
+    return RowCrossings(ray, row, row).front();
+}
+
+Measurements Measure(const std::vector<RecordedRay>& rays, const SliderPositions& positions,
+                     std::optional<int> lowestFieldRow, int screenRow)
+{
+    Measurements m;
+    m.fieldMilliTesla = FieldMilliTesla(positions.field);
+    m.radiusMm = MiddleRadiusMm(positions.field);
+    m.p0MeV = MiddleMomentumMeV();
+    m.screenRow = screenRow;
+
+    double lowestAngle = 0, highestAngle = 0;
+    for (int i = 1; i <= kRayCount; ++i) {
+        double vx = 0, vy = 0;
+        StartVelocity(positions, i, vx, vy);
+        RayMeasurement& ray = m.rays[std::size_t(i - 1)];
+        ray.momentumPercent = 100.0 * std::sqrt(vx * vx + vy * vy) / kMiddleSpeed;
+        ray.angleDeg = Degrees(std::atan2(vy, vx));
+        lowestAngle = i == 1 ? ray.angleDeg : std::min(lowestAngle, ray.angleDeg);
+        highestAngle = i == 1 ? ray.angleDeg : std::max(highestAngle, ray.angleDeg);
+    }
+    m.halfOpeningDeg = (highestAngle - lowestAngle) / 2.0;
+
+    std::array<std::optional<double>, kRayCount> hits{};
+    for (std::size_t r = 0; r < hits.size() && r < rays.size(); ++r)
+        hits[r] = RowCrossing(rays[r], screenRow);
+    const std::optional<double> middle = hits[kRayCount / 2];
+    for (std::size_t r = 0; r < hits.size(); ++r)
+        if (hits[r] && middle)
+            m.rays[r].screenMm = *hits[r] - *middle;
+    if (std::all_of(hits.begin(), hits.end(), [](const auto& hit) { return hit.has_value(); })) {
+        const auto [left, right] = std::minmax_element(hits.begin(), hits.end());
+        m.widthMm = **right - **left;
+    }
+
+    if (lowestFieldRow)
+        m.focus = FindFocus(rays, *lowestFieldRow);
+    return m;
+}
+
+} // namespace sim

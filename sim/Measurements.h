@@ -1,0 +1,84 @@
+#pragma once
+
+#include "FieldMap.h"
+#include "RayRecorder.h"
+#include "RayTracer.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace sim {
+
+/// The physical reading of the simulation, the same in every edition.
+///
+/// Scale: one pixel of the area is 1 mm, so one model unit (100 px) is 10 cm. The middle ray
+/// carries electrons of kinetic energy E₀ = 6 MeV, so p₀c = √(E₀(E₀ + 2mₑc²)) and its magnetic
+/// rigidity is Bρ = p₀/e. Its radius in the field is r = 300 000 / field position mm (100·|v|/|k|
+/// pixels with |v| = 3), so B = Bρ / r grows in proportion to the field position.
+
+constexpr double kElectronRestEnergyMeV = 0.51099895;
+constexpr double kKineticEnergyMeV = 6.0;
+/// Speed of light in m/s: turns a momentum in MeV/c into a rigidity in T·m.
+constexpr double kSpeedOfLight = 299792458.0;
+
+/// The screen is one pixel row of the area; rows 1 to 569 can be chosen, 540 at first.
+constexpr int kFirstScreenRow = 1;
+constexpr int kLastScreenRow = kAreaHeight - 1;
+constexpr int kDefaultScreenRow = 540;
+
+/// What is measured of one ray.
+struct RayMeasurement
+{
+    double momentumPercent = 0; ///< its momentum in % of p₀, 100 · |v| / 3 at the start
+    double angleDeg = 0;        ///< its start direction, positive upward on the screen
+    /// Where it crosses the screen, in mm right of the middle ray's crossing; none when it or the
+    /// middle ray misses the screen.
+    std::optional<double> screenMm;
+};
+
+/// The narrowest place of the beam below the magnet.
+struct Focus
+{
+    int row = 0;           ///< pixel row of the area
+    int belowMagnetMm = 0; ///< row minus the lowest row of the field that bears field
+    double widthMm = 0;    ///< largest minus smallest crossing of the five rays in that row
+};
+
+/// All quantities shown for one run.
+struct Measurements
+{
+    double fieldMilliTesla = 0;
+    std::optional<double> radiusMm; ///< of the middle ray in the field; none without field
+    double p0MeV = 0;               ///< momentum of the middle ray, in MeV/c
+    double halfOpeningDeg = 0;      ///< half the angle between the outermost start directions
+    std::array<RayMeasurement, kRayCount> rays{};
+    int screenRow = kDefaultScreenRow;
+    /// Largest minus smallest crossing of the screen; none unless all five rays reach it.
+    std::optional<double> widthMm;
+    std::optional<Focus> focus;
+};
+
+/// Momentum of the middle ray, in MeV/c.
+double MiddleMomentumMeV();
+
+/// Field strength B in mT for a field position (0 to 9000).
+double FieldMilliTesla(int fieldPosition);
+
+/// Radius of the middle ray's circle in the field, in mm; none at field position 0.
+std::optional<double> MiddleRadiusMm(int fieldPosition);
+
+/// The lowest pixel row of the picture that bears field anywhere (the magnet's bottom edge), or
+/// none when no pixel of the picture bears field.
+std::optional<int> LowestFieldRow(const FieldMap& fieldMap);
+
+/// Where a ray first reaches pixel row `row`: the x of the first of its straight segments that
+/// touches the row, interpolated along it (its start for a segment that lies in the row).
+std::optional<double> RowCrossing(const RecordedRay& ray, int row);
+
+/// The quantities of a run: the rays as the tracer drew them, the positions they were traced at,
+/// the lowest field-bearing row of the field map (none: no focus can be found), and the screen row.
+Measurements Measure(const std::vector<RecordedRay>& rays, const SliderPositions& positions,
+                     std::optional<int> lowestFieldRow, int screenRow = kDefaultScreenRow);
+
+} // namespace sim

@@ -1,0 +1,185 @@
+// The measurements of traced runs over the built-in field map, checked against the physics of an
+// electron in a homogeneous field and of a 90° sector magnet with square edges.
+#include "ImageFieldMap.h"
+#include "Measurements.h"
+#include "RayRecorder.h"
+#include "RayTracer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+using namespace sim;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+/// The model origin, where the rays' start directions diverge from.
+constexpr int kOriginX = 100;
+
+const PixelFieldMap& builtInMap()
+{
+    static const PixelFieldMap map = fieldMapFromImage(builtInFieldMapImage());
+    return map;
+}
+
+std::vector<RecordedRay> trace(const SliderPositions& positions)
+{
+    RayRecorder recorder;
+    TraceQuantities quantities;
+    TraceRays(positions, recorder, builtInMap(), quantities);
+    return recorder.rays();
+}
+
+Measurements measure(const SliderPositions& positions, int screenRow = kDefaultScreenRow)
+{
+    return Measure(trace(positions), positions, LowestFieldRow(builtInMap()), screenRow);
+}
+
+bool inField(const RecordedRay::Point& p)
+{
+    return !IsFieldFree(builtInMap().Pixels(p.x, p.y));
+}
+
+/// The column where the beam's row enters the magnet.
+int entranceColumn()
+{
+    for (int x = kOriginX; x < kAreaWidth; ++x)
+        if (inField({x, kRayStartY}))
+            return x;
+    return -1;
+}
+
+/// r = p / (eB) in mm, from the momentum in MeV/c and the field in mT.
+double larmorRadiusMm(const Measurements& m)
+{
+    return m.p0MeV * 1e6 / kSpeedOfLight / (m.fieldMilliTesla * 1e-3) * 1e3;
+}
+
+double circumradius(const RecordedRay::Point& a, const RecordedRay::Point& b, const RecordedRay::Point& c)
+{
+    const double ab = std::hypot(b.x - a.x, b.y - a.y);
+    const double bc = std::hypot(c.x - b.x, c.y - b.y);
+    const double ca = std::hypot(a.x - c.x, a.y - c.y);
+    const double twiceArea = std::abs(double(b.x - a.x) * (c.y - a.y) - double(c.x - a.x) * (b.y - a.y));
+    return ab * bc * ca / (2 * twiceArea);
+}
+
+} // namespace
+
+TEST(MeasurementPhysicsTest, TheMagnetEndsInRow241)
+{
+    EXPECT_EQ(LowestFieldRow(builtInMap()), 241);
+}
+
+class RadiusTest : public testing::TestWithParam<int>
+{
+};
+
+// Three points of the middle ray well inside the magnet lie on a circle of radius p/(eB).
+TEST_P(RadiusTest, MiddleRayCirclesWithTheLarmorRadius)
+{
+    const int field = GetParam();
+    const RecordedRay middle = trace({field, 0, 0})[2];
+    std::size_t first = 0;
+    while (first < middle.points.size() && !inField(middle.points[first]))
+        ++first;
+    std::size_t last = first;
+    while (last + 1 < middle.points.size() && inField(middle.points[last + 1]))
+        ++last;
+    // The field acts from the step after the one that entered to the one that leaves.
+    ASSERT_GT(last, first + 20);
+    first += 3;
+    last -= 3;
+
+    const Measurements m = measure({field, 0, 0});
+    const double fitted = circumradius(middle.points[first], middle.points[(first + last) / 2], middle.points[last]);
+    EXPECT_NEAR(fitted, larmorRadiusMm(m), 1.0);
+    ASSERT_TRUE(m.radiusMm);
+    EXPECT_NEAR(*m.radiusMm, larmorRadiusMm(m), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, RadiusTest, testing::Values(1800, 2013, 4000, 7000));
+
+// At 2013 the middle ray turns through 90° and leaves the magnet straight down the screen.
+TEST(MeasurementPhysicsTest, MiddleRayLeavesTheMagnetStraightDownAt2013)
+{
+    const RecordedRay middle = trace({2013, 0, 0})[2];
+    const std::optional<double> upper = RowCrossing(middle, 260);
+    const std::optional<double> lower = RowCrossing(middle, 560);
+    ASSERT_TRUE(upper && lower);
+    const double fromVerticalDeg = std::atan2(*lower - *upper, 560.0 - 260.0) * 180 / kPi;
+    EXPECT_NEAR(fromVerticalDeg, 0, 1.0);
+}
+
+// A 90° sector with square edges images a point l₁ before its entrance l₂ = r²/l₁ behind its exit.
+TEST(MeasurementPhysicsTest, DivergentBeamIsFocusedWhereTheSectorFormulaPutsIt)
+{
+    const Measurements m = measure({2013, 0, 100});
+    ASSERT_TRUE(m.focus);
+    const double l1 = entranceColumn() - kOriginX;
+    const double l2 = *m.radiusMm * *m.radiusMm / l1;
+    EXPECT_NEAR(m.focus->belowMagnetMm, l2, 4);
+    EXPECT_EQ(m.focus->row, 241 + m.focus->belowMagnetMm);
+    EXPECT_LE(m.focus->widthMm, 3);
+}
+
+// A thin beam with a spread of momenta: ray i circles with radius rᵢ = (pᵢ/p₀)·r from its entrance
+// at the beam's row until it leaves the field's bottom edge, then flies straight to the screen.
+TEST(MeasurementPhysicsTest, FanHitsTheScreenWhereTheSectorGeometryPutsIt)
+{
+    constexpr int kScreen = 540;
+    const Measurements m = measure({2013, 300, 0}, kScreen);
+    ASSERT_TRUE(m.radiusMm);
+    const double entrance = entranceColumn();
+    const double exitY = 241.5; // the field acts while the pixel row is at most 241
+    double expectedX[5];
+    for (int r = 0; r < 5; ++r) {
+        const double radius = m.rays[std::size_t(r)].momentumPercent / 100 * *m.radiusMm;
+        const double turn = std::acos(1 - (exitY - kRayStartY) / radius);
+        expectedX[r] = entrance + radius * std::sin(turn) + (kScreen - exitY) / std::tan(turn);
+    }
+    for (int r = 0; r < 5; ++r) {
+        ASSERT_TRUE(m.rays[std::size_t(r)].screenMm) << "ray " << r + 1;
+        EXPECT_NEAR(*m.rays[std::size_t(r)].screenMm, expectedX[r] - expectedX[2], 3) << "ray " << r + 1;
+    }
+    EXPECT_LT(*m.rays[0].screenMm, -40) << "the slowest ray is bent most, to the left";
+    ASSERT_TRUE(m.widthMm);
+    EXPECT_NEAR(*m.widthMm, expectedX[4] - expectedX[0], 4);
+}
+
+struct NoFocusCase
+{
+    const char* name;
+    SliderPositions positions;
+};
+
+class NoFocusTest : public testing::TestWithParam<NoFocusCase>
+{
+};
+
+TEST_P(NoFocusTest, NoFocusInThePicture)
+{
+    EXPECT_FALSE(measure(GetParam().positions).focus);
+}
+
+INSTANTIATE_TEST_SUITE_P(Beams, NoFocusTest,
+                         testing::Values(NoFocusCase{"PureFan", {2013, 300, 0}},
+                                         NoFocusCase{"ThinBeamOfEqualSpeeds", {2013, 0, 0}},
+                                         NoFocusCase{"NoFieldNothingBelowTheMagnet", {0, 0, 100}},
+                                         NoFocusCase{"TurnedBackInTheMagnet", {9000, 0, 100}}),
+                         [](const testing::TestParamInfo<NoFocusCase>& info) { return std::string(info.param.name); });
+
+// The readings of the example: the screen row moves the hits, not the focus.
+TEST(MeasurementPhysicsTest, ScreenRowChangesOnlyTheHits)
+{
+    const Measurements at540 = measure({2013, 0, 100}, 540);
+    const Measurements at300 = measure({2013, 0, 100}, 300);
+    ASSERT_TRUE(at540.widthMm && at300.widthMm && at540.focus && at300.focus);
+    EXPECT_GT(*at540.widthMm, *at300.widthMm);
+    EXPECT_EQ(at540.focus->row, at300.focus->row);
+    EXPECT_EQ(at300.screenRow, 300);
+    // Below the focus the rays have crossed: ray 1, which started downward, is now on the right.
+    EXPECT_GT(*at540.rays[0].screenMm, 0);
+}

@@ -1,0 +1,209 @@
+#include "ScreenLine.h"
+
+#include "FieldMap.h"
+#include "Measurements.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QColor kLineColour(200, 30, 30);
+const QColor kHitColour(200, 30, 30);
+constexpr int kHitRadius = 3;
+constexpr int kFocusedLineWidth = 3;
+constexpr int kGrabDistance = 4;   // rows either side of the line in which the mouse takes it
+constexpr int kPageRows = 10;      // 1 cm
+constexpr int kCaptionPixelSize = 11;
+constexpr int kCaptionLeft = 4;
+
+} // namespace
+
+ScreenLine::ScreenLine(QWidget* parent)
+    : QWidget(parent)
+    , row_(sim::kDefaultScreenRow)
+{
+    setFocusPolicy(Qt::TabFocus);
+    hide();
+    if (parent)
+        parent->installEventFilter(this);
+    updateAccessibleDescription();
+}
+
+void ScreenLine::setRow(int row)
+{
+    row = std::clamp(row, sim::kFirstScreenRow, sim::kLastScreenRow);
+    if (row == row_)
+        return;
+    row_ = row;
+    updateAccessibleDescription();
+    update();
+    emit rowChanged(row_);
+}
+
+void ScreenLine::setHits(const std::array<std::optional<double>, 5>& hits)
+{
+    hits_ = hits;
+    update();
+}
+
+void ScreenLine::setCaption(const QString& caption)
+{
+    caption_ = caption;
+    update();
+}
+
+void ScreenLine::setMouseSource(QWidget* source)
+{
+    if (mouseSource_)
+        mouseSource_->removeEventFilter(this);
+    mouseSource_ = source;
+    if (mouseSource_)
+        mouseSource_->installEventFilter(this);
+}
+
+void ScreenLine::updateAccessibleDescription()
+{
+    setAccessibleDescription(QString::number(row_));
+}
+
+int ScreenLine::areaRowAt(const QPoint& sourcePoint) const
+{
+    const QPoint here = mapFromGlobal(mouseSource_->mapToGlobal(sourcePoint));
+    return int(std::floor(here.y() * qreal(sim::kAreaHeight) / height()));
+}
+
+bool ScreenLine::nearLine(const QPoint& sourcePoint) const
+{
+    return std::abs(areaRowAt(sourcePoint) - row_) <= kGrabDistance;
+}
+
+void ScreenLine::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.scale(qreal(width()) / sim::kAreaWidth, qreal(height()) / sim::kAreaHeight);
+    const int lineWidth = hasFocus() ? kFocusedLineWidth : 1;
+    painter.fillRect(0, row_ - lineWidth / 2, sim::kAreaWidth, lineWidth, kLineColour);
+
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(kCaptionPixelSize);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(kLineColour);
+    // Above the line, or below it when the line is near the top.
+    const int captionHeight = kCaptionPixelSize + 3;
+    const int captionTop = row_ - lineWidth / 2 - captionHeight >= 0 ? row_ - lineWidth / 2 - captionHeight
+                                                                      : row_ + lineWidth / 2 + 1;
+    painter.drawText(QRect(kCaptionLeft, captionTop, sim::kAreaWidth / 2, captionHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, caption_);
+
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(kHitColour, 1.5));
+    painter.setBrush(Qt::NoBrush);
+    for (const auto& hit : hits_)
+        if (hit)
+            painter.drawEllipse(QPointF(*hit + 0.5, row_ + 0.5), kHitRadius + 0.5, kHitRadius + 0.5);
+}
+
+void ScreenLine::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+        setRow(row_ - 1);
+        break;
+    case Qt::Key_Down:
+        setRow(row_ + 1);
+        break;
+    case Qt::Key_PageUp:
+        setRow(row_ - kPageRows);
+        break;
+    case Qt::Key_PageDown:
+        setRow(row_ + kPageRows);
+        break;
+    case Qt::Key_Home:
+        setRow(sim::kFirstScreenRow);
+        break;
+    case Qt::Key_End:
+        setRow(sim::kLastScreenRow);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void ScreenLine::focusInEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void ScreenLine::focusOutEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+// The picture reports plain mouse moves only while the line is shown, for the cursor over it.
+void ScreenLine::showEvent(QShowEvent* event)
+{
+    if (mouseSource_)
+        mouseSource_->setMouseTracking(true);
+    QWidget::showEvent(event);
+}
+
+void ScreenLine::hideEvent(QHideEvent* event)
+{
+    dragging_ = false;
+    if (mouseSource_) {
+        mouseSource_->unsetCursor();
+        mouseSource_->setMouseTracking(false);
+    }
+    QWidget::hideEvent(event);
+}
+
+bool ScreenLine::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        return false;
+    }
+    if (watched != mouseSource_ || !isVisible())
+        return false;
+
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton || !nearLine(mouse->position().toPoint()))
+            return false;
+        dragging_ = true;
+        setFocus(Qt::MouseFocusReason);
+        return true;
+    }
+    case QEvent::MouseMove: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint point = mouse->position().toPoint();
+        if (dragging_) {
+            setRow(areaRowAt(point));
+            return true;
+        }
+        if (nearLine(point))
+            mouseSource_->setCursor(Qt::SizeVerCursor);
+        else
+            mouseSource_->unsetCursor();
+        return false;
+    }
+    case QEvent::MouseButtonRelease:
+        if (!dragging_)
+            return false;
+        dragging_ = false;
+        return true;
+    default:
+        return false;
+    }
+}
