@@ -81,6 +81,7 @@ AreaPicture::AreaPicture(const sim::FieldMap& fieldMap)
 void AreaPicture::trace(const sim::SliderPositions& positions)
 {
     sim::TraceRays(positions, recorder_, fieldMap_, quantities_, kStepLimit);
+    tracedPositions_ = positions;
     const Rect previous = rayBounds_;
     rayBounds_ = boundsOf(recorder_.rays());
     compose(unite(previous, rayBounds_));
@@ -89,6 +90,7 @@ void AreaPicture::trace(const sim::SliderPositions& positions)
 void AreaPicture::clearRays()
 {
     recorder_.Refresh();
+    tracedPositions_.reset();
     compose(rayBounds_);
     rayBounds_ = {};
 }
