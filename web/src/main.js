@@ -14,6 +14,7 @@ import { offerOfflineUse } from './offline.js';
 import { wireInstruments } from './instruments.js';
 
 const root = document.documentElement;
+const ADDRESS_UPDATE_DELAY_MS = 400;
 
 function showMessage(text) {
   const message = document.getElementById('message');
@@ -52,10 +53,25 @@ async function start() {
     area.setReadout(text);
   }
 
+  // The address follows the sliders a little behind: browsers limit how often a page may rewrite
+  // it (Safari: 100 times in 30 seconds), and a drag would pass that in a second.
+  let addressUpdate = 0;
+  function updateAddressSoon() {
+    if (addressUpdate) return;
+    addressUpdate = setTimeout(() => {
+      addressUpdate = 0;
+      try {
+        history.replaceState(null, '', formatFragment(positions()));
+      } catch {
+        // Refused by the browser this time; the next change tries again.
+      }
+    }, ADDRESS_UPDATE_DELAY_MS);
+  }
+
   function sliderChange(slider) {
     Button1Click();
     if (slider === ScrollBar2) updateReadout();
-    history.replaceState(null, '', formatFragment(positions()));
+    updateAddressSoon();
   }
 
   // The drawings of the info page are traced first; the picture then shows the bare field map.
