@@ -2,6 +2,7 @@
 
 #include "FieldMap.h"
 #include "Measurements.h"
+#include "Texts.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -20,6 +21,8 @@ constexpr int kGrabDistance = 4;   // rows either side of the line in which the 
 constexpr int kPageRows = 10;      // 1 cm
 constexpr int kCaptionPixelSize = 11;
 constexpr int kCaptionLeft = 4;
+// Rows either side of the line that its drawing can reach: the caption, the rings, the thick line.
+constexpr int kBandRows = kCaptionPixelSize + 3 + kFocusedLineWidth;
 
 } // namespace
 
@@ -39,22 +42,23 @@ void ScreenLine::setRow(int row)
     row = std::clamp(row, sim::kFirstScreenRow, sim::kLastScreenRow);
     if (row == row_)
         return;
+    updateBand();
     row_ = row;
     updateAccessibleDescription();
-    update();
+    updateBand();
     emit rowChanged(row_);
 }
 
 void ScreenLine::setHits(const std::array<std::optional<double>, 5>& hits)
 {
     hits_ = hits;
-    update();
+    updateBand();
 }
 
 void ScreenLine::setCaption(const QString& caption)
 {
     caption_ = caption;
-    update();
+    updateBand();
 }
 
 void ScreenLine::setMouseSource(QWidget* source)
@@ -66,9 +70,19 @@ void ScreenLine::setMouseSource(QWidget* source)
         mouseSource_->installEventFilter(this);
 }
 
+// Only the band around the line is repainted: the rays and the picture under the rest of the area
+// stay as they are, which keeps a slider step as cheap as without the line.
+void ScreenLine::updateBand()
+{
+    const qreal scale = qreal(height()) / sim::kAreaHeight;
+    const int top = int(std::floor((row_ - kBandRows) * scale));
+    const int bottom = int(std::ceil((row_ + kBandRows + 1) * scale));
+    update(QRect(0, top, width(), bottom - top));
+}
+
 void ScreenLine::updateAccessibleDescription()
 {
-    setAccessibleDescription(QString::number(row_));
+    setAccessibleDescription(Texts::text("measure.screenRow").arg(row_));
 }
 
 int ScreenLine::areaRowAt(const QPoint& sourcePoint) const
@@ -139,13 +153,13 @@ void ScreenLine::keyPressEvent(QKeyEvent* event)
 
 void ScreenLine::focusInEvent(QFocusEvent* event)
 {
-    update();
+    updateBand();
     QWidget::focusInEvent(event);
 }
 
 void ScreenLine::focusOutEvent(QFocusEvent* event)
 {
-    update();
+    updateBand();
     QWidget::focusOutEvent(event);
 }
 

@@ -52,6 +52,7 @@ private:
     /// The area row under a point of the mouse source.
     int areaRowAt(const QPoint& sourcePoint) const;
     bool nearLine(const QPoint& sourcePoint) const;
+    void updateBand();
     void updateAccessibleDescription();
 
     int row_;

@@ -4,6 +4,7 @@
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -49,6 +50,7 @@ struct Drag
     int step;
     int field = 0;      // the positions of the other sliders
     int divergence = 0;
+    bool instruments = false; // values, screen and grid switched on
 };
 
 // Slider steps as the user drags, from one end to the other and over again: each change runs
@@ -58,6 +60,9 @@ void drag(benchmark::State& state, const Drag& drag)
     TForm1 form;
     control<QScrollBar>(form, "ScrollBar1")->setValue(drag.field);
     control<QScrollBar>(form, "ScrollBar3")->setValue(drag.divergence);
+    if (drag.instruments)
+        for (const char* name : {"CheckBox1", "CheckBox2", "CheckBox3"})
+            control<QCheckBox>(form, name)->setChecked(true);
     form.show();
     QCoreApplication::processEvents();
     auto* slider = control<QScrollBar>(form, drag.slider);
@@ -85,6 +90,14 @@ void BM_SpreadSliderStepHeaviest(benchmark::State& state)
     drag(state, {"ScrollBar2", 0, 300, 3, 2013, 100});
 }
 BENCHMARK(BM_SpreadSliderStepHeaviest)->Unit(benchmark::kMillisecond);
+
+// The same with every instrument on: the run is recorded and measured, the values under the sliders
+// are laid out anew, and the screen line and the grid are painted with the rays.
+void BM_SpreadSliderStepHeaviestWithInstruments(benchmark::State& state)
+{
+    drag(state, {"ScrollBar2", 0, 300, 3, 2013, 100, true});
+}
+BENCHMARK(BM_SpreadSliderStepHeaviestWithInstruments)->Unit(benchmark::kMillisecond);
 
 // The run alone, without the repaint: the tracer drawing into the overlay's image.
 void BM_StartRunWithoutRepaint(benchmark::State& state)

@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Beams, NoFocusTest,
                                          NoFocusCase{"TurnedBackInTheMagnet", {9000, 0, 100}}),
                          [](const testing::TestParamInfo<NoFocusCase>& info) { return std::string(info.param.name); });
 
-// The readings of the example: the screen row moves the hits, not the focus.
+// The screen row moves the hits, not the focus.
 TEST(MeasurementPhysicsTest, ScreenRowChangesOnlyTheHits)
 {
     const Measurements at540 = measure({2013, 0, 100}, 540);
