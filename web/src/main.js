@@ -113,7 +113,7 @@ async function start() {
     positions,
     applySetting(wanted) {
       applySetting(wanted);
-      history.replaceState(null, '', formatFragment(positions()));
+      updateAddressSoon();
     },
     locale: navigator.language,
   });

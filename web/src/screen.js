@@ -2,7 +2,7 @@
 // crossings marked, as in the window. It moves by the arrow and page keys and Home/End while it
 // has the focus, and by dragging it with the mouse or a finger; every move reports the new row.
 
-import { INSTRUMENTS } from './data.js';
+import { INSTRUMENTS, TEXTS } from './data.js';
 import { rgba, FONT_FAMILIES } from './marks.js';
 
 const S = INSTRUMENTS.screen;
@@ -48,11 +48,17 @@ export function createScreenLine(canvas, rows, caption, onMove) {
     }
   }
 
+  // Screen readers say the row in words, as the window does.
+  function describe() {
+    canvas.setAttribute('aria-valuenow', String(row));
+    canvas.setAttribute('aria-valuetext', TEXTS.measure.screenRow.replace('%1', String(row)));
+  }
+
   function moveTo(wanted) {
     const next = Math.min(rows.last, Math.max(rows.first, Math.round(wanted)));
     if (next === row) return;
     row = next;
-    canvas.setAttribute('aria-valuenow', String(row));
+    describe();
     draw();
     onMove(row);
   }
@@ -65,7 +71,7 @@ export function createScreenLine(canvas, rows, caption, onMove) {
 
   canvas.setAttribute('aria-valuemin', String(rows.first));
   canvas.setAttribute('aria-valuemax', String(rows.last));
-  canvas.setAttribute('aria-valuenow', String(row));
+  describe();
   canvas.addEventListener('keydown', (event) => {
     const key = KEYS[event.key];
     if (!key || event.altKey || event.ctrlKey || event.metaKey) return;

@@ -6,6 +6,10 @@ import {
   test, expect, openPage, sliderPositions, tracedPositions, expectCanvasLikeTracer, readCanvas, readoutRect,
   tracerPicture, tracerMeasurements, countRuns, runCount, differences, AREA,
 } from './fixtures.js';
+import { readFileSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
+
+const FORM_FILE = fileURLToPath(new URL('../../ui/Unit1.ui', import.meta.url));
 
 /** The numbers in a text, whatever the decimal separator of the browser's language. */
 function numbersIn(text) {
@@ -148,6 +152,7 @@ for (const c of screenKeys) {
     await countRuns(page);
     for (const key of c.keys) await page.keyboard.press(key);
     await expect(screen).toHaveAttribute('aria-valuenow', String(c.row));
+    await expect(screen).toHaveAttribute('aria-valuetext', `Schirm in Zeile ${c.row}`);
     const m = tracerMeasurements(positions, c.row);
     const { lines, rows } = await shownValues(page);
     expect(numbersIn(lines[4])).toEqual([c.row]);
@@ -209,12 +214,10 @@ test('the instruments follow the window\'s tab order, after the existing control
     order.push(await page.evaluate(() => document.activeElement.id));
     await page.keyboard.press('Tab');
   }
-  const form = await page.evaluate(() => {
-    // The window's tab order, from the form, as far as the page has those controls and shows them.
-    const ids = ['ScrollBar1', 'ScrollBar2', 'ScrollBar3', 'Button1', 'Button3', 'Button2', 'Button5', 'Button6',
-      'Button7', 'CheckBox1', 'SpinEdit1', 'SpinEdit2', 'SpinEdit3', 'CheckBox2', 'Shape1', 'CheckBox3', 'Button4'];
-    return ids.filter((id) => document.getElementById(id)?.checkVisibility());
-  });
+  // The window's tab order, from its form, as far as the page has those controls and shows them.
+  const tabStops = [...readFileSync(FORM_FILE, 'utf8').matchAll(/<tabstop>(\w+)<\/tabstop>/g)].map((m) => m[1]);
+  expect(tabStops.slice(-3), 'the form lists the instruments').toEqual(['Shape1', 'CheckBox3', 'Button4']);
+  const form = await page.evaluate((ids) => ids.filter((id) => document.getElementById(id)?.checkVisibility()), tabStops);
   expect(order.slice(0, form.length)).toEqual(form);
   for (const [role, name] of [['button', 'Fokussierung'], ['button', 'Auffächerung'], ['button', 'Grundstellung'],
     ['checkbox', 'Messwerte'], ['checkbox', 'Schirm'], ['checkbox', 'Raster'], ['slider', 'Schirm'],

@@ -99,9 +99,7 @@ def read_form(path):
             visit(child)
 
     visit(form)
-    # The order of the Tab key, as the form lists it.
-    tab_order = [node.text for node in root.findall("./tabstops/tabstop")]
-    return widgets, tab_order
+    return widgets
 
 
 # --- Constants of the window's C++ headers ------------------------------------------------------
@@ -280,7 +278,7 @@ def main():
     out = Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
 
-    widgets, tab_order = read_form(ROOT / "ui" / "Unit1.ui")
+    widgets = read_form(ROOT / "ui" / "Unit1.ui")
     texts = json.loads((ROOT / "texts" / "de.json").read_text(encoding="utf-8"))
     layout = info_layout(read_constants(ROOT / "ui" / "InfoDrawing.h", ROOT / "ui" / "InfoPageLayout.h"))
     # The instruments' drawings and number formats, as the window's own sources set them.
@@ -300,7 +298,6 @@ def main():
         "// Made by web/tools/build_page.py from ui/Unit1.ui, texts/de.json and the info page's headers.\n"
         f"export const FORM = {json.dumps(widgets, ensure_ascii=False)};\n"
         f"export const FORM_EXTENT = {json.dumps(extent)};\n"
-        f"export const FORM_TAB_ORDER = {json.dumps(tab_order)};\n"
         f"export const TEXTS = {json.dumps(texts, ensure_ascii=False)};\n"
         f"export const INFO_LAYOUT = {json.dumps(layout)};\n"
         f"export const INSTRUMENTS = {json.dumps(instruments)};\n"
