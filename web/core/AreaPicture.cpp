@@ -4,9 +4,6 @@
 
 namespace {
 
-// As bahnwender-trace does: a ray of a picture of one's own may stay in the field for ever.
-constexpr long kStepLimit = 100000;
-
 // A canvas takes R, G, B, A bytes, which read as a little-endian 32-bit number are 0xAABBGGRR:
 // the layout of a colour value with an opaque alpha on top.
 std::uint32_t rgbaOf(sim::TColor colour) { return 0xFF000000u | colour; }

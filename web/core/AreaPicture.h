@@ -26,6 +26,9 @@ public:
         int x = 0, y = 0, w = 0, h = 0;
     };
 
+    /// As bahnwender-trace does: a ray of a picture of one's own may stay in the field for ever.
+    static constexpr long kStepLimit = 100000;
+
     explicit AreaPicture(const sim::FieldMap& fieldMap);
     AreaPicture(const AreaPicture&) = delete;
     AreaPicture& operator=(const AreaPicture&) = delete;

@@ -116,7 +116,7 @@ EMSCRIPTEN_KEEPALIVE const double* bw_measure(int field, int spread, int diverge
     double speedSpread = area().quantities().s;
     if (!area().tracedPositions() || !samePositions(*area().tracedPositions(), positions)) {
         sim::TraceQuantities quantities;
-        sim::TraceRays(positions, unseen, fieldMap(), quantities);
+        sim::TraceRays(positions, unseen, fieldMap(), quantities, AreaPicture::kStepLimit);
         rays = &unseen.rays();
         speedSpread = quantities.s;
     }
