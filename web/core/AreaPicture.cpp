@@ -4,9 +4,6 @@
 
 namespace {
 
-// As bahnwender-trace does: a ray of a picture of one's own may stay in the field for ever.
-constexpr long kStepLimit = 100000;
-
 // A canvas takes R, G, B, A bytes, which read as a little-endian 32-bit number are 0xAABBGGRR:
 // the layout of a colour value with an opaque alpha on top.
 std::uint32_t rgbaOf(sim::TColor colour) { return 0xFF000000u | colour; }
@@ -81,6 +78,7 @@ AreaPicture::AreaPicture(const sim::FieldMap& fieldMap)
 void AreaPicture::trace(const sim::SliderPositions& positions)
 {
     sim::TraceRays(positions, recorder_, fieldMap_, quantities_, kStepLimit);
+    tracedPositions_ = positions;
     const Rect previous = rayBounds_;
     rayBounds_ = boundsOf(recorder_.rays());
     compose(unite(previous, rayBounds_));
@@ -89,6 +87,7 @@ void AreaPicture::trace(const sim::SliderPositions& positions)
 void AreaPicture::clearRays()
 {
     recorder_.Refresh();
+    tracedPositions_.reset();
     compose(rayBounds_);
     rayBounds_ = {};
 }

@@ -6,6 +6,7 @@
 #include "RayTracer.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 /// The simulation area as the page shows it: a background (the field map, and whatever the page
@@ -24,6 +25,9 @@ public:
     {
         int x = 0, y = 0, w = 0, h = 0;
     };
+
+    /// As bahnwender-trace does: a ray of a picture of one's own may stay in the field for ever.
+    static constexpr long kStepLimit = 100000;
 
     explicit AreaPicture(const sim::FieldMap& fieldMap);
     AreaPicture(const AreaPicture&) = delete;
@@ -46,6 +50,8 @@ public:
 
     const std::vector<sim::RecordedRay>& rays() const { return recorder_.rays(); }
     const sim::TraceQuantities& quantities() const { return quantities_; }
+    /// The positions of the rays now shown; none after clearRays() or before the first run.
+    const std::optional<sim::SliderPositions>& tracedPositions() const { return tracedPositions_; }
 
 private:
     void markChanged(Rect area);
@@ -57,6 +63,7 @@ private:
     sim::RasterTarget raster_;
     sim::RayRecorder recorder_;
     sim::TraceQuantities quantities_;
+    std::optional<sim::SliderPositions> tracedPositions_;
     Rect rayBounds_; // of the rays now in the layer
     Rect changed_;
 };

@@ -2,8 +2,12 @@
 // web/src/engine.js wraps them; nothing else in the page calls them.
 #include "AreaPicture.h"
 #include "BuiltInFieldMap.h"
+#include "Measurements.h"
 
 #include <emscripten/emscripten.h>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -20,6 +24,33 @@ AreaPicture& area()
 }
 
 int changed[4];
+
+// What bw_measure() hands back, as numbers at fixed places; NaN stands for "none".
+enum MeasureSlot {
+    kFieldMilliTesla,
+    kRadiusMm,
+    kP0MeV,
+    kHalfOpeningDeg,
+    kScreenRow,
+    kWidthMm,
+    kFocusRow,
+    kFocusBelowMagnetMm,
+    kFocusWidthMm,
+    kSpeedSpread,
+    kFirstRay, // then for each ray: momentum %, start angle, screen mm, x of its crossing
+    kRaySlots = 4,
+    kMeasureSlots = kFirstRay + sim::kRayCount * kRaySlots
+};
+double measured[kMeasureSlots];
+
+constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+
+template <typename T> double orNone(const std::optional<T>& value) { return value ? double(*value) : kNone; }
+
+bool samePositions(const sim::SliderPositions& a, const sim::SliderPositions& b)
+{
+    return a.field == b.field && a.spread == b.spread && a.divergence == b.divergence;
+}
 
 } // namespace
 
@@ -72,5 +103,54 @@ EMSCRIPTEN_KEEPALIVE const int* bw_ray_points(int ray)
     static_assert(sizeof(sim::RecordedRay::Point) == 2 * sizeof(int), "points are read as x, y pairs");
     return bw_ray_point_count(ray) ? &area().rays()[ray].points.front().x : nullptr;
 }
+
+/// The quantities of a run at these positions with the screen at this row, as numbers at the
+/// places of MeasureSlot. They are read from the rays shown when those are of these positions,
+/// else traced without drawing, so the picture stays as it is.
+EMSCRIPTEN_KEEPALIVE const double* bw_measure(int field, int spread, int divergence, int screenRow)
+{
+    static const std::optional<int> lowestFieldRow = sim::LowestFieldRow(fieldMap());
+    static sim::RayRecorder unseen;
+    const sim::SliderPositions positions{field, spread, divergence};
+    const std::vector<sim::RecordedRay>* rays = &area().rays();
+    double speedSpread = area().quantities().s;
+    if (!area().tracedPositions() || !samePositions(*area().tracedPositions(), positions)) {
+        sim::TraceQuantities quantities;
+        sim::TraceRays(positions, unseen, fieldMap(), quantities, AreaPicture::kStepLimit);
+        rays = &unseen.rays();
+        speedSpread = quantities.s;
+    }
+    const sim::Measurements m = sim::Measure(*rays, positions, lowestFieldRow, screenRow);
+    measured[kFieldMilliTesla] = m.fieldMilliTesla;
+    measured[kRadiusMm] = orNone(m.radiusMm);
+    measured[kP0MeV] = m.p0MeV;
+    measured[kHalfOpeningDeg] = m.halfOpeningDeg;
+    measured[kScreenRow] = m.screenRow;
+    measured[kWidthMm] = orNone(m.widthMm);
+    measured[kFocusRow] = m.focus ? m.focus->row : kNone;
+    measured[kFocusBelowMagnetMm] = m.focus ? m.focus->belowMagnetMm : kNone;
+    measured[kFocusWidthMm] = m.focus ? m.focus->widthMm : kNone;
+    measured[kSpeedSpread] = speedSpread;
+    for (int r = 0; r < sim::kRayCount; ++r) {
+        double* ray = measured + kFirstRay + r * kRaySlots;
+        ray[0] = m.rays[r].momentumPercent;
+        ray[1] = m.rays[r].angleDeg;
+        ray[2] = orNone(m.rays[r].screenMm);
+        ray[3] = r < int(rays->size()) ? orNone(sim::RowCrossing((*rays)[r], m.screenRow)) : kNone;
+    }
+    return measured;
+}
+
+/// The model's numbers for the info page: the electrons' energy, the middle ray's momentum, and
+/// B and the middle ray's radius (NaN without field) at a field position.
+EMSCRIPTEN_KEEPALIVE double bw_kinetic_energy_mev() { return sim::kKineticEnergyMeV; }
+EMSCRIPTEN_KEEPALIVE double bw_middle_momentum_mev() { return sim::MiddleMomentumMeV(); }
+EMSCRIPTEN_KEEPALIVE double bw_field_milli_tesla(int field) { return sim::FieldMilliTesla(field); }
+EMSCRIPTEN_KEEPALIVE double bw_middle_radius_mm(int field) { return orNone(sim::MiddleRadiusMm(field)); }
+
+/// The rows the screen can stand in, and where it stands at first.
+EMSCRIPTEN_KEEPALIVE int bw_first_screen_row() { return sim::kFirstScreenRow; }
+EMSCRIPTEN_KEEPALIVE int bw_last_screen_row() { return sim::kLastScreenRow; }
+EMSCRIPTEN_KEEPALIVE int bw_default_screen_row() { return sim::kDefaultScreenRow; }
 
 } // extern "C"

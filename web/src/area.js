@@ -20,9 +20,12 @@ export function createAreaView(canvas, engine) {
   const labelX = label.x - picture.x;
   const labelY = label.y - picture.y;
   const labelHeight = label.h;
-  // The field map's pixels of the rows the label can cover, to restore under a shorter text.
+  // The field map, and the ground under the label (the field map with the marks the page laid on
+  // it) in the rows the label can cover, to restore under a shorter text.
+  const fieldMap = engine.backgroundAt(0, 0, canvas.width, canvas.height);
   const bandWidth = canvas.width - labelX;
-  const fieldMapBand = engine.backgroundAt(labelX, labelY, bandWidth, labelHeight);
+  let groundBand = engine.backgroundAt(labelX, labelY, bandWidth, labelHeight);
+  let readoutText = '';
   const scratch = document.createElement('canvas');
   scratch.width = bandWidth;
   scratch.height = labelHeight;
@@ -35,28 +38,49 @@ export function createAreaView(canvas, engine) {
     }
   }
 
+  function setReadout(text) {
+    readoutText = text;
+    scratchContext.putImageData(new ImageData(groundBand.slice(), bandWidth, labelHeight), 0, 0);
+    scratchContext.font = `${label.fontPx}px ${LABEL_FONT_FAMILIES}`;
+    // A label sizes itself to its text.
+    const width = Math.min(bandWidth, Math.ceil(scratchContext.measureText(text).width));
+    scratchContext.fillStyle = label.background;
+    scratchContext.fillRect(0, 0, width, labelHeight);
+    scratchContext.fillStyle = label.ink;
+    scratchContext.textBaseline = 'middle';
+    scratchContext.fillText(text, 0, labelHeight / 2);
+    // Only the old and the new label's extent change.
+    const span = Math.max(width, labelWidth);
+    labelWidth = width;
+    const pixels = scratchContext.getImageData(0, 0, span, labelHeight).data;
+    // For tests and drivers: where the picture shows the readout rather than the field map.
+    canvas.dataset.readoutRect = `${labelX},${labelY},${width},${labelHeight}`;
+    show(engine.paintBackground(labelX, labelY, span, labelHeight, pixels));
+  }
+
   return {
     /** Copies what the core changed to the screen. */
     show,
 
     /** Paints the readout's text into the picture, under the rays. */
-    setReadout(text) {
-      scratchContext.putImageData(new ImageData(fieldMapBand.slice(), bandWidth, labelHeight), 0, 0);
-      scratchContext.font = `${label.fontPx}px ${LABEL_FONT_FAMILIES}`;
-      // A label sizes itself to its text.
-      const width = Math.min(bandWidth, Math.ceil(scratchContext.measureText(text).width));
-      scratchContext.fillStyle = label.background;
-      scratchContext.fillRect(0, 0, width, labelHeight);
-      scratchContext.fillStyle = label.ink;
-      scratchContext.textBaseline = 'middle';
-      scratchContext.fillText(text, 0, labelHeight / 2);
-      // Only the old and the new label's extent change.
-      const span = Math.max(width, labelWidth);
-      labelWidth = width;
-      const pixels = scratchContext.getImageData(0, 0, span, labelHeight).data;
-      // For tests and drivers: where the picture shows the readout rather than the field map.
-      canvas.dataset.readoutRect = `${labelX},${labelY},${width},${labelHeight}`;
-      show(engine.paintBackground(labelX, labelY, span, labelHeight, pixels));
+    setReadout,
+
+    /**
+     * Lays marks on the field map, under the readout and the rays: draw(context) draws them into
+     * a 2D context that holds the field map (nothing drawn: the bare field map again).
+     */
+    setMarks(draw) {
+      const ground = document.createElement('canvas');
+      ground.width = canvas.width;
+      ground.height = canvas.height;
+      const groundContext = ground.getContext('2d', { willReadFrequently: true });
+      groundContext.putImageData(new ImageData(fieldMap.slice(), canvas.width, canvas.height), 0, 0);
+      draw(groundContext);
+      const pixels = groundContext.getImageData(0, 0, canvas.width, canvas.height).data;
+      groundBand = groundContext.getImageData(labelX, labelY, bandWidth, labelHeight).data;
+      show(engine.paintBackground(0, 0, canvas.width, canvas.height, pixels));
+      labelWidth = bandWidth; // the label is painted anew over the whole band
+      setReadout(readoutText);
     },
 
     /** The label's rectangle in the picture, where it covers the field map. */

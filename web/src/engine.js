@@ -30,6 +30,9 @@ export async function loadEngine(createCore) {
     return out;
   }
 
+  const RAY_SLOTS = 4;
+  const orNull = (value) => (Number.isNaN(value) ? null : value);
+
   return {
     /**
      * The simulation area as shown, 720 × 570, as an ImageData over the core's own pixels, so
@@ -76,6 +79,47 @@ export async function loadEngine(createCore) {
     /** The speed spread s of the latest run. */
     speedSpread() {
       return core._bw_speed_spread();
+    },
+
+    /**
+     * The core's measurements of a run at these positions with the screen at this row: the rays
+     * shown if they are of these positions, else traced unseen. Absent values are null; each ray
+     * has its crossing of the screen both from the middle ray (screenMm) and in the area (hitX).
+     */
+    measure(field, spread, divergence, screenRow) {
+      const at = core._bw_measure(field, spread, divergence, screenRow) >> 3;
+      const v = core.HEAPF64.subarray(at, at + 10 + 5 * RAY_SLOTS);
+      const rays = [];
+      for (let r = 0; r < 5; ++r) {
+        const [momentumPercent, angleDeg, screenMm, hitX] = v.subarray(10 + r * RAY_SLOTS, 10 + (r + 1) * RAY_SLOTS);
+        rays.push({ momentumPercent, angleDeg, screenMm: orNull(screenMm), hitX: orNull(hitX) });
+      }
+      return {
+        fieldMilliTesla: v[0],
+        radiusMm: orNull(v[1]),
+        p0MeV: v[2],
+        halfOpeningDeg: v[3],
+        screenRow: v[4],
+        widthMm: orNull(v[5]),
+        focus: Number.isNaN(v[6]) ? null : { row: v[6], belowMagnetMm: v[7], widthMm: v[8] },
+        speedSpread: v[9],
+        rays,
+      };
+    },
+
+    /** The model's numbers: the energy and momentum of the middle ray, B and its radius at a field. */
+    model(field) {
+      return {
+        kineticEnergyMeV: core._bw_kinetic_energy_mev(),
+        p0MeV: core._bw_middle_momentum_mev(),
+        fieldMilliTesla: core._bw_field_milli_tesla(field),
+        radiusMm: orNull(core._bw_middle_radius_mm(field)),
+      };
+    },
+
+    /** The rows the screen can stand in, and its first row. */
+    screenRows() {
+      return { first: core._bw_first_screen_row(), last: core._bw_last_screen_row(), start: core._bw_default_screen_row() };
     },
 
     /** The rays of the latest run, each a list of [x, y] points: the start, then every step. */

@@ -75,7 +75,7 @@ function word(text, style) {
 }
 
 /** Fills the info page: lays it out and traces its two drawings. Leaves the rays cleared. */
-export function buildInfoPage(page, engine) {
+export function buildInfoPage(page, engine, locale) {
   const layout = INFO_LAYOUT;
   const px = (n) => `${n}px`;
   const [title, body] = [page.querySelector('.info-title'), page.querySelector('.info-body')];
@@ -83,11 +83,34 @@ export function buildInfoPage(page, engine) {
   placeAt(title, [tx, ty, tw, layout.ruleY - ty]);
   Object.assign(title.style, { fontSize: px(layout.titlePx), paddingBottom: px(layout.ruleY - ty - th) });
   title.style.boxSizing = 'border-box';
-  placeAt(body, layout.body);
+  // The text keeps the column above the section on the model in numbers.
+  const [bx, by, bw] = layout.body;
+  placeAt(body, [bx, by, bw, layout.paragraphsBottom - by]);
   Object.assign(body.style, { fontSize: px(layout.bodyPx), lineHeight: `${layout.lineHeightPercent}%` });
   for (const paragraph of body.querySelectorAll('p:not(:last-child)')) {
     paragraph.style.marginBottom = px(layout.paragraphSpacing);
   }
+
+  // The section on the model, with the core's numbers for the field of the drawings.
+  const model = page.querySelector('.info-model');
+  const numbers = engine.model(layout.modelField);
+  const n = (value, decimals) => new Intl.NumberFormat(locale, {
+    minimumFractionDigits: decimals, maximumFractionDigits: decimals, useGrouping: false,
+  }).format(value);
+  // The texts of de.json are our own and carry inline tags meant as such.
+  model.innerHTML = `<p>${[
+    n(numbers.kineticEnergyMeV, 0), n(numbers.p0MeV, 2), n(numbers.fieldMilliTesla, 0), n((numbers.radiusMm ?? 0) / 10, 1),
+  ].reduce((text, number, i) => text.replace(`%${i + 1}`, number), TEXTS.info.model)}</p>`;
+  placeAt(model, layout.model);
+  Object.assign(model.style, {
+    fontSize: px(layout.modelPx),
+    lineHeight: `${layout.lineHeightPercent}%`,
+    borderTop: '1px solid #b4b4b4',
+    paddingTop: px(layout.model[1] - layout.modelRuleY - 1),
+    top: px(layout.modelRuleY),
+    height: px(layout.model[1] + layout.model[3] - layout.modelRuleY),
+    boxSizing: 'border-box',
+  });
 
   const figures = page.querySelectorAll('.info-figure');
   const drawings = [traceDrawing(engine, layout.focusPositions), traceDrawing(engine, layout.fanPositions)];

@@ -11,6 +11,7 @@ import { parseFragment, formatFragment } from './fragment.js';
 import { fitToViewport } from './layout.js';
 import { buildInfoPage } from './infopage.js';
 import { offerOfflineUse } from './offline.js';
+import { wireInstruments } from './instruments.js';
 
 const root = document.documentElement;
 const ADDRESS_UPDATE_DELAY_MS = 400;
@@ -37,9 +38,12 @@ async function start() {
     return Object.fromEntries(sliders.map((s) => [s.dataset.key, Number(s.value)]));
   }
 
+  let updateInstruments = () => {};
+
   function Button1Click() {
     const { field, spread, divergence } = positions();
     area.show(engine.trace(field, spread, divergence));
+    updateInstruments();
     root.dataset.traced = `${field},${spread},${divergence}`;
   }
 
@@ -71,13 +75,13 @@ async function start() {
   }
 
   // The drawings of the info page are traced first; the picture then shows the bare field map.
-  buildInfoPage(document.getElementById('Image2'), engine);
+  buildInfoPage(document.getElementById('Image2'), engine, navigator.language);
   area.show({ x: 0, y: 0, w: engine.image.width, h: engine.image.height });
   area.setReadout(readout.textContent);
 
   const controls = new Map(sliders.map((s) => [s, wireSlider(s, sliderChange)]));
   Button1.addEventListener('click', Button1Click);
-  const covered = [document.getElementById('Panel1'), document.getElementById('Panel2')];
+  const covered = ['Panel1', 'Panel2', 'Panel1Instruments'].map((id) => document.getElementById(id));
   Button2.addEventListener('click', () => {
     Panel3.hidden = false;
     // What the page covers can be reached neither by the mouse nor by Tab.
@@ -93,16 +97,32 @@ async function start() {
     requestAnimationFrame(() => Button1Click());
   });
 
-  const ranges = Object.fromEntries(sliders.map((s) => [s.dataset.key, { min: Number(s.min), max: Number(s.max) }]));
-  function openFragment() {
-    const wanted = parseFragment(location.hash, ranges);
-    if (Object.keys(wanted).length === 0) return;
-    // Set without a reaction each, then one run for the whole setting.
+  // Sets the sliders without a reaction each, then makes one run for the whole setting.
+  function applySetting(wanted) {
     for (const slider of sliders) {
       if (slider.dataset.key in wanted) controls.get(slider).setQuietly(wanted[slider.dataset.key]);
     }
     Button1Click();
     updateReadout();
+  }
+
+  updateInstruments = wireInstruments({
+    engine,
+    area,
+    sliders,
+    positions,
+    applySetting(wanted) {
+      applySetting(wanted);
+      updateAddressSoon();
+    },
+    locale: navigator.language,
+  });
+
+  const ranges = Object.fromEntries(sliders.map((s) => [s.dataset.key, { min: Number(s.min), max: Number(s.max) }]));
+  function openFragment() {
+    const wanted = parseFragment(location.hash, ranges);
+    if (Object.keys(wanted).length === 0) return;
+    applySetting(wanted);
   }
   window.addEventListener('hashchange', openFragment);
   openFragment();

@@ -7,10 +7,15 @@ import { FORM, TEXTS } from './data.js';
 const CENTRAL_SPEED = 3;
 const READOUT_DECIMALS = 1;
 
+/** The speed difference of neighbouring rays in percent of the central speed, for a speed spread s. */
+export function dispersionPercent(speedSpread) {
+  return (100 * speedSpread) / CENTRAL_SPEED;
+}
+
 /** The readout's text after a run with this spread position and speed spread s. */
 export function readoutText(spreadPosition, speedSpread, locale) {
   if (spreadPosition === 0) return FORM.Label4.text;
-  const percent = (100 * speedSpread) / CENTRAL_SPEED;
+  const percent = dispersionPercent(speedSpread);
   const number = new Intl.NumberFormat(locale, {
     minimumFractionDigits: READOUT_DECIMALS,
     maximumFractionDigits: READOUT_DECIMALS,

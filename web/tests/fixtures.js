@@ -153,3 +153,21 @@ export async function expectCanvasLikeTracer(page, positions) {
   const { count, found } = differences(canvas, tracerPicture(positions), await readoutRect(page));
   expect(found, `${count} pixels differ from bahnwender-trace --png ${positions.join(' ')}`).toEqual([]);
 }
+
+/** The "measurements" object of bahnwender-trace --measure for these positions (and screen row). */
+export function tracerMeasurements([field, spread, divergence], screenRow) {
+  const row = screenRow === undefined ? [] : ['--screen-row', String(screenRow)];
+  return JSON.parse(runTracer(['--measure', ...row, String(field), String(spread), String(divergence)])).measurements;
+}
+
+/** Counts the runs from now on (each sets data-traced); read the count with runCount(). */
+export async function countRuns(page) {
+  await page.evaluate(() => {
+    window.runs = 0;
+    new MutationObserver(() => ++window.runs).observe(document.documentElement, { attributeFilter: ['data-traced'] });
+  });
+}
+
+export async function runCount(page) {
+  return page.evaluate(() => window.runs);
+}

@@ -70,8 +70,17 @@ def read_form(path):
             node = prop(widget, name)
             if node is not None:
                 entry[key] = node.text or ""
+        # Where a slider's label stands while it shows its value too.
+        values_rect = widget.find("./property[@name='valuesGeometry']/rect")
+        if values_rect is not None:
+            entry["valuesBox"] = [int(values_rect.find(tag).text) for tag in ("x", "y", "width", "height")]
+        visible = prop(widget, "visible")
+        if visible is not None:
+            entry["visible"] = visible.text == "true"
+        # A preset button's setting, stored with it as the positions field, spread and divergence.
         for key, name in (("min", "minimum"), ("max", "maximum"), ("small", "singleStep"),
-                          ("large", "pageStep"), ("value", "value")):
+                          ("large", "pageStep"), ("value", "value"), ("field", "field"),
+                          ("spread", "spread"), ("divergence", "divergence")):
             node = prop(widget, name)
             if node is not None:
                 entry[key] = int(node.text)
@@ -104,6 +113,8 @@ def evaluate(expression, names):
     expression = re.sub(r"(\w+)\.width\(\)", r"\1__w", expression)
     expression = re.sub(r"(\w+)\.height\(\)", r"\1__h", expression)
     expression = re.sub(r"(\w+)\.size\(\)", r"\1__size", expression)
+    expression = re.sub(r"(\w+)\.left\(\)", r"\1__x", expression)
+    expression = re.sub(r"(\w+)\.top\(\)", r"\1__y", expression)
     expression = expression.replace("/", "//")
 
     def value(node):
@@ -123,10 +134,15 @@ def evaluate(expression, names):
 def read_constants(*paths):
     """The constexpr ints, reals, sizes, rects and slider positions of C++ headers, by name."""
     names = {}
-    pattern = re.compile(r"constexpr\s+(int|qreal|double|QSize|QRect|sim::SliderPositions)\s+(\w+)\s*"
+    pattern = re.compile(r"constexpr\s+(int|qreal|double|QSize|QRect|QPoint|sim::SliderPositions)\s+(\w+)\s*"
                          r"(?:=\s*([^;{]+)|\(([^;{]*)\)|\{([^;{]*)\})\s*;")
+    colour = re.compile(r"const\s+QColor\s+(\w+)\s*\(([\d\s,]+)\)\s*;")
     for path in paths:
         text = Path(path).read_text(encoding="utf-8")
+        # Colours as [red, green, blue, alpha].
+        for name, channels in colour.findall(text):
+            values = [int(c) for c in channels.split(",")]
+            names[name] = values + [255] * (4 - len(values))
         for kind, name, scalar, call, braces in pattern.findall(text):
             try:
                 if kind in ("int", "qreal", "double"):
@@ -143,6 +159,7 @@ def read_constants(*paths):
                 names[name] = values
             elif kind == "QRect":
                 names[name] = values
+                names[name + "__x"], names[name + "__y"] = values[0], values[1]
                 names[name + "__w"], names[name + "__h"] = values[2], values[3]
                 names[name + "__size"] = values[2:]
             else:
@@ -166,6 +183,12 @@ def info_layout(c):
             "ruleY": c["kRuleY"],
             "margin": c["kMargin"],
             "body": c["kBodyRect"],
+            # The text's own room, above the section on the model in numbers at the column's foot.
+            "paragraphsBottom": c["kParagraphsBottom"],
+            "model": c["kModelRect"],
+            "modelRuleY": c["kModelRuleY"],
+            "modelPx": c["kModelPixelSize"],
+            "modelField": c["kFocusDrawingPositions"][0],
             "figures": [
                 {
                     "caption": [figures_left + f * (draw_w + c["kFigureGap"]), c["kColumnsTop"], draw_w,
@@ -258,6 +281,12 @@ def main():
     widgets = read_form(ROOT / "ui" / "Unit1.ui")
     texts = json.loads((ROOT / "texts" / "de.json").read_text(encoding="utf-8"))
     layout = info_layout(read_constants(ROOT / "ui" / "InfoDrawing.h", ROOT / "ui" / "InfoPageLayout.h"))
+    # The instruments' drawings and number formats, as the window's own sources set them.
+    instruments = {
+        "marks": read_constants(ROOT / "ui" / "PictureMarks.h", ROOT / "ui" / "PictureMarks.cpp"),
+        "screen": read_constants(ROOT / "ui" / "ScreenLine.cpp"),
+        "decimals": read_constants(ROOT / "ui" / "MeasurementText.cpp"),
+    }
 
     form = widgets["Form1"]
     # The part of the form the controls cover, with the form's margin on the far sides too.
@@ -271,6 +300,7 @@ def main():
         f"export const FORM_EXTENT = {json.dumps(extent)};\n"
         f"export const TEXTS = {json.dumps(texts, ensure_ascii=False)};\n"
         f"export const INFO_LAYOUT = {json.dumps(layout)};\n"
+        f"export const INSTRUMENTS = {json.dumps(instruments)};\n"
     )
     app = bundle(WEB / "src", {"data.js": data_module})
 

@@ -1,0 +1,96 @@
+// The measuring instruments of the slider panel, as in the window: the presets, the "Messwerte"
+// values (with the slider labels' values and a number box per slider), the screen line and the cm
+// grid. Every number comes from the core; with every instrument off the page is as without them.
+
+import { FORM } from './data.js';
+import { drawMarks } from './marks.js';
+import { createScreenLine } from './screen.js';
+import { sliderValues, valueTexts, showValues } from './measurements.js';
+
+const byId = (id) => document.getElementById(id);
+
+/**
+ * Wires the instruments. sliders: the three range inputs; positions(): their positions;
+ * applySetting(wanted): sets the sliders to { field, spread, divergence } and makes one run.
+ * Returns update(), to be called after every run.
+ */
+export function wireInstruments({ engine, area, sliders, positions, applySetting, locale }) {
+  const [values, screenShown, grid] = ['CheckBox1', 'CheckBox2', 'CheckBox3'].map(byId);
+  const valuesBox = byId('Label6');
+  const labels = ['Label1', 'Label2', 'Label3'].map(byId);
+  const boxes = ['SpinEdit1', 'SpinEdit2', 'SpinEdit3'].map(byId);
+  const screenCanvas = byId('Shape1');
+  const kineticEnergyMeV = engine.model(0).kineticEnergyMeV;
+  const screen = createScreenLine(screenCanvas, engine.screenRows(), FORM.CheckBox2.text, update);
+
+  function update() {
+    if (!values.checked && !screenShown.checked) return;
+    const { field, spread, divergence } = positions();
+    const m = engine.measure(field, spread, divergence, screen.row());
+    if (screenShown.checked) screen.setHits(m.rays.map((ray) => ray.hitX));
+    if (!values.checked) return;
+    showValues(valuesBox, valueTexts(m, locale, kineticEnergyMeV));
+    sliderValues(m, locale).forEach((value, n) => {
+      labels[n].textContent = `${FORM[labels[n].id].text}\n${value}`;
+    });
+    boxes.forEach((box, n) => { box.value = sliders[n].value; });
+  }
+
+  function showSliderValues(shown) {
+    labels.forEach((label, n) => {
+      const form = FORM[label.id];
+      const [x, y, w, h] = shown ? form.valuesBox : [form.x, form.y, form.w, form.h];
+      Object.entries({ '--x': x, '--y': y, '--w': w, '--h': h }).forEach(([name, v]) => label.style.setProperty(name, `${v}px`));
+      if (!shown) label.textContent = form.text;
+      boxes[n].hidden = !shown;
+    });
+  }
+
+  function layMarks() {
+    area.setMarks((context) => drawMarks(context, { grid: grid.checked, fieldSign: values.checked }));
+  }
+
+  for (const button of ['Button5', 'Button6', 'Button7'].map(byId)) {
+    button.addEventListener('click', () => applySetting({
+      field: Number(button.dataset.field),
+      spread: Number(button.dataset.spread),
+      divergence: Number(button.dataset.divergence),
+    }));
+  }
+
+  values.addEventListener('change', () => {
+    valuesBox.hidden = !values.checked;
+    showSliderValues(values.checked);
+    layMarks();
+    update();
+  });
+  screenShown.addEventListener('change', () => {
+    screenCanvas.hidden = !screenShown.checked;
+    update();
+  });
+  grid.addEventListener('change', layMarks);
+
+  // A typed position is taken whole and within the slider's range; what is no number at all
+  // gives way to the slider's position again.
+  boxes.forEach((box, n) => {
+    const slider = sliders[n];
+    function take() {
+      const typed = box.valueAsNumber;
+      if (!Number.isFinite(typed)) {
+        box.value = slider.value;
+        return;
+      }
+      const wanted = Math.min(Number(slider.max), Math.max(Number(slider.min), Math.round(typed)));
+      box.value = String(wanted);
+      if (wanted === Number(slider.value)) return;
+      slider.value = String(wanted);
+      slider.dispatchEvent(new Event('input'));
+    }
+    box.addEventListener('change', take);
+    box.addEventListener('keydown', (event) => {
+      if (event.key === 'Enter') take();
+    });
+  });
+
+  return update;
+}

@@ -1,0 +1,88 @@
+// The instruments' German texts with the core's numbers in the language's format, as the window
+// shows them: the words and units from texts/de.json (a thin space before every unit), the
+// decimals from the window's own choice of them.
+
+import { INSTRUMENTS, TEXTS } from './data.js';
+import { dispersionPercent } from './readout.js';
+
+const DECIMALS = INSTRUMENTS.decimals;
+const TEXT = TEXTS.measure;
+
+/** A number with this many decimals; one that rounds to zero shows as 0, never as -0. */
+export function formatNumber(value, decimals, locale) {
+  const scale = 10 ** decimals;
+  if (Math.round(value * scale) === 0) value = 0;
+  return new Intl.NumberFormat(locale, {
+    minimumFractionDigits: decimals,
+    maximumFractionDigits: decimals,
+    useGrouping: false,
+  }).format(value);
+}
+
+function fill(format, ...numbers) {
+  return numbers.reduce((text, number, n) => text.replace(`%${n + 1}`, number), format);
+}
+
+/** What the three slider labels show under their captions: B, the speed dispersion, the half opening. */
+export function sliderValues(m, locale) {
+  return [
+    fill(TEXT.sliders.field, formatNumber(m.fieldMilliTesla, DECIMALS.kFieldDecimals, locale)),
+    fill(TEXT.sliders.spread, formatNumber(dispersionPercent(m.speedSpread), DECIMALS.kPercentDecimals, locale)),
+    fill(TEXT.sliders.divergence, formatNumber(m.halfOpeningDeg, DECIMALS.kAngleDecimals, locale)),
+  ];
+}
+
+/**
+ * The values under the sliders, in their parts: the lines on the beam, a table of the five rays,
+ * the lines on the screen, and the focus.
+ */
+export function valueTexts(m, locale, kineticEnergyMeV) {
+  const n = (value, decimals) => formatNumber(value, decimals, locale);
+  return {
+    beam: [
+      fill(TEXT.field, n(m.fieldMilliTesla, DECIMALS.kFieldDecimals)),
+      m.radiusMm === null ? TEXT.noRadius : fill(TEXT.radius, n(m.radiusMm / 10, DECIMALS.kRadiusCmDecimals)),
+      fill(TEXT.momentum, n(m.p0MeV, DECIMALS.kMomentumDecimals), n(kineticEnergyMeV, 0)),
+      fill(TEXT.halfOpening, n(m.halfOpeningDeg, DECIMALS.kAngleDecimals)),
+    ],
+    columns: TEXT.columns,
+    rays: m.rays.map((ray, r) => [
+      n(r + 1, 0),
+      fill(TEXT.percent, n(ray.momentumPercent, DECIMALS.kPercentDecimals)),
+      fill(TEXT.degrees, n(ray.angleDeg, DECIMALS.kAngleDecimals)),
+      ray.screenMm === null ? TEXT.missed : fill(TEXT.millimetres, n(ray.screenMm, DECIMALS.kMillimetreDecimals)),
+    ]),
+    screen: [
+      fill(TEXT.screenRow, n(m.screenRow, 0)),
+      m.widthMm === null ? TEXT.noWidth : fill(TEXT.width, n(m.widthMm, DECIMALS.kMillimetreDecimals)),
+    ],
+    focus: m.focus === null
+      ? TEXT.noFocus
+      : fill(TEXT.focus, n(m.focus.belowMagnetMm / 10, DECIMALS.kFocusCmDecimals), n(m.focus.widthMm, DECIMALS.kMillimetreDecimals)),
+  };
+}
+
+function element(tag, text, className) {
+  const node = document.createElement(tag);
+  if (text !== undefined) node.textContent = text;
+  if (className) node.className = className;
+  return node;
+}
+
+/** Shows the values in the panel's values box. */
+export function showValues(box, texts) {
+  const table = element('table');
+  const head = table.createTHead().insertRow();
+  for (const column of texts.columns) head.append(element('th', column));
+  const body = table.createTBody();
+  for (const cells of texts.rays) {
+    const row = body.insertRow();
+    for (const cell of cells) row.append(element('td', cell));
+  }
+  box.replaceChildren(
+    element('p', texts.beam.join('\n')),
+    table,
+    element('p', texts.screen.join('\n')),
+    element('p', texts.focus, 'focus'),
+  );
+}

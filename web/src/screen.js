@@ -1,0 +1,107 @@
+// The screen: a line across the picture at a pixel row, over the rays, with the five rays'
+// crossings marked, as in the window. It moves by the arrow and page keys and Home/End while it
+// has the focus, and by dragging it with the mouse or a finger; every move reports the new row.
+
+import { INSTRUMENTS, TEXTS } from './data.js';
+import { rgba, FONT_FAMILIES } from './marks.js';
+
+const S = INSTRUMENTS.screen;
+
+/**
+ * Wires the screen's canvas (the area's size, over it). rows: { first, last, start }; onMove(row)
+ * is called whenever the row has changed.
+ */
+export function createScreenLine(canvas, rows, caption, onMove) {
+  const context = canvas.getContext('2d');
+  let row = rows.start;
+  let hits = [];
+  let dragging = false;
+
+  const KEYS = {
+    ArrowUp: () => row - 1,
+    ArrowDown: () => row + 1,
+    PageUp: () => row - S.kPageRows,
+    PageDown: () => row + S.kPageRows,
+    Home: () => rows.first,
+    End: () => rows.last,
+  };
+
+  function draw() {
+    context.clearRect(0, 0, canvas.width, canvas.height);
+    const lineWidth = document.activeElement === canvas ? S.kFocusedLineWidth : 1;
+    const top = row - Math.floor(lineWidth / 2);
+    context.fillStyle = rgba(S.kLineColour);
+    context.fillRect(0, top, canvas.width, lineWidth);
+    // The caption above the line, or below it when the line is near the top.
+    const captionHeight = S.kCaptionPixelSize + 3;
+    const captionTop = top - captionHeight >= 0 ? top - captionHeight : top + lineWidth + 1;
+    context.font = `bold ${S.kCaptionPixelSize}px ${FONT_FAMILIES}`;
+    context.textBaseline = 'middle';
+    context.fillText(caption, S.kCaptionLeft, captionTop + captionHeight / 2);
+    context.strokeStyle = rgba(S.kHitColour);
+    context.lineWidth = 1.5;
+    for (const x of hits) {
+      if (x === null) continue;
+      context.beginPath();
+      context.arc(x + 0.5, row + 0.5, S.kHitRadius + 0.5, 0, 2 * Math.PI);
+      context.stroke();
+    }
+  }
+
+  // Screen readers say the row in words, as the window does.
+  function describe() {
+    canvas.setAttribute('aria-valuenow', String(row));
+    canvas.setAttribute('aria-valuetext', TEXTS.measure.screenRow.replace('%1', String(row)));
+  }
+
+  function moveTo(wanted) {
+    const next = Math.min(rows.last, Math.max(rows.first, Math.round(wanted)));
+    if (next === row) return;
+    row = next;
+    describe();
+    draw();
+    onMove(row);
+  }
+
+  function rowAt(event) {
+    const box = canvas.getBoundingClientRect();
+    return Math.floor(((event.clientY - box.top) * canvas.height) / box.height);
+  }
+  const nearLine = (event) => Math.abs(rowAt(event) - row) <= S.kGrabDistance;
+
+  canvas.setAttribute('aria-valuemin', String(rows.first));
+  canvas.setAttribute('aria-valuemax', String(rows.last));
+  describe();
+  canvas.addEventListener('keydown', (event) => {
+    const key = KEYS[event.key];
+    if (!key || event.altKey || event.ctrlKey || event.metaKey) return;
+    event.preventDefault();
+    moveTo(key());
+  });
+  canvas.addEventListener('focus', draw);
+  canvas.addEventListener('blur', draw);
+  // Only a press near the line takes it; elsewhere the picture is as if the screen were not there.
+  canvas.addEventListener('pointerdown', (event) => {
+    if (event.button !== 0 || !nearLine(event)) return;
+    event.preventDefault();
+    dragging = true;
+    canvas.setPointerCapture(event.pointerId);
+    canvas.focus();
+  });
+  canvas.addEventListener('pointermove', (event) => {
+    if (dragging) moveTo(rowAt(event));
+    else canvas.style.cursor = nearLine(event) ? 'ns-resize' : '';
+  });
+  const release = () => { dragging = false; };
+  canvas.addEventListener('pointerup', release);
+  canvas.addEventListener('pointercancel', release);
+
+  return {
+    row: () => row,
+    /** Shows the rays' crossings: their x in the area, null for a ray that misses the row. */
+    setHits(xs) {
+      hits = xs;
+      draw();
+    },
+  };
+}

@@ -1,0 +1,242 @@
+// The measuring instruments: the presets make one run each, typed positions are clamped to the
+// slider's range, the values shown are the tracer's --measure figures, the screen line moves by
+// keys and by the mouse with the readings following it, the grid lies under the rays, and with
+// every instrument off the picture is the tracer's again.
+import {
+  test, expect, openPage, sliderPositions, tracedPositions, expectCanvasLikeTracer, readCanvas, readoutRect,
+  tracerPicture, tracerMeasurements, countRuns, runCount, differences, AREA,
+} from './fixtures.js';
+import { readFileSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
+
+const FORM_FILE = fileURLToPath(new URL('../../ui/Unit1.ui', import.meta.url));
+
+/** The numbers in a text, whatever the decimal separator of the browser's language. */
+function numbersIn(text) {
+  return (text.replace(/−/g, '-').match(/-?\d+(?:[.,]\d+)?/g) || []).map((n) => Number(n.replace(',', '.')));
+}
+
+/** Expects a number shown with `decimals` decimals to be the tracer's value (given to 3 decimals). */
+function expectShown(shown, value, decimals, what) {
+  expect(Math.abs(shown - value), `${what}: shown ${shown}, tracer ${value}`).toBeLessThanOrEqual(0.5 * 10 ** -decimals + 0.0011);
+}
+
+async function switchOn(page, ...names) {
+  for (const name of names) await page.getByRole('checkbox', { name }).check();
+}
+
+/** What the values box shows: its lines of text and its table's rows of cells. */
+async function shownValues(page) {
+  return page.locator('#Label6').evaluate((box) => ({
+    lines: [...box.querySelectorAll('p')].flatMap((p) => p.textContent.split('\n')),
+    rows: [...box.querySelectorAll('tbody tr')].map((tr) => [...tr.cells].map((td) => td.textContent)),
+  }));
+}
+
+const presets = [
+  { name: 'Fokussierung', start: '#field=700&spread=40&divergence=3', positions: [2013, 0, 100] },
+  { name: 'Auffächerung', start: '#divergence=60', positions: [2013, 300, 0] },
+  { name: 'Grundstellung', start: '#field=2013&spread=300&divergence=100', positions: [0, 0, 0] },
+];
+
+for (const p of presets) {
+  test(`preset "${p.name}" sets ${p.positions.join(', ')} with one run`, async ({ page }) => {
+    await openPage(page, p.start);
+    await countRuns(page);
+    await page.getByRole('button', { name: p.name }).click();
+    expect(await sliderPositions(page)).toEqual(p.positions);
+    expect(await tracedPositions(page)).toEqual(p.positions);
+    expect(await runCount(page)).toBe(1);
+    await expectCanvasLikeTracer(page, p.positions);
+  });
+}
+
+const typed = [
+  { box: 'Magnetfeld B, Position', text: '99999', positions: [9000, 0, 0] },
+  { box: 'Magnetfeld B, Position', text: '2013.6', positions: [2014, 0, 0] },
+  { box: 'Dispersion der Geschwindigkeit, Position', text: '-40', start: '#spread=120', positions: [0, 0, 0] },
+  { box: 'Divergenz des Strahlenbündels, Position', text: '57', positions: [0, 0, 57] },
+  { box: 'Divergenz des Strahlenbündels, Position', text: '101', positions: [0, 0, 100] },
+];
+
+for (const t of typed) {
+  test(`typed "${t.text}" into "${t.box}" gives ${t.positions.join(', ')}`, async ({ page }) => {
+    await openPage(page, t.start);
+    await switchOn(page, 'Messwerte');
+    const box = page.getByRole('spinbutton', { name: t.box });
+    await box.fill(t.text);
+    await box.press('Enter');
+    expect(await sliderPositions(page)).toEqual(t.positions);
+    expect(await tracedPositions(page)).toEqual(t.positions);
+    const wanted = t.positions[['Magnetfeld', 'Dispersion', 'Divergenz'].findIndex((w) => t.box.startsWith(w))];
+    await expect(box).toHaveValue(String(wanted));
+  });
+}
+
+const settings = [
+  { positions: [2013, 0, 100], focus: true },
+  { positions: [2013, 300, 0] },
+  { positions: [2500, 0, 60], screenRow: 300, focus: true },
+  { positions: [9000, 150, 100] },
+  { positions: [0, 0, 0] },
+];
+
+for (const s of settings) {
+  const where = s.screenRow ? ` with the screen in row ${s.screenRow}` : '';
+  test(`values at ${s.positions.join(', ')}${where} are the tracer's`, async ({ page }) => {
+    const [field, spread, divergence] = s.positions;
+    await openPage(page, `#field=${field}&spread=${spread}&divergence=${divergence}`);
+    await switchOn(page, 'Messwerte', 'Schirm');
+    if (s.screenRow) {
+      const screen = page.getByRole('slider', { name: 'Schirm' });
+      await screen.focus();
+      const steps = 540 - s.screenRow;
+      for (let n = 0; n < Math.floor(steps / 10); ++n) await page.keyboard.press('PageUp');
+      for (let n = 0; n < steps % 10; ++n) await page.keyboard.press('ArrowUp');
+    }
+    const m = tracerMeasurements(s.positions, s.screenRow);
+    const { lines, rows } = await shownValues(page);
+    expectShown(numbersIn(lines[0])[0], m.field_mT, 1, 'B');
+    if (m.radius_mm === null) expect(numbersIn(lines[1])).toEqual([]);
+    else expectShown(numbersIn(lines[1])[0], m.radius_mm / 10, 2, 'r');
+    const [p0, energy] = numbersIn(lines[2]);
+    expectShown(p0, m.p0_MeV, 3, 'p₀');
+    expect(energy).toBe(6);
+    // Half the angle between the outermost start directions.
+    const angles = m.rays.map((r) => r.angle_deg);
+    const halfOpening = (Math.max(...angles) - Math.min(...angles)) / 2;
+    expectShown(numbersIn(lines[3])[0], halfOpening, 1, 'half opening');
+    expect(rows).toHaveLength(5);
+    m.rays.forEach((ray, r) => {
+      const [number, momentum, angle, screen] = rows[r].map(numbersIn);
+      expect(number).toEqual([ray.ray]);
+      expectShown(momentum[0], ray.momentum_percent, 1, `ray ${ray.ray} momentum`);
+      expectShown(angle[0], ray.angle_deg, 1, `ray ${ray.ray} angle`);
+      if (ray.screen_mm === null) expect(screen).toEqual([]);
+      else expectShown(screen[0], ray.screen_mm, 1, `ray ${ray.ray} on the screen`);
+    });
+    expect(numbersIn(lines[4])).toEqual([s.screenRow ?? 540]);
+    if (m.width_mm === null) expect(numbersIn(lines[5])).toEqual([]);
+    else expectShown(numbersIn(lines[5])[0], m.width_mm, 1, 'width');
+    expect(m.focus !== null).toBe(Boolean(s.focus));
+    if (m.focus === null) {
+      expect(lines[6]).toBe('kein Fokus im Bild');
+    } else {
+      const [below, width] = numbersIn(lines[6]);
+      expectShown(below, m.focus.below_magnet_mm / 10, 1, 'focus below the magnet');
+      expectShown(width, m.focus.width_mm, 1, 'focus width');
+    }
+    // The slider labels show B and the half opening too.
+    expectShown(numbersIn(await page.locator('#Label1').textContent())[0], m.field_mT, 1, 'B on the label');
+    expectShown(numbersIn(await page.locator('#Label3').textContent())[0], halfOpening, 1, 'half opening on the label');
+  });
+}
+
+const screenKeys = [
+  { keys: ['ArrowUp', 'ArrowUp', 'ArrowUp', 'PageUp'], row: 527 },
+  { keys: ['PageDown', 'ArrowDown', 'PageDown', 'PageDown'], row: 569 },
+  { keys: ['Home', 'ArrowUp', 'ArrowDown', 'ArrowDown'], row: 3 },
+  { keys: ['End', 'PageUp', 'PageUp', 'ArrowUp'], row: 548 },
+];
+
+for (const c of screenKeys) {
+  test(`screen line by ${c.keys.join(', ')} stands in row ${c.row}, and the hits follow`, async ({ page }) => {
+    const positions = [2013, 300, 0];
+    await openPage(page, '#field=2013&spread=300');
+    await switchOn(page, 'Schirm', 'Messwerte');
+    const screen = page.getByRole('slider', { name: 'Schirm' });
+    // The screen is reached by Tab from its check box, as in the window.
+    await page.getByRole('checkbox', { name: 'Schirm' }).focus();
+    await page.keyboard.press('Tab');
+    await expect(screen).toBeFocused();
+    await countRuns(page);
+    for (const key of c.keys) await page.keyboard.press(key);
+    await expect(screen).toHaveAttribute('aria-valuenow', String(c.row));
+    await expect(screen).toHaveAttribute('aria-valuetext', `Schirm in Zeile ${c.row}`);
+    const m = tracerMeasurements(positions, c.row);
+    const { lines, rows } = await shownValues(page);
+    expect(numbersIn(lines[4])).toEqual([c.row]);
+    m.rays.forEach((ray, r) => {
+      const shown = numbersIn(rows[r][3]);
+      if (ray.screen_mm === null) expect(shown).toEqual([]);
+      else expectShown(shown[0], ray.screen_mm, 1, `ray ${ray.ray} on the screen`);
+    });
+    expect(await runCount(page), 'moving the screen traces nothing').toBe(0);
+    // The screen lies over the picture, not in it.
+    await page.getByRole('checkbox', { name: 'Messwerte' }).uncheck();
+    await expectCanvasLikeTracer(page, positions);
+  });
+}
+
+test('the screen line is dragged with the mouse', async ({ page }) => {
+  await openPage(page, '#field=2013&divergence=100');
+  await switchOn(page, 'Schirm');
+  const screen = page.getByRole('slider', { name: 'Schirm' });
+  const box = await screen.boundingBox();
+  const yOf = (row) => box.y + ((row + 0.5) * box.height) / AREA.height;
+  await page.mouse.move(box.x + box.width / 3, yOf(540));
+  await page.mouse.down();
+  await page.mouse.move(box.x + box.width / 3, yOf(298), { steps: 10 });
+  await page.mouse.up();
+  await expect(screen).toHaveAttribute('aria-valuenow', '298');
+  await expect(screen).toBeFocused();
+});
+
+test('the grid and the field sign lie under the rays; with every instrument off the picture is the tracer\'s', async ({ page }) => {
+  const positions = [2013, 150, 100];
+  await openPage(page, '#field=2013&spread=150&divergence=100');
+  await switchOn(page, 'Raster', 'Messwerte', 'Schirm');
+  const picture = tracerPicture(positions);
+  const shown = await readCanvas(page);
+  const { count } = differences(shown, picture, await readoutRect(page), 0);
+  expect(count, 'the grid shows').toBeGreaterThan(AREA.width * 10);
+  let rayPixels = 0;
+  for (let i = 0; i < picture.length; i += 4) {
+    if (picture[i] === 0 && picture[i + 1] === 0 && picture[i + 2] === 255) {
+      ++rayPixels;
+      expect([...shown.subarray(i, i + 4)], `ray pixel ${(i / 4) % AREA.width},${Math.floor(i / 4 / AREA.width)}`).toEqual([0, 0, 255, 255]);
+    }
+  }
+  expect(rayPixels).toBeGreaterThan(1000);
+  for (const name of ['Raster', 'Messwerte', 'Schirm']) await page.getByRole('checkbox', { name }).uncheck();
+  await expect(page.locator('#Shape1')).toBeHidden();
+  await expect(page.locator('#Label6')).toBeHidden();
+  await expect(page.locator('#Label1')).toHaveText('Magnetfeld B');
+  await expectCanvasLikeTracer(page, positions);
+});
+
+test('the instruments follow the window\'s tab order, after the existing controls, each with a name', async ({ page }) => {
+  await openPage(page);
+  await switchOn(page, 'Messwerte', 'Schirm');
+  const order = [];
+  await page.locator('#ScrollBar1').focus();
+  for (let n = 0; n < 16; ++n) {
+    order.push(await page.evaluate(() => document.activeElement.id));
+    await page.keyboard.press('Tab');
+  }
+  // The window's tab order, from its form, as far as the page has those controls and shows them.
+  const tabStops = [...readFileSync(FORM_FILE, 'utf8').matchAll(/<tabstop>(\w+)<\/tabstop>/g)].map((m) => m[1]);
+  expect(tabStops.slice(-3), 'the form lists the instruments').toEqual(['Shape1', 'CheckBox3', 'Button4']);
+  const form = await page.evaluate((ids) => ids.filter((id) => document.getElementById(id)?.checkVisibility()), tabStops);
+  expect(order.slice(0, form.length)).toEqual(form);
+  for (const [role, name] of [['button', 'Fokussierung'], ['button', 'Auffächerung'], ['button', 'Grundstellung'],
+    ['checkbox', 'Messwerte'], ['checkbox', 'Schirm'], ['checkbox', 'Raster'], ['slider', 'Schirm'],
+    ['spinbutton', 'Magnetfeld B, Position'], ['region', 'Messwerte']]) {
+    await expect(page.getByRole(role, { name, exact: true })).toHaveCount(1);
+  }
+});
+
+test('the info page\'s section on the model has the core\'s numbers', async ({ page }) => {
+  await openPage(page);
+  await page.getByRole('button', { name: 'Info' }).click();
+  const m = tracerMeasurements([2013, 0, 0]);
+  const text = await page.locator('.info-model').textContent();
+  expect(text).toContain('Das Modell in Zahlen.');
+  // One pixel is 1 mm; then the energy, p₀, B and r at the drawings' field; then the 90°.
+  const [pixel, energy, p0, field, radius, angle] = numbersIn(text);
+  expect([pixel, angle]).toEqual([1, 90]);
+  expect(energy).toBe(6);
+  expectShown(p0, m.p0_MeV, 2, 'p₀');
+  expectShown(field, m.field_mT, 0, 'B');
+  expectShown(radius, m.radius_mm / 10, 1, 'r');
+});
