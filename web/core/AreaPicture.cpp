@@ -63,6 +63,7 @@ AreaPicture::Rect boundsOf(const std::vector<sim::RecordedRay>& rays)
 
 AreaPicture::AreaPicture(const sim::FieldMap& fieldMap)
     : fieldMap_(fieldMap)
+    , fieldMask_(fieldMap)
     , background_(std::size_t(sim::kAreaWidth) * sim::kAreaHeight)
     , rayLayer_(background_.size(), 0u)
     , picture_(background_.size())
@@ -77,7 +78,7 @@ AreaPicture::AreaPicture(const sim::FieldMap& fieldMap)
 
 void AreaPicture::trace(const sim::SliderPositions& positions)
 {
-    sim::TraceRays(positions, recorder_, fieldMap_, quantities_, kStepLimit);
+    sim::TraceRays(positions, recorder_, fieldMask_, quantities_, kStepLimit);
     tracedPositions_ = positions;
     const Rect previous = rayBounds_;
     rayBounds_ = boundsOf(recorder_.rays());

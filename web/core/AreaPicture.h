@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FieldMap.h"
+#include "FieldMask.h"
 #include "RasterTarget.h"
 #include "RayRecorder.h"
 #include "RayTracer.h"
@@ -57,6 +58,7 @@ private:
     void markChanged(Rect area);
 
     const sim::FieldMap& fieldMap_;
+    const sim::FieldMask fieldMask_; // the map prepared once for the tracer, not on every run
     std::vector<std::uint32_t> background_;
     std::vector<std::uint32_t> rayLayer_; // 0 where no ray is, an opaque ARGB pixel where one is
     std::vector<std::uint32_t> picture_;

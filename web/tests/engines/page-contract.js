@@ -18,7 +18,9 @@ export function settingUrl(pageUrl, {field, spread, divergence}) {
 /** The page's marks, for waiting and for saying what the page had done when a wait ran out. */
 export function readMarks() {
     const {traced, ready} = document.documentElement.dataset;
-    return {traced: traced ?? null, ready: ready ?? null, canvas: Boolean(document.getElementById("area"))};
+    // The start of the page's text, where a page that could not start says why.
+    const text = (document.body?.innerText ?? "").trim().slice(0, 300);
+    return {traced: traced ?? null, ready: ready ?? null, canvas: Boolean(document.getElementById("area")), text};
 }
 
 /** The simulation area's RGBA pixels, base64-encoded: one string crosses a WebDriver link far faster
@@ -43,5 +45,5 @@ export function decodeAreaPixels(result, where) {
 
 export function describeMarks(marks) {
     return `traced=${JSON.stringify(marks.traced)}, ready=${JSON.stringify(marks.ready)}` +
-        (marks.canvas ? "" : ', no <canvas id="area">');
+        (marks.canvas ? "" : ', no <canvas id="area">') + (marks.ready ? "" : `, page text: ${JSON.stringify(marks.text)}`);
 }
