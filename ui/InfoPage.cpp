@@ -78,8 +78,10 @@ QSize InfoPage::sizeHint() const
 
 void InfoPage::paintEvent(QPaintEvent*)
 {
+    // The page is laid out at its own size; an enlarged window draws it afresh at its size.
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    painter.scale(qreal(width()) / kPageSize.width(), qreal(height()) / kPageSize.height());
+    painter.fillRect(QRect(QPoint(0, 0), kPageSize), Qt::white);
 
     painter.setPen(kInk);
     painter.setFont(pageFont(kTitlePixelSize, QFont::Bold));

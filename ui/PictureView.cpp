@@ -4,7 +4,7 @@
 #include <QPaintEvent>
 
 PictureView::PictureView(QWidget* parent)
-    : QWidget(parent)
+    : AreaLayer(parent)
 {
 }
 
@@ -14,8 +14,19 @@ void PictureView::setPixmap(const QPixmap& pixmap)
     update();
 }
 
+void PictureView::paintArea(QPainter& painter, qreal /*layoutScale*/) const
+{
+    // Without smoothing, an enlarged picture keeps its edges.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(0, 0, picture_);
+}
+
 void PictureView::paintEvent(QPaintEvent* event)
 {
+    if (areaScale() != 1.0) {
+        AreaLayer::paintEvent(event);
+        return;
+    }
     // Drawn the same way as the ray overlay above it, so on a scaled screen both map every
     // picture pixel onto the same device pixels. Only the parts that need it are drawn, each
     // rectangle on its own: a simple clip keeps the painter on its fast copy.

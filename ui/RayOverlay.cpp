@@ -1,11 +1,15 @@
 #include "RayOverlay.h"
 
 #include "FieldMap.h"
+#include "RayTracer.h"
+#include "Texts.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPaintEvent>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -14,10 +18,48 @@ namespace {
 // paint but more rectangles to schedule, paint and flush, which costs more: 16 and 8 were slower.
 constexpr int kTileSize = 32;
 
+// In an enlarged layout a ray is drawn at least this many screen pixels wide, so that it can be
+// seen from the back of a classroom.
+constexpr qreal kMinRayScreenWidth = 3.0;
+// Radius of a time mark, in area pixels.
+constexpr qreal kTimeMarkRadius = 2.5;
+// How far ink may reach beyond the pixels a ray passes through, in area pixels: the time marks and
+// the wider, smoothed lines of an enlarged layout.
+constexpr qreal kInkMargin = kTimeMarkRadius + 1.5;
+
+// The colours of the rays from the slowest electron to the fastest: five of Paul Tol's "muted"
+// scheme (indigo, green, purple, rose, wine), made to be told apart with the common forms of colour
+// blindness. Contrast against white 12.2, 5.7, 5.3, 3.7 and 8.7; against the magnet's grey
+// RGB(184, 184, 184) 6.1, 2.9, 2.6, 1.8 and 4.4.
+constexpr std::array<QRgb, sim::kRayCount> kMomentumColours = {0x332288, 0x117733, 0xAA4499, 0xCC6677, 0x882255};
+
+// The legend: a white box in the bottom-left corner of the area, where no ray passes.
+constexpr int kLegendMargin = 8;
+constexpr int kLegendPixelSize = 12;
+constexpr int kLegendPadding = 5;
+constexpr int kSwatchLength = 14;
+constexpr int kSwatchGap = 3;
+constexpr int kSwatchWidth = 3;
+const QColor kLegendFrame(0x40, 0x40, 0x40);
+const char* const kLegendFont = "MS Sans Serif";
+
+QFont legendFont()
+{
+    QFont font(QString::fromLatin1(kLegendFont));
+    font.setPixelSize(kLegendPixelSize);
+    return font;
+}
+
+QColor colourOf(sim::TColor colour)
+{
+    return QColor(sim::redOf(colour), sim::greenOf(colour), sim::blueOf(colour));
+}
+
 } // namespace
 
 RayOverlay::RayOverlay(QWidget* parent)
-    : QWidget(parent)
+    : AreaLayer(parent)
+    , recorder_(&rays_.target())
     , columns_((sim::kAreaWidth + kTileSize - 1) / kTileSize)
     , rows_((sim::kAreaHeight + kTileSize - 1) / kTileSize)
     , tileHoldsRays_(std::size_t(columns_) * std::size_t(rows_), false)
@@ -25,14 +67,70 @@ RayOverlay::RayOverlay(QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+QColor RayOverlay::momentumColour(int ray)
+{
+    return QColor::fromRgb(kMomentumColours[std::size_t(std::clamp(ray, 0, sim::kRayCount - 1))]);
+}
+
+QColor RayOverlay::rayColour(int ray) const
+{
+    return coloursByMomentum_ ? momentumColour(ray) : colourOf(penColour_);
+}
+
+void RayOverlay::setColoursByMomentum(bool on)
+{
+    if (on == coloursByMomentum_)
+        return;
+    coloursByMomentum_ = on;
+    redrawRays();
+    updateArea(legendRect());
+}
+
+void RayOverlay::setTimeMarks(bool on)
+{
+    if (on == timeMarks_)
+        return;
+    timeMarks_ = on;
+    update();
+}
+
+void RayOverlay::redrawRays()
+{
+    const std::vector<sim::RecordedRay> rays = recorder_.rays();
+    Refresh();
+    SetPen(penWidth_, penColour_);
+    for (const sim::RecordedRay& ray : rays) {
+        if (ray.points.empty())
+            continue;
+        MoveTo(ray.points.front().x, ray.points.front().y);
+        for (std::size_t i = 1; i < ray.points.size(); ++i)
+            LineTo(ray.points[i].x, ray.points[i].y);
+    }
+}
+
 QRect RayOverlay::tileRect(int column, int row) const
 {
     return QRect(column * kTileSize, row * kTileSize, kTileSize, kTileSize);
 }
 
+void RayOverlay::updateArea(const QRect& area)
+{
+    // The plain rays of the normal window set exactly the pixels of their tiles.
+    if (areaScale() == 1.0 && !timeMarks_) {
+        update(area);
+        return;
+    }
+    const qreal sx = qreal(width()) / sim::kAreaWidth;
+    const qreal sy = qreal(height()) / sim::kAreaHeight;
+    const QRectF widened = QRectF(area).adjusted(-kInkMargin, -kInkMargin, kInkMargin, kInkMargin);
+    update(QRectF(widened.x() * sx, widened.y() * sy, widened.width() * sx, widened.height() * sy).toAlignedRect());
+}
+
 void RayOverlay::Refresh()
 {
-    rays_.target().Refresh();
+    recorder_.Refresh();
+    linesStale_ = true;
+    ray_ = -1;
 
     // The tiles of the erased rays show the bare picture again. Neighbouring tiles in a row make
     // one rectangle, and row by row the rectangles come in the order a region keeps them.
@@ -50,19 +148,34 @@ void RayOverlay::Refresh()
     }
     std::fill(tileHoldsRays_.begin(), tileHoldsRays_.end(), false);
     penTile_ = -1;
-    QRegion region;
-    region.setRects(erased.data(), int(erased.size()));
-    update(region);
+    if (areaScale() == 1.0 && !timeMarks_) {
+        QRegion region;
+        region.setRects(erased.data(), int(erased.size()));
+        update(region);
+    } else {
+        for (const QRect& rect : erased)
+            updateArea(rect);
+    }
 }
 
 void RayOverlay::SetPen(int width, sim::TColor colour)
 {
-    rays_.target().SetPen(width, colour);
+    penWidth_ = width;
+    penColour_ = colour;
+    recorder_.SetPen(width, colour);
 }
 
 void RayOverlay::MoveTo(int x, int y)
 {
-    rays_.target().MoveTo(x, y);
+    ++ray_;
+    if (coloursByMomentum_) {
+        const QColor colour = momentumColour(ray_);
+        rays_.target().SetPen(penWidth_, sim::RGB(std::uint8_t(colour.red()), std::uint8_t(colour.green()),
+                                                  std::uint8_t(colour.blue())));
+    } else {
+        rays_.target().SetPen(penWidth_, penColour_);
+    }
+    recorder_.MoveTo(x, y);
     penX_ = x;
     penY_ = y;
     penTile_ = -1;
@@ -73,7 +186,8 @@ void RayOverlay::MoveTo(int x, int y)
 // that leaves that tile needs the tiles worked out.
 void RayOverlay::LineTo(int x, int y)
 {
-    rays_.target().LineTo(x, y);
+    recorder_.LineTo(x, y);
+    linesStale_ = true;
     const bool inside = unsigned(x) < unsigned(sim::kAreaWidth) && unsigned(y) < unsigned(sim::kAreaHeight);
     const int tile = inside ? (y / kTileSize) * columns_ + x / kTileSize : -1;
     if (tile < 0 || tile != penTile_)
@@ -97,14 +211,29 @@ void RayOverlay::markTilesOfLine(int x, int y)
             const std::size_t tile = std::size_t(row * columns_ + column);
             if (!tileHoldsRays_[tile]) {
                 tileHoldsRays_[tile] = true;
-                update(tileRect(column, row));
+                updateArea(tileRect(column, row));
             }
         }
     }
 }
 
+QRect RayOverlay::legendRect() const
+{
+    const QFontMetricsF metrics(legendFont());
+    const qreal texts = metrics.horizontalAdvance(Texts::text("info.slow"))
+        + metrics.horizontalAdvance(Texts::text("info.fast"));
+    const int swatches = sim::kRayCount * (kSwatchLength + kSwatchGap) + kSwatchGap;
+    const int width = int(std::ceil(texts)) + swatches + 2 * kLegendPadding;
+    const int height = int(std::ceil(metrics.height())) + 2 * kLegendPadding;
+    return QRect(kLegendMargin, sim::kAreaHeight - kLegendMargin - height, width, height);
+}
+
 void RayOverlay::paintEvent(QPaintEvent* event)
 {
+    if (areaScale() != 1.0) {
+        AreaLayer::paintEvent(event);
+        return;
+    }
     // Each dirty rectangle on its own: with a simple clip the painter blends just that part, on
     // its fast path, where one complex clip over the whole image would cost many times more.
     QPainter painter(this);
@@ -112,4 +241,96 @@ void RayOverlay::paintEvent(QPaintEvent* event)
         painter.setClipRect(rect);
         painter.drawImage(0, 0, rays_.image());
     }
+    if (!timeMarks_ && !coloursByMomentum_)
+        return;
+    painter.setClipping(false);
+    paintTimeMarks(painter);
+    paintLegend(painter);
+}
+
+void RayOverlay::paintArea(QPainter& painter, qreal layoutScale) const
+{
+    if (layoutScale == 1.0)
+        painter.drawImage(0, 0, rays_.image());
+    else
+        paintLines(painter, layoutScale);
+    paintTimeMarks(painter);
+    paintLegend(painter);
+}
+
+// Through the centres of the pixels the rays pass, which is where the enlarged picture shows them.
+// Repeated points add nothing but work.
+void RayOverlay::paintLines(QPainter& painter, qreal layoutScale) const
+{
+    const auto& rays = recorder_.rays();
+    if (linesStale_) {
+        lines_.assign(rays.size(), QPolygonF());
+        for (std::size_t r = 0; r < rays.size(); ++r) {
+            const auto& points = rays[r].points;
+            QPolygonF& line = lines_[r];
+            line.reserve(qsizetype(points.size()));
+            for (std::size_t i = 0; i < points.size(); ++i)
+                if (i == 0 || points[i].x != points[i - 1].x || points[i].y != points[i - 1].y)
+                    line << QPointF(points[i].x + 0.5, points[i].y + 0.5);
+        }
+        linesStale_ = false;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen;
+    pen.setWidthF(std::max(1.0, kMinRayScreenWidth / layoutScale));
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    for (std::size_t r = 0; r < lines_.size(); ++r) {
+        pen.setColor(rayColour(int(r)));
+        painter.setPen(pen);
+        painter.drawPolyline(lines_[r]);
+    }
+    painter.restore();
+}
+
+void RayOverlay::paintTimeMarks(QPainter& painter) const
+{
+    if (!timeMarks_)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const auto& rays = recorder_.rays();
+    for (std::size_t r = 0; r < rays.size(); ++r) {
+        painter.setBrush(rayColour(int(r)));
+        const auto& points = rays[r].points;
+        for (std::size_t step = kStepsPerTimeMark; step < points.size(); step += kStepsPerTimeMark) {
+            const auto& point = points[step];
+            if (point.x >= 0 && point.x < sim::kAreaWidth && point.y >= 0 && point.y < sim::kAreaHeight)
+                painter.drawEllipse(QPointF(point.x + 0.5, point.y + 0.5), kTimeMarkRadius, kTimeMarkRadius);
+        }
+    }
+    painter.restore();
+}
+
+void RayOverlay::paintLegend(QPainter& painter) const
+{
+    if (!coloursByMomentum_)
+        return;
+    const QRect box = legendRect();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(kLegendFrame);
+    painter.setBrush(Qt::white);
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.setFont(legendFont());
+    const QFontMetricsF metrics(painter.font());
+    const QRectF inside = QRectF(box).adjusted(kLegendPadding, kLegendPadding, -kLegendPadding, -kLegendPadding);
+    painter.setPen(Qt::black);
+    const QString slow = Texts::text("info.slow");
+    painter.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter, slow);
+    painter.drawText(inside, Qt::AlignRight | Qt::AlignVCenter, Texts::text("info.fast"));
+    qreal x = inside.left() + metrics.horizontalAdvance(slow) + kSwatchGap;
+    for (int ray = 0; ray < sim::kRayCount; ++ray) {
+        painter.fillRect(QRectF(x, inside.center().y() - kSwatchWidth / 2.0, kSwatchLength, kSwatchWidth),
+                         momentumColour(ray));
+        x += kSwatchLength + kSwatchGap;
+    }
+    painter.restore();
 }

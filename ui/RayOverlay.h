@@ -1,9 +1,12 @@
 #pragma once
 
+#include "AreaLayer.h"
 #include "DrawingTarget.h"
 #include "RayImage.h"
+#include "RayRecorder.h"
 
-#include <QWidget>
+#include <QColor>
+#include <QPolygonF>
 
 #include <vector>
 
@@ -11,20 +14,44 @@
 ///
 /// It is the tracer's drawing target. The rays are drawn into an image of the simulation area
 /// that the widget owns, so they survive any repaint until the next Refresh; the widget paints
-/// that image over the picture below it. Mouse clicks pass through to the controls underneath.
+/// that image over the picture below it. It also keeps the points of every ray, and in an enlarged
+/// layout draws the rays from them as lines of the larger size instead of enlarging the image.
+/// Mouse clicks pass through to the controls underneath.
+///
+/// Two display options: each ray in its own colour, from the slowest to the fastest electron, with
+/// a legend; and time marks, a dot on every ray after every kStepsPerTimeMark steps.
 ///
 /// A run repaints only the parts of the area it changes. The overlay divides the area into square
 /// tiles and keeps track of the tiles its rays pass through: drawing into a tile schedules that
 /// tile for repainting, and Refresh schedules every tile that held rays.
-class RayOverlay : public QWidget, public sim::DrawingTarget
+class RayOverlay : public AreaLayer, public sim::DrawingTarget
 {
     Q_OBJECT
 
 public:
+    /// The steps between two time marks: the electrons move for equal times between them.
+    static constexpr int kStepsPerTimeMark = 50;
+
     explicit RayOverlay(QWidget* parent = nullptr);
 
-    /// The rays drawn so far, transparent elsewhere.
+    /// The rays drawn so far as the normal window shows them, transparent elsewhere.
     const QImage& rays() const { return rays_.image(); }
+    /// The points of every ray of the latest run.
+    const std::vector<sim::RecordedRay>& recordedRays() const { return recorder_.rays(); }
+
+    /// Each ray in its own colour, slowest first, with a legend; otherwise all in the tracer's pen.
+    void setColoursByMomentum(bool on);
+    bool coloursByMomentum() const { return coloursByMomentum_; }
+    /// A dot on every ray after every kStepsPerTimeMark steps.
+    void setTimeMarks(bool on);
+    bool timeMarks() const { return timeMarks_; }
+
+    /// The colour of ray 0 (the slowest) to kRayCount − 1 (the fastest) when coloured by momentum.
+    static QColor momentumColour(int ray);
+    /// Where the legend of the colours lies, in area coordinates.
+    QRect legendRect() const;
+
+    void paintArea(QPainter& painter, qreal layoutScale) const override;
 
     void Refresh() override;
     void SetPen(int width, sim::TColor colour) override;
@@ -38,8 +65,26 @@ private:
     /// Marks every tile that the line from the pen to (x, y) may cross.
     void markTilesOfLine(int x, int y);
     QRect tileRect(int column, int row) const;
+    /// Schedules a repaint of a rectangle of the area, with the ink that may spill over its edges.
+    void updateArea(const QRect& area);
+    /// Draws the recorded rays into the image again, in the colours now chosen.
+    void redrawRays();
+
+    QColor rayColour(int ray) const;
+    void paintLines(QPainter& painter, qreal layoutScale) const;
+    void paintTimeMarks(QPainter& painter) const;
+    void paintLegend(QPainter& painter) const;
 
     RayImage rays_;
+    sim::RayRecorder recorder_;
+    mutable std::vector<QPolygonF> lines_; // the recorded rays through the pixels' centres
+    mutable bool linesStale_ = true;
+    bool coloursByMomentum_ = false;
+    bool timeMarks_ = false;
+    int penWidth_ = 1;
+    sim::TColor penColour_ = sim::clBlue;
+    int ray_ = -1; // the ray being drawn, from 0
+
     const int columns_;
     const int rows_;
     std::vector<bool> tileHoldsRays_; // row by row, since the last Refresh

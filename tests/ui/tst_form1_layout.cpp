@@ -300,13 +300,14 @@ void TestForm1Layout::keyboardOrder()
         }
         return visited;
     };
-    QCOMPARE(tabRound(7), (QStringList{"ScrollBar1", "ScrollBar2", "ScrollBar3", "Button1", "Button3", "Button2",
-                                       "ScrollBar1"}));
+    // The display options and picture commands of the button bar come after its first three buttons.
+    QCOMPARE(tabRound(11), (QStringList{"ScrollBar1", "ScrollBar2", "ScrollBar3", "Button1", "Button3", "Button2",
+                                        "CheckBox1", "CheckBox2", "Button5", "Button6", "ScrollBar1"}));
 
     // On the info page only its button takes the focus, after those of the button bar.
     control<QPushButton>(form, "Button2")->click();
-    QCOMPARE(tabRound(8), (QStringList{"ScrollBar1", "ScrollBar2", "ScrollBar3", "Button1", "Button3", "Button2",
-                                       "Button4", "ScrollBar1"}));
+    QCOMPARE(tabRound(12), (QStringList{"ScrollBar1", "ScrollBar2", "ScrollBar3", "Button1", "Button3", "Button2",
+                                        "CheckBox1", "CheckBox2", "Button5", "Button6", "Button4", "ScrollBar1"}));
 }
 
 void TestForm1Layout::accessibleNames_data()
@@ -320,6 +321,10 @@ void TestForm1Layout::accessibleNames_data()
     QTest::newRow("Button3") << "Ende";
     QTest::newRow("Button4") << "Zurück";
     QTest::newRow("Label4") << "Geschwindigkeitsdispersion";
+    QTest::newRow("CheckBox1") << "Farben nach Impuls";
+    QTest::newRow("CheckBox2") << "Zeitmarken";
+    QTest::newRow("Button5") << "Projektor";
+    QTest::newRow("Button6") << "Bild speichern";
 }
 
 void TestForm1Layout::accessibleNames()

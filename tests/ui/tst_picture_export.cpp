@@ -1,0 +1,166 @@
+// The picture leaves the window: Ctrl+C copies the simulation area, Ctrl+S saves it as PNG with a
+// caption strip, Ctrl+P prints it on one page. A save that cannot be done leaves no file and says why.
+#include "FormTestSupport.h"
+#include "FieldStrength.h"
+#include "Unit1.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+class TestPictureExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void ctrlSSavesAreaWithCaption_data();
+    void ctrlSSavesAreaWithCaption();
+    void failedSaveLeavesNoFile_data();
+    void failedSaveLeavesNoFile();
+    void ctrlCCopiesTheArea();
+    void printsOnePage();
+
+private:
+    /// The simulation area on screen, with the readout's box painted over.
+    QImage shownArea();
+
+    std::unique_ptr<TForm1> form;
+    QTemporaryDir folder;
+};
+
+void TestPictureExport::init()
+{
+    form = std::make_unique<TForm1>();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+}
+
+void TestPictureExport::cleanup()
+{
+    form.reset();
+}
+
+QImage TestPictureExport::shownArea()
+{
+    QImage shot = form->grab(kArea).toImage().convertToFormat(QImage::Format_RGB32);
+    maskReadout(*form, shot);
+    return shot;
+}
+
+void TestPictureExport::ctrlSSavesAreaWithCaption_data()
+{
+    QTest::addColumn<sim::SliderPositions>("positions");
+    QTest::addColumn<bool>("options"); // colours and time marks
+    QTest::newRow("focused") << sim::SliderPositions{2013, 0, 100} << false;
+    QTest::newRow("fanned out, coloured, time marks") << sim::SliderPositions{2013, 300, 100} << true;
+}
+
+void TestPictureExport::ctrlSSavesAreaWithCaption()
+{
+    QFETCH(sim::SliderPositions, positions);
+    QFETCH(bool, options);
+    setPositions(*form, positions);
+    if (options) {
+        control<QCheckBox>(*form, "CheckBox1")->click();
+        control<QCheckBox>(*form, "CheckBox2")->click();
+        QCoreApplication::processEvents();
+    }
+    const QString fileName = folder.filePath(QStringLiteral("bild-%1.png").arg(positions.spread));
+
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    QFileDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = form->findChild<QFileDialog*>()) != nullptr);
+    // The dialog proposes a name after the positions; the user picks a file of their own.
+    QVERIFY(dialog->selectedFiles().value(0).endsWith(
+        QStringLiteral("bahnwender-%1-%2-%3.png").arg(positions.field).arg(positions.spread).arg(positions.divergence)));
+    emit dialog->fileSelected(fileName);
+    QMetaObject::invokeMethod(dialog, "reject");
+    QImage saved(fileName, "PNG");
+    QVERIFY(!saved.isNull());
+    QCOMPARE(saved.width(), 720);
+    QVERIFY(saved.height() > 570 + 12);
+    QImage top = saved.copy(kArea.translated(-kArea.topLeft())).convertToFormat(QImage::Format_RGB32);
+    maskReadout(*form, top);
+    QCOMPARE(top, shownArea());
+
+    // The caption: dark text on white under the picture, naming the setting.
+    const QImage strip = saved.copy(0, 570, 720, saved.height() - 570);
+    int ink = 0;
+    for (int y = 0; y < strip.height(); ++y)
+        for (int x = 0; x < strip.width(); ++x)
+            ink += qGray(strip.pixel(x, y)) < 128;
+    QVERIFY(ink > 200);
+    QCOMPARE(strip.pixel(0, 0), qRgb(255, 255, 255));
+    const QString caption = form->captionText();
+    const QLocale locale;
+    for (const QString& part : {locale.toString(positions.field), locale.toString(positions.spread),
+                                locale.toString(sim::fieldInMillitesla(positions.field), 'f', 1),
+                                locale.toString(QDate::currentDate(), QLocale::ShortFormat)})
+        QVERIFY2(caption.contains(part), qPrintable(caption));
+}
+
+void TestPictureExport::failedSaveLeavesNoFile_data()
+{
+    QTest::addColumn<QString>("fileName"); // under the temporary folder, which holds a file "blocker"
+    // Both fail for the superuser too.
+    QTest::newRow("folder is a file") << "blocker/bild.png";
+    QTest::newRow("folder missing") << "missing/bild.png";
+}
+
+void TestPictureExport::failedSaveLeavesNoFile()
+{
+    QFETCH(QString, fileName);
+    QTemporaryDir here;
+    QFile blocker(here.filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString path = here.filePath(fileName);
+
+    QVERIFY(!form->savePicture(path));
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("blocker")});
+    QMessageBox* message = nullptr;
+    QTRY_VERIFY((message = form->findChild<QMessageBox*>()) != nullptr);
+    QVERIFY(message->isVisible());
+    QVERIFY(message->text().startsWith(QStringLiteral("Das Bild konnte nicht gespeichert werden")));
+    QVERIFY(message->text().contains(QDir::toNativeSeparators(path)));
+}
+
+void TestPictureExport::ctrlCCopiesTheArea()
+{
+    setPositions(*form, {2013, 300, 0});
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(form.get(), Qt::Key_C, Qt::ControlModifier);
+    QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(copied.size(), QSize(720, 570));
+    maskReadout(*form, copied);
+    QCOMPARE(copied, shownArea());
+}
+
+void TestPictureExport::printsOnePage()
+{
+    setPositions(*form, {2013, 0, 100});
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString fileName = folder.filePath(QStringLiteral("bild.pdf"));
+    printer.setOutputFileName(fileName);
+    QVERIFY(form->printPicture(printer));
+    QFile pdf(fileName);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const QByteArray contents = pdf.readAll();
+    QVERIFY(contents.contains("/Count 1"));
+}
+
+QTEST_MAIN(TestPictureExport)
+#include "tst_picture_export.moc"

@@ -1,0 +1,147 @@
+// Projector mode: the whole layout enlarged by one factor to fill the screen, the rays drawn
+// sharp at the larger size through the traced points, and Esc bringing back the normal window
+// exactly as it was.
+#include "FormTestSupport.h"
+#include "RayOverlay.h"
+#include "Unit1.h"
+
+#include <QCheckBox>
+#include <QScreen>
+#include <QStyle>
+
+#include <cmath>
+
+namespace {
+
+// The layout's extent: the controls reach from (8, 8) to (1001, 677), with the same margin beyond.
+constexpr int kLayoutWidth = 1009;
+constexpr int kLayoutHeight = 685;
+// Every how many steps a traced point is looked at.
+constexpr int kSampleSteps = 20;
+
+} // namespace
+
+class TestProjectorMode : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void fillsTheScreenAndComesBackExactly_data();
+    void fillsTheScreenAndComesBackExactly();
+    void f11TogglesAndTooltipsNameTheKeys();
+
+private:
+    std::unique_ptr<TForm1> form;
+};
+
+void TestProjectorMode::init()
+{
+    form = std::make_unique<TForm1>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void TestProjectorMode::cleanup()
+{
+    form.reset();
+}
+
+void TestProjectorMode::fillsTheScreenAndComesBackExactly_data()
+{
+    QTest::addColumn<sim::SliderPositions>("positions");
+    QTest::newRow("fanned out and divergent") << sim::SliderPositions{2013, 300, 100};
+    QTest::newRow("turned back in the magnet") << sim::SliderPositions{9000, 150, 50};
+}
+
+void TestProjectorMode::fillsTheScreenAndComesBackExactly()
+{
+    QFETCH(sim::SliderPositions, positions);
+    setPositions(*form, positions);
+    const QRect normalGeometry = form->geometry();
+    const QImage normal = form->grab().toImage();
+    auto* overlay = control<RayOverlay>(*form, "PaintBox1");
+    auto* label = control<QLabel>(*form, "Label2");
+    const int labelFontSize = label->fontInfo().pixelSize();
+
+    // The screen's size comes from the platform; CTest runs this on screens of several sizes.
+    control<QPushButton>(*form, "Button5")->click();
+    QCoreApplication::processEvents();
+    const QSize screen = form->screen()->geometry().size();
+    QCOMPARE(form->size(), screen);
+
+    // One factor for everything, as large as fits.
+    const qreal factor = std::min(qreal(screen.width()) / kLayoutWidth, qreal(screen.height()) / kLayoutHeight);
+    const QRect area = overlay->geometry();
+    QCOMPARE(control<QWidget>(*form, "Image1")->geometry(), area);
+    QVERIFY(std::abs(area.width() - 720 * factor) <= 1 && std::abs(area.height() - 570 * factor) <= 1);
+    const QRect panel = control<QWidget>(*form, "Panel1")->geometry();
+    QVERIFY(std::abs(panel.width() - 265 * factor) <= 1);
+    QVERIFY(std::abs(panel.left() - area.left() - 728 * factor) <= 1);
+    QVERIFY(QRect(QPoint(), screen).contains(control<QWidget>(*form, "Panel3")->geometry()));
+    QCOMPARE(label->fontInfo().pixelSize(), int(std::floor(13 * factor)));
+    auto* slider = control<QScrollBar>(*form, "ScrollBar1");
+    QCOMPARE(slider->style()->pixelMetric(QStyle::PM_ScrollBarSliderMin, nullptr, slider),
+             int(std::lround(QApplication::style()->pixelMetric(QStyle::PM_ScrollBarSliderMin) * factor)));
+
+    // The rays run through the enlarged pixels of their traced points, in their own blue; far from
+    // them the field map shows, enlarged without smoothing.
+    const QImage shot = form->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shot.size(), area.size() * form->devicePixelRatio());
+    const qreal sx = qreal(shot.width()) / 720;
+    const qreal sy = qreal(shot.height()) / 570;
+    const QImage rays = tracedRays(positions);
+    int sampled = 0;
+    for (const sim::RecordedRay& ray : overlay->recordedRays()) {
+        for (std::size_t step = 1; step < ray.points.size(); step += kSampleSteps) {
+            const auto point = ray.points[step];
+            if (point.x < 0 || point.x >= 720 || point.y < 0 || point.y >= 570 || control<QLabel>(*form, "Label4")
+                    ->geometry().translated(-area.topLeft()).adjusted(-4, -4, 4, 4)
+                    .contains(QPoint(int(point.x * area.width() / 720.0), int(point.y * area.height() / 570.0))))
+                continue;
+            const QPoint onScreen(int((point.x + 0.5) * sx), int((point.y + 0.5) * sy));
+            QCOMPARE(shot.pixel(onScreen), qRgb(0, 0, 255));
+            ++sampled;
+        }
+    }
+    QVERIFY(sampled > 100);
+    const QImage fieldMap = builtInFieldMapImage();
+    for (const QPoint far : {QPoint(3, 560), QPoint(700, 20), QPoint(560, 150)}) {
+        QCOMPARE(rays.pixel(far), 0u);
+        QCOMPARE(shot.pixel(int((far.x() + 0.5) * sx), int((far.y() + 0.5) * sy)), fieldMap.pixel(far));
+    }
+
+    // Esc: the normal window, picture and all, exactly as before.
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QVERIFY(!control<QPushButton>(*form, "Button5")->isChecked());
+    QCOMPARE(form->geometry(), normalGeometry);
+    QCOMPARE(label->fontInfo().pixelSize(), labelFontSize);
+    QCOMPARE(form->grab().toImage(), normal);
+}
+
+void TestProjectorMode::f11TogglesAndTooltipsNameTheKeys()
+{
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    auto* projector = control<QPushButton>(*form, "Button5");
+    QTest::keyClick(form.get(), Qt::Key_F11);
+    QTRY_VERIFY(projector->isChecked());
+    QVERIFY(form->isFullScreen());
+    QTest::keyClick(form.get(), Qt::Key_F11);
+    QTRY_VERIFY(!projector->isChecked());
+    QVERIFY(!form->isFullScreen());
+
+    const auto keyOf = [](const char* key) { return QKeySequence(QString::fromLatin1(key)).toString(QKeySequence::NativeText); };
+    const std::pair<const char*, const char*> commands[] = {
+        {"Button5", "F11"}, {"Button6", "Ctrl+S"}, {"Button2", "F1"}, {"CheckBox1", "Ctrl+I"}, {"CheckBox2", "Ctrl+T"}};
+    for (const auto& [name, key] : commands)
+        QVERIFY2(control<QAbstractButton>(*form, name)->toolTip().contains(keyOf(key)), name);
+    QVERIFY(control<QAbstractButton>(*form, "Button6")->toolTip().contains(keyOf("Ctrl+C")));
+    QVERIFY(control<QAbstractButton>(*form, "Button6")->toolTip().contains(keyOf("Ctrl+P")));
+}
+
+QTEST_MAIN(TestProjectorMode)
+#include "tst_projector_mode.moc"

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QFont>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class ScaledStyle;
+
+/// Enlarges a form's whole layout by one factor: the position and size of every widget below the
+/// form, its size limits, the sizes in its style sheet, its own font, its frame and the pixel sizes
+/// of its style (scroll-bar thumbs, check boxes). It works on whatever widgets the form holds, so
+/// controls added to the form later scale with the rest.
+///
+/// The values at factor 1 are remembered each time the layout leaves factor 1, and factor 1 puts
+/// them back exactly. A widget that was sized to its content (a label that fits its text) is sized
+/// to its content again, so a text changed in between still fits.
+class LayoutScaler
+{
+public:
+    explicit LayoutScaler(QWidget* form);
+    ~LayoutScaler();
+    LayoutScaler(const LayoutScaler&) = delete;
+    LayoutScaler& operator=(const LayoutScaler&) = delete;
+
+    /// The layout's extent at factor 1: from the form's corner to the far edges of its controls,
+    /// plus the margin that the controls keep from the corner.
+    QSize layoutSize() const;
+
+    /// The largest factor at which the layout fits into the size.
+    qreal factorToFill(QSize size) const;
+
+    /// Lays the form out at the factor, shifted so that the layout sits in the middle of the
+    /// size; factor 1 restores the layout as it was, at the form's corner.
+    void fill(QSize size);
+    void apply(qreal factor, QPoint offset = {});
+    void restore() { apply(1.0); }
+
+    qreal factor() const { return factor_; }
+
+private:
+    struct Original
+    {
+        QPointer<QWidget> widget;
+        QRect geometry;
+        QSize minimumSize;
+        QSize maximumSize;
+        QString styleSheet;
+        QFont font;
+        bool ownFont = false;
+        bool sizedToContent = false;
+        int lineWidth = 0;
+        int midLineWidth = 0;
+    };
+
+    void remember();
+    std::vector<QWidget*> widgetsOfForm() const;
+
+    QWidget* form_; // not owned
+    std::vector<Original> originals_;
+    std::unique_ptr<ScaledStyle> style_;
+    qreal factor_ = 1.0;
+};
