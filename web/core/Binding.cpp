@@ -2,6 +2,8 @@
 // web/src/engine.js wraps them; nothing else in the page calls them.
 #include "AreaPicture.h"
 #include "BuiltInFieldMap.h"
+#include "FieldStrength.h"
+#include "RayStyle.h"
 
 #include <emscripten/emscripten.h>
 
@@ -72,5 +74,26 @@ EMSCRIPTEN_KEEPALIVE const int* bw_ray_points(int ray)
     static_assert(sizeof(sim::RecordedRay::Point) == 2 * sizeof(int), "points are read as x, y pairs");
     return bw_ray_point_count(ray) ? &area().rays()[ray].points.front().x : nullptr;
 }
+
+/// Each ray in its own colour (1) or all in the tracer's pen (0); the rays shown are redrawn.
+EMSCRIPTEN_KEEPALIVE void bw_set_colours_by_momentum(int on) { area().setColoursByMomentum(on != 0); }
+
+/// The number of rays a run traces.
+EMSCRIPTEN_KEEPALIVE int bw_ray_count_max() { return sim::kRayCount; }
+
+/// The colour of a ray as 0xRRGGBB: the tracer's pen (blue), or when the rays are told apart the colour
+/// of ray 0 (the slowest) to kRayCount - 1 (the fastest).
+EMSCRIPTEN_KEEPALIVE int bw_ray_colour(int ray, int byMomentum)
+{
+    const sim::TColor c = byMomentum && ray >= 0 && ray < sim::kRayCount ? sim::kMomentumColours[std::size_t(ray)]
+                                                                         : sim::clBlue;
+    return (sim::redOf(c) << 16) | (sim::greenOf(c) << 8) | sim::blueOf(c);
+}
+
+/// The steps between two time marks.
+EMSCRIPTEN_KEEPALIVE int bw_steps_per_time_mark() { return sim::kStepsPerTimeMark; }
+
+/// The field B at a position of the field slider, in millitesla.
+EMSCRIPTEN_KEEPALIVE double bw_field_millitesla(int field) { return sim::fieldInMillitesla(field); }
 
 } // extern "C"

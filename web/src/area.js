@@ -8,7 +8,7 @@
 
 import { FORM } from './data.js';
 
-const LABEL_FONT_FAMILIES = '"MS Sans Serif", "Liberation Sans", Arimo, Arial, "DejaVu Sans", sans-serif';
+export const LABEL_FONT_FAMILIES = '"MS Sans Serif", "Liberation Sans", Arimo, Arial, "DejaVu Sans", sans-serif';
 
 /** Shows the engine's picture on the canvas and keeps the readout label painted under the rays. */
 export function createAreaView(canvas, engine) {
@@ -28,10 +28,12 @@ export function createAreaView(canvas, engine) {
   scratch.height = labelHeight;
   const scratchContext = scratch.getContext('2d', { willReadFrequently: true });
   let labelWidth = 0;
+  // In projector mode the rays are drawn larger over the canvas, which then shows what lies under them.
+  let shown = engine.image;
 
   function show(changed) {
     if (changed.w > 0 && changed.h > 0) {
-      context.putImageData(engine.image, 0, 0, changed.x, changed.y, changed.w, changed.h);
+      context.putImageData(shown, 0, 0, changed.x, changed.y, changed.w, changed.h);
     }
   }
 
@@ -57,6 +59,12 @@ export function createAreaView(canvas, engine) {
       // For tests and drivers: where the picture shows the readout rather than the field map.
       canvas.dataset.readoutRect = `${labelX},${labelY},${width},${labelHeight}`;
       show(engine.paintBackground(labelX, labelY, span, labelHeight, pixels));
+    },
+
+    /** Shows the picture with its rays, or only what lies under them. */
+    setRaysShown(on) {
+      shown = on ? engine.image : engine.backgroundImage;
+      show({ x: 0, y: 0, w: canvas.width, h: canvas.height });
     },
 
     /** The label's rectangle in the picture, where it covers the field map. */

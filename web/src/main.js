@@ -11,6 +11,7 @@ import { parseFragment, formatFragment } from './fragment.js';
 import { fitToViewport } from './layout.js';
 import { buildInfoPage } from './infopage.js';
 import { offerOfflineUse } from './offline.js';
+import { wirePresentation } from './presentation.js';
 
 const root = document.documentElement;
 
@@ -23,7 +24,7 @@ function showMessage(text) {
 
 async function start() {
   const form = document.getElementById('form');
-  fitToViewport(form);
+  const fit = fitToViewport(form);
   const engine = await loadEngine(globalThis.createBahnwenderCore);
   const area = createAreaView(document.getElementById('area'), engine);
   const sliders = ['ScrollBar1', 'ScrollBar2', 'ScrollBar3'].map((id) => document.getElementById(id));
@@ -39,6 +40,7 @@ async function start() {
   function Button1Click() {
     const { field, spread, divergence } = positions();
     area.show(engine.trace(field, spread, divergence));
+    presentation.traced();
     root.dataset.traced = `${field},${spread},${divergence}`;
   }
 
@@ -53,6 +55,8 @@ async function start() {
     if (slider === ScrollBar2) updateReadout();
     history.replaceState(null, '', formatFragment(positions()));
   }
+
+  const presentation = wirePresentation({ form, canvas: document.getElementById('area'), area, engine, positions, fit });
 
   // The drawings of the info page are traced first; the picture then shows the bare field map.
   buildInfoPage(document.getElementById('Image2'), engine);
