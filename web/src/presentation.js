@@ -94,6 +94,7 @@ export function wirePresentation({ form, canvas, area, engine, positions, fit })
       event.preventDefault();
       control.click();
     } else if (sequence === 'Escape' && layer.options.projector) {
+      if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
       setProjector(false);
     } else if (sequence === copyKey && canCopyPictures() && !String(getSelection())) {
       event.preventDefault();

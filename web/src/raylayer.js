@@ -130,6 +130,11 @@ export function createRayLayer(canvas, area, engine) {
     context.setTransform(scale, 0, 0, height / AREA_HEIGHT, 0, 0);
     if (options.projector) paintLines(context, rays, colours(), scale);
     paintOptions(context);
+    // For tests and drivers: where the legend covers the picture.
+    if (options.coloursByMomentum) {
+      const { x, y, w, h } = legendRect(context, colours().length);
+      canvas.dataset.legendRect = `${x},${y},${w},${h}`;
+    }
   }
 
   return {

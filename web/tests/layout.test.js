@@ -32,8 +32,9 @@ for (const s of screens) {
 
     test('every control is reachable and, on touch screens, tall enough for a finger', async ({ page }) => {
       await openPage(page);
-      const controls = page.locator('input[type=range], button:visible');
-      expect(await controls.count()).toBe(5);
+      // The three sliders, Start, Info, Projektor, Bild speichern and the two check boxes' labels.
+      const controls = page.locator('input[type=range], button:visible, label.check');
+      expect(await controls.count()).toBe(9);
       for (const control of await controls.all()) {
         const box = await control.boundingBox();
         if (s.touch) expect(box.height, await control.getAttribute('id')).toBeGreaterThanOrEqual(44);
