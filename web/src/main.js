@@ -14,6 +14,7 @@ import { offerOfflineUse } from './offline.js';
 import { wirePresentation } from './presentation.js';
 
 const root = document.documentElement;
+const ADDRESS_UPDATE_DELAY_MS = 400;
 
 function showMessage(text) {
   const message = document.getElementById('message');
@@ -50,10 +51,25 @@ async function start() {
     area.setReadout(text);
   }
 
+  // The address follows the sliders a little behind: browsers limit how often a page may rewrite
+  // it (Safari: 100 times in 30 seconds), and a drag would pass that in a second.
+  let addressUpdate = 0;
+  function updateAddressSoon() {
+    if (addressUpdate) return;
+    addressUpdate = setTimeout(() => {
+      addressUpdate = 0;
+      try {
+        history.replaceState(null, '', formatFragment(positions()));
+      } catch {
+        // Refused by the browser this time; the next change tries again.
+      }
+    }, ADDRESS_UPDATE_DELAY_MS);
+  }
+
   function sliderChange(slider) {
     Button1Click();
     if (slider === ScrollBar2) updateReadout();
-    history.replaceState(null, '', formatFragment(positions()));
+    updateAddressSoon();
   }
 
   const presentation = wirePresentation({ form, canvas: document.getElementById('area'), area, engine, positions, fit });

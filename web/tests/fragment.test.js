@@ -37,8 +37,8 @@ test('moving a slider keeps the address current, and that address opens the same
   const entries = await page.evaluate(() => history.length);
   await pressOn(page, 'ScrollBar3', 'ArrowRight', 5);
   await pressOn(page, 'ScrollBar2', 'PageDown', 2);
+  await expect.poll(() => new URL(page.url()).hash).toBe('#field=2013&spread=6&divergence=5');
   const url = page.url();
-  expect(new URL(url).hash).toBe('#field=2013&spread=6&divergence=5');
   expect(await page.evaluate(() => history.length), 'no new history entries').toBe(entries);
   await page.goto('about:blank');
   await openPage(page, '', url);
@@ -56,4 +56,17 @@ test('before the first run the field map shows without rays', async ({ page }) =
     return count;
   });
   expect(blue).toBe(0);
+});
+
+test('after a burst of changes the address still follows', async ({ page }) => {
+  await openPage(page);
+  await page.evaluate(() => {
+    const slider = document.getElementById('ScrollBar3');
+    for (let n = 0; n < 250; ++n) {
+      slider.dispatchEvent(new KeyboardEvent('keydown', { key: n % 2 ? 'ArrowLeft' : 'ArrowRight', bubbles: true }));
+    }
+    slider.dispatchEvent(new KeyboardEvent('keydown', { key: 'End', bubbles: true }));
+  });
+  await expect.poll(() => new URL(page.url()).hash).toBe('#field=0&spread=0&divergence=100');
+  expect(await tracedPositions(page)).toEqual([0, 0, 100]);
 });
