@@ -23,16 +23,18 @@ void PictureView::paintArea(QPainter& painter, qreal /*layoutScale*/) const
 
 void PictureView::paintEvent(QPaintEvent* event)
 {
-    if (areaScale() != 1.0) {
-        AreaLayer::paintEvent(event);
-        return;
-    }
     // Drawn the same way as the ray overlay above it, so on a scaled screen both map every
     // picture pixel onto the same device pixels. Only the parts that need it are drawn, each
-    // rectangle on its own: a simple clip keeps the painter on its fast copy.
+    // rectangle on its own: a simple clip keeps the painter on its fast copy, or in an enlarged
+    // layout on its fast enlargement, which a transformed painter would leave for a general one
+    // that took 2.5 times as long.
     QPainter painter(this);
+    const bool enlarged = areaScale() != 1.0;
     for (const QRect& rect : event->region()) {
         painter.setClipRect(rect);
-        painter.drawImage(0, 0, picture_);
+        if (enlarged)
+            painter.drawImage(QRectF(this->rect()), picture_, QRectF(picture_.rect()));
+        else
+            painter.drawImage(0, 0, picture_);
     }
 }

@@ -264,7 +264,9 @@ void RayOverlay::paintLines(QPainter& painter, qreal layoutScale) const
     QPen pen;
     pen.setWidthF(std::max(1.0, kMinRayScreenWidth / layoutScale));
     pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
+    // The segments are short, most turns are of a pixel's step: mitres look like round joins there
+    // and cost far less, and unlike bevels keep the full width around every traced point.
+    pen.setJoinStyle(Qt::MiterJoin);
     for (std::size_t r = 0; r < lines_.size(); ++r) {
         pen.setColor(rayColour(int(r)));
         painter.setPen(pen);

@@ -1,9 +1,11 @@
 // How fast the window follows a dragged slider: every new thumb position runs the tracer into
 // the overlay and repaints the parts of the simulation area the rays left or reached.
+#include "LayoutScaler.h"
 #include "RayOverlay.h"
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -49,7 +51,13 @@ struct Drag
     int step;
     int field = 0;      // the positions of the other sliders
     int divergence = 0;
+    qreal scale = 1.0;  // of the whole layout, as in projector mode
+    bool rayOptions = false; // colours by momentum and time marks
 };
+
+// A layout twice the normal size is a little more than projector mode fills on a 1920 × 1080 screen
+// (1.58 times): the area is 1440 × 1140 screen pixels.
+constexpr qreal kProjectorScale = 2.0;
 
 // Slider steps as the user drags, from one end to the other and over again: each change runs
 // the tracer, then the event loop paints. The whole reaction of the window to one step.
@@ -58,6 +66,13 @@ void drag(benchmark::State& state, const Drag& drag)
     TForm1 form;
     control<QScrollBar>(form, "ScrollBar1")->setValue(drag.field);
     control<QScrollBar>(form, "ScrollBar3")->setValue(drag.divergence);
+    if (drag.rayOptions) {
+        control<QCheckBox>(form, "CheckBox1")->click();
+        control<QCheckBox>(form, "CheckBox2")->click();
+    }
+    LayoutScaler scaler(&form);
+    scaler.apply(drag.scale);
+    form.resize(scaler.layoutSize() * drag.scale);
     form.show();
     QCoreApplication::processEvents();
     auto* slider = control<QScrollBar>(form, drag.slider);
@@ -85,6 +100,27 @@ void BM_SpreadSliderStepHeaviest(benchmark::State& state)
     drag(state, {"ScrollBar2", 0, 300, 3, 2013, 100});
 }
 BENCHMARK(BM_SpreadSliderStepHeaviest)->Unit(benchmark::kMillisecond);
+
+// The same two drags with the layout enlarged for a projector: the field map magnified and the
+// rays drawn as lines three screen pixels wide.
+void BM_FieldSliderStepProjector(benchmark::State& state)
+{
+    drag(state, {"ScrollBar1", kDragFrom, kDragTo, 1, 0, 0, kProjectorScale});
+}
+BENCHMARK(BM_FieldSliderStepProjector)->Unit(benchmark::kMillisecond);
+
+void BM_SpreadSliderStepHeaviestProjector(benchmark::State& state)
+{
+    drag(state, {"ScrollBar2", 0, 300, 3, 2013, 100, kProjectorScale});
+}
+BENCHMARK(BM_SpreadSliderStepHeaviestProjector)->Unit(benchmark::kMillisecond);
+
+// The heaviest drag enlarged, with the rays in their colours and with time marks.
+void BM_SpreadSliderStepHeaviestProjectorMarked(benchmark::State& state)
+{
+    drag(state, {"ScrollBar2", 0, 300, 3, 2013, 100, kProjectorScale, true});
+}
+BENCHMARK(BM_SpreadSliderStepHeaviestProjectorMarked)->Unit(benchmark::kMillisecond);
 
 // The run alone, without the repaint: the tracer drawing into the overlay's image.
 void BM_StartRunWithoutRepaint(benchmark::State& state)
