@@ -28,6 +28,7 @@ export function createAreaView(canvas, engine) {
   scratch.height = labelHeight;
   const scratchContext = scratch.getContext('2d', { willReadFrequently: true });
   let labelWidth = 0;
+  let labelText = '';
   // In projector mode the rays are drawn larger over the canvas, which then shows what lies under them.
   let shown = engine.image;
 
@@ -43,6 +44,7 @@ export function createAreaView(canvas, engine) {
 
     /** Paints the readout's text into the picture, under the rays. */
     setReadout(text) {
+      labelText = text;
       scratchContext.putImageData(new ImageData(fieldMapBand.slice(), bandWidth, labelHeight), 0, 0);
       scratchContext.font = `${label.fontPx}px ${LABEL_FONT_FAMILIES}`;
       // A label sizes itself to its text.
@@ -65,6 +67,21 @@ export function createAreaView(canvas, engine) {
     setRaysShown(on) {
       shown = on ? engine.image : engine.backgroundImage;
       show({ x: 0, y: 0, w: canvas.width, h: canvas.height });
+    },
+
+    /**
+     * Paints the readout as it lies in the picture, into a context that draws in area pixels at a
+     * larger resolution, so that its text is sharp where the picture is enlarged.
+     */
+    paintReadout(target) {
+      target.save();
+      target.font = `${label.fontPx}px ${LABEL_FONT_FAMILIES}`;
+      target.fillStyle = label.background;
+      target.fillRect(labelX, labelY, labelWidth, labelHeight);
+      target.fillStyle = label.ink;
+      target.textBaseline = 'middle';
+      target.fillText(labelText, labelX, labelY + labelHeight / 2);
+      target.restore();
     },
 
     /** The label's rectangle in the picture, where it covers the field map. */

@@ -34,7 +34,7 @@ export function wirePresentation({ form, canvas, area, engine, positions, fit })
   const root = document.documentElement;
   const [CheckBox1, CheckBox2, Button5, Button6, Button2] = ['CheckBox1', 'CheckBox2', 'Button5', 'Button6', 'Button2']
     .map((id) => document.getElementById(id));
-  const layer = createRayLayer(document.getElementById('rays'), canvas, engine);
+  const layer = createRayLayer(document.getElementById('rays'), canvas, engine, (context) => area.paintReadout(context));
 
   CheckBox1.addEventListener('change', () => {
     area.show(engine.setColoursByMomentum(CheckBox1.checked));
@@ -103,6 +103,9 @@ export function wirePresentation({ form, canvas, area, engine, positions, fit })
   });
 
   return {
+    /** After every run. */
     traced: () => layer.traced(),
+    /** After the readout changed. */
+    readoutChanged: () => layer.redraw(),
   };
 }

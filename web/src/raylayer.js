@@ -93,9 +93,10 @@ function paintLines(context, rays, colours, devicePixelsPerAreaPixel) {
 
 /**
  * The layer over the area's canvas. `area` is the canvas it covers, whose size on the screen it
- * takes at the screen's resolution.
+ * takes at the screen's resolution; `paintUnderRays(context)` paints, in projector mode, what lies
+ * under the rays and should be sharp too (the readout).
  */
-export function createRayLayer(canvas, area, engine) {
+export function createRayLayer(canvas, area, engine, paintUnderRays) {
   const context = canvas.getContext('2d');
   const stepsPerMark = engine.stepsPerTimeMark();
   const options = { coloursByMomentum: false, timeMarks: false, projector: false };
@@ -128,7 +129,10 @@ export function createRayLayer(canvas, area, engine) {
     context.setTransform(1, 0, 0, 1, 0, 0);
     context.clearRect(0, 0, width, height);
     context.setTransform(scale, 0, 0, height / AREA_HEIGHT, 0, 0);
-    if (options.projector) paintLines(context, rays, colours(), scale);
+    if (options.projector) {
+      paintUnderRays(context);
+      paintLines(context, rays, colours(), scale);
+    }
     paintOptions(context);
     // For tests and drivers: where the legend covers the picture.
     if (options.coloursByMomentum) {
