@@ -90,6 +90,11 @@ test.describe('Bild speichern', () => {
         expect(added.filter((p) => !nearMark(p))).toEqual([]);
       }
 
+      // Switched off again, the options leave exactly the tracer's picture and no layer over it.
+      for (const id of d.options) await page.click(`#${id}`);
+      await expectCanvasLikeTracer(page, d.positions);
+      expect(await page.locator('#rays').isHidden()).toBe(true);
+
       // The caption strip: white at its top, with text in it.
       const strip = png.data.subarray(AREA.width * AREA.height * 4);
       expect([...strip.subarray(0, AREA.width * 4)].every((v) => v === 255)).toBe(true);
