@@ -34,10 +34,12 @@ public:
     /// The largest factor at which the layout fits into the size.
     qreal factorToFill(QSize size) const;
 
-    /// Lays the form out at the factor, shifted so that the layout sits in the middle of the
-    /// size; factor 1 restores the layout as it was, at the form's corner.
+    /// Lays the form out at the largest factor that fits into the size, in the middle of it.
     void fill(QSize size);
+    /// Lays the form out at the factor, shifted by the offset; factor 1 restores the layout as it
+    /// was, at the form's corner.
     void apply(qreal factor, QPoint offset = {});
+    /// The layout at factor 1 again, exactly as it was.
     void restore() { apply(1.0); }
 
     qreal factor() const { return factor_; }

@@ -202,12 +202,13 @@ QImage TForm1::areaPicture() const
 
 QString TForm1::captionText() const
 {
+    // Positions as the sliders count them, without thousands separators; B in the locale's format.
     const int field = ui->ScrollBar1->value();
     const QLocale locale;
     return Texts::text("picture.caption")
-        .arg(ui->Label1->text(), locale.toString(field),
+        .arg(ui->Label1->text(), QString::number(field),
              locale.toString(sim::fieldInMillitesla(field), 'f', kFieldDecimals), ui->Label2->text(),
-             locale.toString(ui->ScrollBar2->value()), ui->Label3->text(), locale.toString(ui->ScrollBar3->value()),
+             QString::number(ui->ScrollBar2->value()), ui->Label3->text(), QString::number(ui->ScrollBar3->value()),
              windowTitle(), locale.toString(QDate::currentDate(), QLocale::ShortFormat));
 }
 

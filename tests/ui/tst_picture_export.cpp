@@ -103,7 +103,7 @@ void TestPictureExport::ctrlSSavesAreaWithCaption()
     QCOMPARE(strip.pixel(0, 0), qRgb(255, 255, 255));
     const QString caption = form->captionText();
     const QLocale locale;
-    for (const QString& part : {locale.toString(positions.field), locale.toString(positions.spread),
+    for (const QString& part : {QStringLiteral(": %1 ").arg(positions.field), QStringLiteral(": %1").arg(positions.spread),
                                 locale.toString(sim::fieldInMillitesla(positions.field), 'f', 1),
                                 locale.toString(QDate::currentDate(), QLocale::ShortFormat)})
         QVERIFY2(caption.contains(part), qPrintable(caption));
