@@ -18,12 +18,12 @@ function fill(template, values) {
 
 /** What the picture says under the area, for these positions ({ field, spread, divergence }). */
 export function captionText({ field, spread, divergence }, fieldMillitesla, locale, date = new Date()) {
-  const whole = new Intl.NumberFormat(locale);
+  // Positions as the sliders count them, without thousands separators; B in the locale's format.
   const tesla = new Intl.NumberFormat(locale, { minimumFractionDigits: 1, maximumFractionDigits: 1 });
   const day = new Intl.DateTimeFormat(locale, { dateStyle: 'short' });
   return fill(TEXTS.picture.caption, [
-    FORM.Label1.text, whole.format(field), tesla.format(fieldMillitesla), FORM.Label2.text, whole.format(spread),
-    FORM.Label3.text, whole.format(divergence), FORM.Form1.title, day.format(date),
+    FORM.Label1.text, String(field), tesla.format(fieldMillitesla), FORM.Label2.text, String(spread),
+    FORM.Label3.text, String(divergence), FORM.Form1.title, day.format(date),
   ]);
 }
 

@@ -117,7 +117,8 @@ test.describe('Bild speichern', () => {
     });
     expect(printout.w).toBe(AREA.width);
     expect(printout.h).toBeGreaterThan(AREA.height);
-    expect(printout.label).toContain('2');
+    // The positions as the sliders count them, B in millitesla, the program and the date below.
+    expect(printout.label).toMatch(/^Magnetfeld B: 2013 \(B = 145[.,]3 mT\) .*: 300 .*: 100\n90°- Bahnwender, \S+$/);
   });
 });
 
