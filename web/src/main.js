@@ -12,6 +12,7 @@ import { fitToViewport } from './layout.js';
 import { buildInfoPage } from './infopage.js';
 import { offerOfflineUse } from './offline.js';
 import { wireInstruments } from './instruments.js';
+import { wirePresentation } from './presentation.js';
 
 const root = document.documentElement;
 const ADDRESS_UPDATE_DELAY_MS = 400;
@@ -25,7 +26,7 @@ function showMessage(text) {
 
 async function start() {
   const form = document.getElementById('form');
-  fitToViewport(form);
+  const fit = fitToViewport(form);
   const engine = await loadEngine(globalThis.createBahnwenderCore);
   const area = createAreaView(document.getElementById('area'), engine);
   const sliders = ['ScrollBar1', 'ScrollBar2', 'ScrollBar3'].map((id) => document.getElementById(id));
@@ -43,6 +44,7 @@ async function start() {
   function Button1Click() {
     const { field, spread, divergence } = positions();
     area.show(engine.trace(field, spread, divergence));
+    presentation.traced();
     updateInstruments();
     root.dataset.traced = `${field},${spread},${divergence}`;
   }
@@ -51,6 +53,7 @@ async function start() {
     const text = readoutText(Number(ScrollBar2.value), engine.speedSpread(), navigator.language);
     readout.textContent = text;
     area.setReadout(text);
+    presentation.readoutChanged();
   }
 
   // The address follows the sliders a little behind: browsers limit how often a page may rewrite
@@ -74,6 +77,8 @@ async function start() {
     updateAddressSoon();
   }
 
+  const presentation = wirePresentation({ form, canvas: document.getElementById('area'), area, engine, positions, fit });
+
   // The drawings of the info page are traced first; the picture then shows the bare field map.
   buildInfoPage(document.getElementById('Image2'), engine, navigator.language);
   area.show({ x: 0, y: 0, w: engine.image.width, h: engine.image.height });
@@ -81,7 +86,7 @@ async function start() {
 
   const controls = new Map(sliders.map((s) => [s, wireSlider(s, sliderChange)]));
   Button1.addEventListener('click', Button1Click);
-  const covered = ['Panel1', 'Panel2', 'Panel1Instruments'].map((id) => document.getElementById(id));
+  const covered = ['Panel1', 'Panel2', 'Panel1Instruments', 'Panel2Commands'].map((id) => document.getElementById(id));
   Button2.addEventListener('click', () => {
     Panel3.hidden = false;
     // What the page covers can be reached neither by the mouse nor by Tab.
