@@ -13,6 +13,7 @@ import { buildInfoPage } from './infopage.js';
 import { offerOfflineUse } from './offline.js';
 import { wireInstruments } from './instruments.js';
 import { wirePresentation } from './presentation.js';
+import { pageLocale } from './locale.js';
 
 const root = document.documentElement;
 const ADDRESS_UPDATE_DELAY_MS = 400;
@@ -27,6 +28,7 @@ function showMessage(text) {
 async function start() {
   const form = document.getElementById('form');
   const fit = fitToViewport(form);
+  const locale = pageLocale();
   const engine = await loadEngine(globalThis.createBahnwenderCore);
   const area = createAreaView(document.getElementById('area'), engine);
   const sliders = ['ScrollBar1', 'ScrollBar2', 'ScrollBar3'].map((id) => document.getElementById(id));
@@ -50,7 +52,7 @@ async function start() {
   }
 
   function updateReadout() {
-    const text = readoutText(Number(ScrollBar2.value), engine.speedSpread(), navigator.language);
+    const text = readoutText(Number(ScrollBar2.value), engine.speedSpread(), locale);
     readout.textContent = text;
     area.setReadout(text);
     presentation.readoutChanged();
@@ -77,10 +79,10 @@ async function start() {
     updateAddressSoon();
   }
 
-  const presentation = wirePresentation({ form, canvas: document.getElementById('area'), area, engine, positions, fit });
+  const presentation = wirePresentation({ form, canvas: document.getElementById('area'), area, engine, positions, fit, locale });
 
   // The drawings of the info page are traced first; the picture then shows the bare field map.
-  buildInfoPage(document.getElementById('Image2'), engine, navigator.language);
+  buildInfoPage(document.getElementById('Image2'), engine, locale);
   area.show({ x: 0, y: 0, w: engine.image.width, h: engine.image.height });
   area.setReadout(readout.textContent);
 
@@ -120,7 +122,7 @@ async function start() {
       applySetting(wanted);
       updateAddressSoon();
     },
-    locale: navigator.language,
+    locale,
   });
 
   const ranges = Object.fromEntries(sliders.map((s) => [s.dataset.key, { min: Number(s.min), max: Number(s.max) }]));

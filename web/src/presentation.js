@@ -28,9 +28,10 @@ function showShortcut(control, extraLines = []) {
 
 /**
  * Wires the controls. `positions()` gives the sliders' positions; `fit()` fits the form to the
- * window anew. Returns what the page calls after every run.
+ * window anew; `locale` is the language of the caption's numbers and date. Returns what the page
+ * calls after every run.
  */
-export function wirePresentation({ form, canvas, area, engine, positions, fit }) {
+export function wirePresentation({ form, canvas, area, engine, positions, fit, locale }) {
   const root = document.documentElement;
   const [CheckBox4, CheckBox5, Button8, Button9, Button2] = ['CheckBox4', 'CheckBox5', 'Button8', 'Button9', 'Button2']
     .map((id) => document.getElementById(id));
@@ -69,7 +70,7 @@ export function wirePresentation({ form, canvas, area, engine, positions, fit })
 
   function pictureWithCaption(target = document.createElement('canvas')) {
     const at = positions();
-    const caption = captionText(at, engine.fieldMillitesla(at.field), navigator.language);
+    const caption = captionText(at, engine.fieldMillitesla(at.field), locale);
     target.setAttribute('aria-label', caption);
     return drawPictureWithCaption(target, engine.image, layer.paintOptions, caption);
   }
