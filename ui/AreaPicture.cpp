@@ -2,6 +2,7 @@
 
 #include "AreaLayer.h"
 #include "FieldMap.h"
+#include "PictureLayout.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -13,9 +14,8 @@ namespace AreaPicture {
 
 namespace {
 
-// The caption: black on white in the layout's small font, wrapped to the picture's width.
-constexpr int kCaptionPixelSize = 12;
-constexpr int kCaptionPadding = 6;
+using PictureLayout::kCaptionPadding;
+using PictureLayout::kCaptionPixelSize;
 const char* const kCaptionFont = "MS Sans Serif";
 constexpr int kCaptionFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 

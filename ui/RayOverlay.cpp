@@ -1,6 +1,8 @@
 #include "RayOverlay.h"
 
 #include "FieldMap.h"
+#include "PictureLayout.h"
+#include "RayStyle.h"
 #include "RayTracer.h"
 #include "Texts.h"
 
@@ -9,7 +11,6 @@
 #include <QPaintEvent>
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -18,29 +19,12 @@ namespace {
 // paint but more rectangles to schedule, paint and flush, which costs more: 16 and 8 were slower.
 constexpr int kTileSize = 32;
 
-// In an enlarged layout a ray is drawn at least this many screen pixels wide, so that it can be
-// seen from the back of a classroom.
-constexpr qreal kMinRayScreenWidth = 3.0;
-// Radius of a time mark, in area pixels.
-constexpr qreal kTimeMarkRadius = 2.5;
+using namespace PictureLayout;
+
 // How far ink may reach beyond the pixels a ray passes through, in area pixels: the time marks and
 // the wider, smoothed lines of an enlarged layout.
 constexpr qreal kInkMargin = kTimeMarkRadius + 1.5;
-
-// The colours of the rays from the slowest electron to the fastest: five of Paul Tol's "muted"
-// scheme (indigo, green, purple, rose, wine), made to be told apart with the common forms of colour
-// blindness. Contrast against white 12.2, 5.7, 5.3, 3.7 and 8.7; against the magnet's grey
-// RGB(184, 184, 184) 6.1, 2.9, 2.6, 1.8 and 4.4.
-constexpr std::array<QRgb, sim::kRayCount> kMomentumColours = {0x332288, 0x117733, 0xAA4499, 0xCC6677, 0x882255};
-
-// The legend: a white box in the bottom-left corner of the area, where no ray passes.
-constexpr int kLegendMargin = 8;
-constexpr int kLegendPixelSize = 12;
-constexpr int kLegendPadding = 5;
-constexpr int kSwatchLength = 14;
-constexpr int kSwatchGap = 3;
-constexpr int kSwatchWidth = 3;
-const QColor kLegendFrame(0x40, 0x40, 0x40);
+const QColor kLegendFrame(kLegendFrameGrey, kLegendFrameGrey, kLegendFrameGrey);
 const char* const kLegendFont = "MS Sans Serif";
 
 QFont legendFont()
@@ -69,7 +53,7 @@ RayOverlay::RayOverlay(QWidget* parent)
 
 QColor RayOverlay::momentumColour(int ray)
 {
-    return QColor::fromRgb(kMomentumColours[std::size_t(std::clamp(ray, 0, sim::kRayCount - 1))]);
+    return colourOf(sim::kMomentumColours[std::size_t(std::clamp(ray, 0, sim::kRayCount - 1))]);
 }
 
 QColor RayOverlay::rayColour(int ray) const
@@ -307,7 +291,7 @@ void RayOverlay::paintTimeMarks(QPainter& painter) const
     for (std::size_t r = 0; r < rays.size(); ++r) {
         painter.setBrush(rayColour(int(r)));
         const auto& points = rays[r].points;
-        for (std::size_t step = kStepsPerTimeMark; step < points.size(); step += kStepsPerTimeMark) {
+        for (std::size_t step = sim::kStepsPerTimeMark; step < points.size(); step += sim::kStepsPerTimeMark) {
             const auto& point = points[step];
             if (point.x >= 0 && point.x < sim::kAreaWidth && point.y >= 0 && point.y < sim::kAreaHeight)
                 painter.drawEllipse(QPointF(point.x + 0.5, point.y + 0.5), kTimeMarkRadius, kTimeMarkRadius);

@@ -4,6 +4,7 @@
 #include "DrawingTarget.h"
 #include "RayImage.h"
 #include "RayRecorder.h"
+#include "RayStyle.h"
 
 #include <QColor>
 #include <QPolygonF>
@@ -30,8 +31,8 @@ class RayOverlay : public AreaLayer, public sim::DrawingTarget
     Q_OBJECT
 
 public:
-    /// The steps between two time marks: the electrons move for equal times between them.
-    static constexpr int kStepsPerTimeMark = 50;
+    /// The steps between two time marks, shared with the browser edition.
+    static constexpr int kStepsPerTimeMark = sim::kStepsPerTimeMark;
 
     explicit RayOverlay(QWidget* parent = nullptr);
 

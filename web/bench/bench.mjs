@@ -10,7 +10,10 @@
 //   of batches of steps on the field slider at the heaviest setting;
 // - from opening the file to the first picture on the canvas, median of several openings;
 // - a drag over the whole field slider: whether every input event was traced and drawn before
-//   the next frame.
+//   the next frame;
+// - one slider step in projector mode at 1920 × 1080 with "Farben nach Impuls" and "Zeitmarken":
+//   run, readout and the rays drawn anew from the traced points at the screen's size, and the
+//   frames of a drag there.
 import { chromium } from 'playwright-core';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -104,5 +107,42 @@ console.log(`drag over the field slider: ${drag.inputs} input events, ${drag.tra
 const late = drag.handler.filter((t) => t > drag.medianFrameGap).length;
 console.log(`${drag.inputs === drag.traced ? 'every' : 'NOT every'} input event was traced and drawn; ` +
   `${late} of ${drag.handler.length} took longer than one frame`);
+
+// Projector mode on a 1920 × 1080 screen, with both ray options.
+await page.setViewportSize({ width: 1920, height: 1080 });
+await open('#field=2013&spread=300&divergence=100');
+await page.click('#Button5');
+await page.click('#CheckBox1');
+await page.click('#CheckBox2');
+const projectorBatches = await page.evaluate(({ batches, steps }) => {
+  const slider = document.getElementById('ScrollBar1');
+  const step = (s) => slider.dispatchEvent(new KeyboardEvent('keydown', { key: s & 1 ? 'ArrowLeft' : 'ArrowRight', bubbles: true, cancelable: true }));
+  for (let s = 0; s < 200; ++s) step(s);
+  const times = [];
+  for (let b = 0; b < batches; ++b) {
+    const start = performance.now();
+    for (let s = 0; s < steps; ++s) step(s);
+    times.push((performance.now() - start) / steps);
+  }
+  return times;
+}, { batches: BATCHES, steps: RUNS_PER_BATCH });
+console.log(`projector mode at 1920 × 1080 with colours and time marks, one slider step, handler to drawn layer: median ${ms(median(projectorBatches))}`);
+// Frames while stepping once per frame: the layer's raster work happens when the frame is made.
+const projectorFrames = await page.evaluate(() => new Promise((resolve) => {
+  const slider = document.getElementById('ScrollBar1');
+  const gaps = [];
+  let last = 0;
+  let n = 0;
+  const frame = (t) => {
+    if (last) gaps.push(t - last);
+    last = t;
+    slider.dispatchEvent(new KeyboardEvent('keydown', { key: n & 1 ? 'ArrowLeft' : 'ArrowRight', bubbles: true, cancelable: true }));
+    if (++n < 240) requestAnimationFrame(frame);
+    else resolve(gaps.sort((a, b) => a - b));
+  };
+  requestAnimationFrame(frame);
+}));
+console.log(`projector mode, one step per frame over 240 frames: frame interval median ${ms(projectorFrames[projectorFrames.length >> 1])}, ` +
+  `95th percentile ${ms(projectorFrames[Math.floor(projectorFrames.length * 0.95)])}`);
 
 await browser.close();

@@ -68,7 +68,8 @@ AreaPicture::AreaPicture(const sim::FieldMap& fieldMap)
     , rayLayer_(background_.size(), 0u)
     , picture_(background_.size())
     , raster_(rayLayer_.data(), sim::kAreaWidth, sim::kAreaHeight, sim::kAreaWidth, 0u)
-    , recorder_(&raster_)
+    , pen_(raster_)
+    , recorder_(&pen_)
 {
     for (int y = 0; y < sim::kAreaHeight; ++y)
         for (int x = 0; x < sim::kAreaWidth; ++x)
@@ -92,6 +93,53 @@ void AreaPicture::clearRays()
     compose(rayBounds_);
     rayBounds_ = {};
 }
+
+void AreaPicture::setColoursByMomentum(bool on)
+{
+    if (on == pen_.coloursByMomentum)
+        return;
+    pen_.coloursByMomentum = on;
+    pen_.redraw(recorder_.rays());
+    compose(rayBounds_);
+}
+
+void AreaPicture::Pen::redraw(const std::vector<sim::RecordedRay>& rays)
+{
+    Refresh();
+    SetPen(width_, colour_);
+    for (const sim::RecordedRay& ray : rays) {
+        if (ray.points.empty())
+            continue;
+        MoveTo(ray.points.front().x, ray.points.front().y);
+        for (std::size_t i = 1; i < ray.points.size(); ++i)
+            LineTo(ray.points[i].x, ray.points[i].y);
+    }
+}
+
+void AreaPicture::Pen::Refresh()
+{
+    ray_ = -1;
+    target_.Refresh();
+}
+
+void AreaPicture::Pen::SetPen(int width, sim::TColor colour)
+{
+    width_ = width;
+    colour_ = colour;
+    target_.SetPen(width, colour);
+}
+
+void AreaPicture::Pen::MoveTo(int x, int y)
+{
+    ++ray_;
+    if (coloursByMomentum && ray_ < sim::kRayCount)
+        target_.SetPen(width_, sim::kMomentumColours[std::size_t(ray_)]);
+    else
+        target_.SetPen(width_, colour_);
+    target_.MoveTo(x, y);
+}
+
+void AreaPicture::Pen::LineTo(int x, int y) { target_.LineTo(x, y); }
 
 void AreaPicture::compose(Rect area)
 {

@@ -4,6 +4,7 @@
 #include "FieldMask.h"
 #include "RasterTarget.h"
 #include "RayRecorder.h"
+#include "RayStyle.h"
 #include "RayTracer.h"
 
 #include <cstdint>
@@ -38,6 +39,9 @@ public:
     void trace(const sim::SliderPositions& positions);
     /// Takes the rays away, so that the background shows alone.
     void clearRays();
+    /// Draws each ray in its own colour, slowest first (sim::kMomentumColours), or all in the
+    /// tracer's pen; redraws the rays now shown.
+    void setColoursByMomentum(bool on);
 
     /// The background's pixels, which the page may change; compose() must follow a change.
     std::uint32_t* background() { return background_.data(); }
@@ -55,6 +59,28 @@ public:
     const std::optional<sim::SliderPositions>& tracedPositions() const { return tracedPositions_; }
 
 private:
+    /// Passes the tracer's drawing on to the raster, with the pen of each ray's colour when the
+    /// rays are told apart.
+    class Pen final : public sim::DrawingTarget
+    {
+    public:
+        explicit Pen(sim::DrawingTarget& target) : target_(target) {}
+        bool coloursByMomentum = false;
+        /// Draws the recorded rays once more.
+        void redraw(const std::vector<sim::RecordedRay>& rays);
+
+        void Refresh() override;
+        void SetPen(int width, sim::TColor colour) override;
+        void MoveTo(int x, int y) override;
+        void LineTo(int x, int y) override;
+
+    private:
+        sim::DrawingTarget& target_;
+        int width_ = 1;
+        sim::TColor colour_ = sim::clBlue;
+        int ray_ = -1; // the ray being drawn, from 0
+    };
+
     void markChanged(Rect area);
 
     const sim::FieldMap& fieldMap_;
@@ -63,6 +89,7 @@ private:
     std::vector<std::uint32_t> rayLayer_; // 0 where no ray is, an opaque ARGB pixel where one is
     std::vector<std::uint32_t> picture_;
     sim::RasterTarget raster_;
+    Pen pen_;
     sim::RayRecorder recorder_;
     sim::TraceQuantities quantities_;
     std::optional<sim::SliderPositions> tracedPositions_;

@@ -3,6 +3,7 @@
 #include "AreaPicture.h"
 #include "BuiltInFieldMap.h"
 #include "Measurements.h"
+#include "RayStyle.h"
 
 #include <emscripten/emscripten.h>
 
@@ -152,5 +153,23 @@ EMSCRIPTEN_KEEPALIVE double bw_middle_radius_mm(int field) { return orNone(sim::
 EMSCRIPTEN_KEEPALIVE int bw_first_screen_row() { return sim::kFirstScreenRow; }
 EMSCRIPTEN_KEEPALIVE int bw_last_screen_row() { return sim::kLastScreenRow; }
 EMSCRIPTEN_KEEPALIVE int bw_default_screen_row() { return sim::kDefaultScreenRow; }
+
+/// Each ray in its own colour (1) or all in the tracer's pen (0); the rays shown are redrawn.
+EMSCRIPTEN_KEEPALIVE void bw_set_colours_by_momentum(int on) { area().setColoursByMomentum(on != 0); }
+
+/// The number of rays a run traces.
+EMSCRIPTEN_KEEPALIVE int bw_ray_count_max() { return sim::kRayCount; }
+
+/// The colour of a ray as 0xRRGGBB: the tracer's pen (blue), or when the rays are told apart the colour
+/// of ray 0 (the slowest) to kRayCount - 1 (the fastest).
+EMSCRIPTEN_KEEPALIVE int bw_ray_colour(int ray, int byMomentum)
+{
+    const sim::TColor c = byMomentum && ray >= 0 && ray < sim::kRayCount ? sim::kMomentumColours[std::size_t(ray)]
+                                                                         : sim::clBlue;
+    return (sim::redOf(c) << 16) | (sim::greenOf(c) << 8) | sim::blueOf(c);
+}
+
+/// The steps between two time marks.
+EMSCRIPTEN_KEEPALIVE int bw_steps_per_time_mark() { return sim::kStepsPerTimeMark; }
 
 } // extern "C"

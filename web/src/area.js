@@ -8,7 +8,7 @@
 
 import { FORM } from './data.js';
 
-const LABEL_FONT_FAMILIES = '"MS Sans Serif", "Liberation Sans", Arimo, Arial, "DejaVu Sans", sans-serif';
+export const LABEL_FONT_FAMILIES = '"MS Sans Serif", "Liberation Sans", Arimo, Arial, "DejaVu Sans", sans-serif';
 
 /** Shows the engine's picture on the canvas and keeps the readout label painted under the rays. */
 export function createAreaView(canvas, engine) {
@@ -31,10 +31,12 @@ export function createAreaView(canvas, engine) {
   scratch.height = labelHeight;
   const scratchContext = scratch.getContext('2d', { willReadFrequently: true });
   let labelWidth = 0;
+  // In projector mode the rays are drawn larger over the canvas, which then shows what lies under them.
+  let shown = engine.image;
 
   function show(changed) {
     if (changed.w > 0 && changed.h > 0) {
-      context.putImageData(engine.image, 0, 0, changed.x, changed.y, changed.w, changed.h);
+      context.putImageData(shown, 0, 0, changed.x, changed.y, changed.w, changed.h);
     }
   }
 
@@ -81,6 +83,27 @@ export function createAreaView(canvas, engine) {
       show(engine.paintBackground(0, 0, canvas.width, canvas.height, pixels));
       labelWidth = bandWidth; // the label is painted anew over the whole band
       setReadout(readoutText);
+    },
+
+    /** Shows the picture with its rays, or only what lies under them. */
+    setRaysShown(on) {
+      shown = on ? engine.image : engine.backgroundImage;
+      show({ x: 0, y: 0, w: canvas.width, h: canvas.height });
+    },
+
+    /**
+     * Paints the readout as it lies in the picture, into a context that draws in area pixels at a
+     * larger resolution, so that its text is sharp where the picture is enlarged.
+     */
+    paintReadout(target) {
+      target.save();
+      target.font = `${label.fontPx}px ${LABEL_FONT_FAMILIES}`;
+      target.fillStyle = label.background;
+      target.fillRect(labelX, labelY, labelWidth, labelHeight);
+      target.fillStyle = label.ink;
+      target.textBaseline = 'middle';
+      target.fillText(readoutText, labelX, labelY + labelHeight / 2);
+      target.restore();
     },
 
     /** The label's rectangle in the picture, where it covers the field map. */

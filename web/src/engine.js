@@ -41,6 +41,9 @@ export async function loadEngine(createCore) {
      */
     image: typeof ImageData === 'function' ? new ImageData(pixels, AREA_WIDTH, AREA_HEIGHT) : null,
 
+    /** The background alone, without the rays, in the same way; updated in place. */
+    backgroundImage: typeof ImageData === 'function' ? new ImageData(background, AREA_WIDTH, AREA_HEIGHT) : null,
+
     /** Traces the five rays; returns the rectangle of pixels that changed. */
     trace(field, spread, divergence) {
       core._bw_trace(field, spread, divergence);
@@ -74,6 +77,34 @@ export async function loadEngine(createCore) {
     clearRays() {
       core._bw_clear_rays();
       return takeChanged();
+    },
+
+    /** Each ray in its own colour, slowest first, or all in blue; returns the rectangle of pixels that changed. */
+    setColoursByMomentum(on) {
+      core._bw_set_colours_by_momentum(on ? 1 : 0);
+      return takeChanged();
+    },
+
+    /**
+     * The colours of the rays as "#rrggbb", from the slowest to the fastest: all the tracer's pen,
+     * or each its own when byMomentum.
+     */
+    rayColours(byMomentum) {
+      const colours = [];
+      for (let r = 0; r < core._bw_ray_count_max(); ++r) {
+        colours.push(`#${core._bw_ray_colour(r, byMomentum ? 1 : 0).toString(16).padStart(6, '0')}`);
+      }
+      return colours;
+    },
+
+    /** The steps between two time marks. */
+    stepsPerTimeMark() {
+      return core._bw_steps_per_time_mark();
+    },
+
+    /** The field B at a position of the field slider, in millitesla. */
+    fieldMillitesla(field) {
+      return core._bw_field_milli_tesla(field);
     },
 
     /** The speed spread s of the latest run. */

@@ -16,14 +16,19 @@ export function sharpScale(fitted, devicePixelRatio) {
   return snapped / fitted >= WHOLE_FACTOR_MIN_SHARE ? snapped : fitted;
 }
 
-/** Fits the form into the window now and whenever the window changes size. */
+/**
+ * Fits the form into the window now and whenever the window changes size; returns the function
+ * that fits it, for a change of mode. In projector mode the form fills the screen exactly: the
+ * rays are drawn at the screen's resolution there, so a whole factor gains nothing.
+ */
 export function fitToViewport(form) {
   const [width, height] = FORM_EXTENT;
   function fit() {
     const viewport = window.visualViewport;
     const availableWidth = document.documentElement.clientWidth;
     const availableHeight = viewport ? Math.min(viewport.height, window.innerHeight) : window.innerHeight;
-    const scale = sharpScale(Math.min(availableWidth / width, availableHeight / height), window.devicePixelRatio || 1);
+    const fitted = Math.min(availableWidth / width, availableHeight / height);
+    const scale = form.classList.contains('projector') ? fitted : sharpScale(fitted, window.devicePixelRatio || 1);
     const style = document.documentElement.style;
     style.setProperty('--scale', String(scale));
     form.style.setProperty('--scale', String(scale));
@@ -35,4 +40,5 @@ export function fitToViewport(form) {
   matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener?.('change', fit);
   if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
   fit();
+  return fit;
 }

@@ -12,6 +12,8 @@ import { fitToViewport } from './layout.js';
 import { buildInfoPage } from './infopage.js';
 import { offerOfflineUse } from './offline.js';
 import { wireInstruments } from './instruments.js';
+import { wirePresentation } from './presentation.js';
+import { pageLocale } from './locale.js';
 
 const root = document.documentElement;
 const ADDRESS_UPDATE_DELAY_MS = 400;
@@ -25,7 +27,8 @@ function showMessage(text) {
 
 async function start() {
   const form = document.getElementById('form');
-  fitToViewport(form);
+  const fit = fitToViewport(form);
+  const locale = pageLocale();
   const engine = await loadEngine(globalThis.createBahnwenderCore);
   const area = createAreaView(document.getElementById('area'), engine);
   const sliders = ['ScrollBar1', 'ScrollBar2', 'ScrollBar3'].map((id) => document.getElementById(id));
@@ -43,14 +46,16 @@ async function start() {
   function Button1Click() {
     const { field, spread, divergence } = positions();
     area.show(engine.trace(field, spread, divergence));
+    presentation.traced();
     updateInstruments();
     root.dataset.traced = `${field},${spread},${divergence}`;
   }
 
   function updateReadout() {
-    const text = readoutText(Number(ScrollBar2.value), engine.speedSpread(), navigator.language);
+    const text = readoutText(Number(ScrollBar2.value), engine.speedSpread(), locale);
     readout.textContent = text;
     area.setReadout(text);
+    presentation.readoutChanged();
   }
 
   // The address follows the sliders a little behind: browsers limit how often a page may rewrite
@@ -74,14 +79,16 @@ async function start() {
     updateAddressSoon();
   }
 
+  const presentation = wirePresentation({ form, canvas: document.getElementById('area'), area, engine, positions, fit, locale });
+
   // The drawings of the info page are traced first; the picture then shows the bare field map.
-  buildInfoPage(document.getElementById('Image2'), engine, navigator.language);
+  buildInfoPage(document.getElementById('Image2'), engine, locale);
   area.show({ x: 0, y: 0, w: engine.image.width, h: engine.image.height });
   area.setReadout(readout.textContent);
 
   const controls = new Map(sliders.map((s) => [s, wireSlider(s, sliderChange)]));
   Button1.addEventListener('click', Button1Click);
-  const covered = ['Panel1', 'Panel2', 'Panel1Instruments'].map((id) => document.getElementById(id));
+  const covered = ['Panel1', 'Panel2', 'Panel1Instruments', 'Panel2Commands'].map((id) => document.getElementById(id));
   Button2.addEventListener('click', () => {
     Panel3.hidden = false;
     // What the page covers can be reached neither by the mouse nor by Tab.
@@ -115,7 +122,7 @@ async function start() {
       applySetting(wanted);
       updateAddressSoon();
     },
-    locale: navigator.language,
+    locale,
   });
 
   const ranges = Object.fromEntries(sliders.map((s) => [s.dataset.key, { min: Number(s.min), max: Number(s.max) }]));

@@ -4,6 +4,7 @@
 
 import { INSTRUMENTS, TEXTS } from './data.js';
 import { dispersionPercent } from './readout.js';
+import { fill } from './fill.js';
 
 const DECIMALS = INSTRUMENTS.decimals;
 const TEXT = TEXTS.measure;
@@ -17,10 +18,6 @@ export function formatNumber(value, decimals, locale) {
     maximumFractionDigits: decimals,
     useGrouping: false,
   }).format(value);
-}
-
-function fill(format, ...numbers) {
-  return numbers.reduce((text, number, n) => text.replace(`%${n + 1}`, number), format);
 }
 
 /** What the three slider labels show under their captions: B, the speed dispersion, the half opening. */

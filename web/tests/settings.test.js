@@ -94,5 +94,10 @@ test('the sliders are named as in the window and take the window\'s ranges', asy
     ranges.push([await slider.getAttribute('min'), await slider.getAttribute('max'), await slider.inputValue()]);
   }
   expect(ranges).toEqual([['0', '9000', '0'], ['0', '300', '0'], ['0', '100', '0']]);
-  await expect(page.getByRole('button')).toHaveText(['Start', 'Info', 'Fokussierung', 'Auffächerung', 'Grundstellung']);
+  // In the window's tab order (without "Ende"; a tab is closed by the browser).
+  await expect(page.getByRole('button')).toHaveText(
+    ['Start', 'Info', 'Fokussierung', 'Auffächerung', 'Grundstellung', 'Projektor', 'Bild speichern']);
+  for (const name of ['Farben nach Impuls', 'Zeitmarken']) {
+    await expect(page.getByRole('checkbox', { name })).not.toBeChecked();
+  }
 });

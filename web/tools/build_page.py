@@ -4,7 +4,8 @@ field map inside, and beside it the few files that only a web server uses.
 
 Every text, position, range and step the page shows comes from the window's form ui/Unit1.ui and
 from texts/de.json; the info page's measures and drawing positions from ui/InfoPageLayout.h and
-ui/InfoDrawing.h. Nothing of that is written here or in web/.
+ui/InfoDrawing.h; the measures of the time marks, the colours' legend and the caption strip of a
+saved picture from ui/PictureLayout.h. Nothing of that is written here or in web/.
 
 The page's JavaScript modules are joined into one inline module script, since a page opened from
 file:// cannot load module files. Each module is written so that this is safe: imports on single
@@ -66,7 +67,8 @@ def read_form(path):
         if rect is not None:
             for key, tag in (("x", "x"), ("y", "y"), ("w", "width"), ("h", "height")):
                 entry[key] = int(rect.find(tag).text)
-        for key, name in (("text", "text"), ("accessibleName", "accessibleName"), ("title", "windowTitle")):
+        for key, name in (("text", "text"), ("accessibleName", "accessibleName"), ("title", "windowTitle"),
+                          ("toolTip", "toolTip"), ("shortcut", "shortcut")):
             node = prop(widget, name)
             if node is not None:
                 entry[key] = node.text or ""
@@ -287,6 +289,7 @@ def main():
         "screen": read_constants(ROOT / "ui" / "ScreenLine.cpp"),
         "decimals": read_constants(ROOT / "ui" / "MeasurementText.cpp"),
     }
+    picture_layout = read_constants(ROOT / "ui" / "PictureLayout.h")
 
     form = widgets["Form1"]
     # The part of the form the controls cover, with the form's margin on the far sides too.
@@ -295,12 +298,13 @@ def main():
               max(w["y"] + w["h"] for n, w in widgets.items() if n.startswith("Panel")) + margin]
 
     data_module = (
-        "// Made by web/tools/build_page.py from ui/Unit1.ui, texts/de.json and the info page's headers.\n"
+        "// Made by web/tools/build_page.py from ui/Unit1.ui, texts/de.json and the window's layout headers.\n"
         f"export const FORM = {json.dumps(widgets, ensure_ascii=False)};\n"
         f"export const FORM_EXTENT = {json.dumps(extent)};\n"
         f"export const TEXTS = {json.dumps(texts, ensure_ascii=False)};\n"
         f"export const INFO_LAYOUT = {json.dumps(layout)};\n"
         f"export const INSTRUMENTS = {json.dumps(instruments)};\n"
+        f"export const PICTURE_LAYOUT = {json.dumps(picture_layout)};\n"
     )
     app = bundle(WEB / "src", {"data.js": data_module})
 

@@ -1,0 +1,160 @@
+// What is drawn over the core's picture: in projector mode the rays themselves, as lines through
+// the traced points at the screen's own resolution rather than magnified pixels; and with the
+// options a dot on every ray at equal times and the legend of the ray colours. Sizes are the
+// window's (ui/PictureLayout.h); the colours and the steps between marks come from the core.
+
+import { PICTURE_LAYOUT, TEXTS } from './data.js';
+import { AREA_WIDTH, AREA_HEIGHT } from './engine.js';
+import { LABEL_FONT_FAMILIES } from './area.js';
+
+const {
+  kMinRayScreenWidth, kTimeMarkRadius, kLegendMargin, kLegendPixelSize, kLegendPadding, kSwatchLength,
+  kSwatchGap, kSwatchWidth, kLegendFrameGrey,
+} = PICTURE_LAYOUT;
+const LEGEND_FONT = `${kLegendPixelSize}px ${LABEL_FONT_FAMILIES}`;
+const LEGEND_FRAME = `rgb(${kLegendFrameGrey}, ${kLegendFrameGrey}, ${kLegendFrameGrey})`;
+
+/** Where the legend of the ray colours lies in the area, as the window places it. */
+export function legendRect(context, rayCount) {
+  context.save();
+  context.font = LEGEND_FONT;
+  const slow = context.measureText(TEXTS.info.slow);
+  const fast = context.measureText(TEXTS.info.fast);
+  context.restore();
+  const swatches = rayCount * (kSwatchLength + kSwatchGap) + kSwatchGap;
+  const w = Math.ceil(slow.width + fast.width) + swatches + 2 * kLegendPadding;
+  const h = Math.ceil(slow.fontBoundingBoxAscent + slow.fontBoundingBoxDescent) + 2 * kLegendPadding;
+  return { x: kLegendMargin, y: AREA_HEIGHT - kLegendMargin - h, w, h };
+}
+
+function paintLegend(context, colours) {
+  const box = legendRect(context, colours.length);
+  context.save();
+  context.fillStyle = '#ffffff';
+  context.fillRect(box.x, box.y, box.w, box.h);
+  context.strokeStyle = LEGEND_FRAME;
+  context.lineWidth = 1;
+  context.strokeRect(box.x + 0.5, box.y + 0.5, box.w - 1, box.h - 1);
+  context.font = LEGEND_FONT;
+  context.fillStyle = '#000000';
+  context.textBaseline = 'middle';
+  const middle = box.y + box.h / 2;
+  const left = box.x + kLegendPadding;
+  context.fillText(TEXTS.info.slow, left, middle);
+  context.textAlign = 'right';
+  context.fillText(TEXTS.info.fast, box.x + box.w - kLegendPadding, middle);
+  let x = left + context.measureText(TEXTS.info.slow).width + kSwatchGap;
+  for (const colour of colours) {
+    context.fillStyle = colour;
+    context.fillRect(x, middle - kSwatchWidth / 2, kSwatchLength, kSwatchWidth);
+    x += kSwatchLength + kSwatchGap;
+  }
+  context.restore();
+}
+
+function paintTimeMarks(context, rays, colours, stepsPerMark) {
+  context.save();
+  rays.forEach((points, r) => {
+    context.fillStyle = colours[r];
+    context.beginPath();
+    for (let step = stepsPerMark; step < points.length; step += stepsPerMark) {
+      const [x, y] = points[step];
+      if (x < 0 || x >= AREA_WIDTH || y < 0 || y >= AREA_HEIGHT) continue;
+      context.moveTo(x + 0.5 + kTimeMarkRadius, y + 0.5);
+      context.arc(x + 0.5, y + 0.5, kTimeMarkRadius, 0, 2 * Math.PI);
+    }
+    context.fill();
+  });
+  context.restore();
+}
+
+// Through the centres of the pixels the rays pass, where the magnified picture shows them.
+function paintLines(context, rays, colours, devicePixelsPerAreaPixel) {
+  context.save();
+  context.lineWidth = Math.max(1, kMinRayScreenWidth / devicePixelsPerAreaPixel);
+  context.lineCap = 'round';
+  context.lineJoin = 'round';
+  rays.forEach((points, r) => {
+    if (points.length === 0) return;
+    context.strokeStyle = colours[r];
+    context.beginPath();
+    context.moveTo(points[0][0] + 0.5, points[0][1] + 0.5);
+    for (let n = 1; n < points.length; ++n) {
+      const [x, y] = points[n];
+      const [px, py] = points[n - 1];
+      if (x !== px || y !== py) context.lineTo(x + 0.5, y + 0.5);
+    }
+    // A ray of one pixel still shows as a dot.
+    if (points.length === 1) context.lineTo(points[0][0] + 0.5, points[0][1] + 0.5);
+    context.stroke();
+  });
+  context.restore();
+}
+
+/**
+ * The layer over the area's canvas. `area` is the canvas it covers, whose size on the screen it
+ * takes at the screen's resolution; `paintUnderRays(context)` paints, in projector mode, what lies
+ * under the rays and should be sharp too (the readout).
+ */
+export function createRayLayer(canvas, area, engine, paintUnderRays) {
+  const context = canvas.getContext('2d');
+  const stepsPerMark = engine.stepsPerTimeMark();
+  const options = { coloursByMomentum: false, timeMarks: false, projector: false };
+  let rays = [];
+
+  function colours() {
+    return engine.rayColours(options.coloursByMomentum);
+  }
+
+  /** The time marks and the legend as the options want them, drawn in area pixels. */
+  function paintOptions(target) {
+    if (options.timeMarks) paintTimeMarks(target, rays, colours(), stepsPerMark);
+    if (options.coloursByMomentum) paintLegend(target, colours());
+  }
+
+  function redraw() {
+    const active = options.projector || options.timeMarks || options.coloursByMomentum;
+    canvas.hidden = !active;
+    if (!active) return;
+    // One pixel of the layer for each pixel of the screen under it.
+    const ratio = window.devicePixelRatio || 1;
+    const shown = area.getBoundingClientRect();
+    const width = Math.max(1, Math.round(shown.width * ratio));
+    const height = Math.max(1, Math.round(shown.height * ratio));
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    const scale = width / AREA_WIDTH;
+    context.setTransform(1, 0, 0, 1, 0, 0);
+    context.clearRect(0, 0, width, height);
+    context.setTransform(scale, 0, 0, height / AREA_HEIGHT, 0, 0);
+    if (options.projector) {
+      paintUnderRays(context);
+      paintLines(context, rays, colours(), scale);
+    }
+    paintOptions(context);
+    // For tests and drivers: where the legend covers the picture.
+    if (options.coloursByMomentum) {
+      const { x, y, w, h } = legendRect(context, colours().length);
+      canvas.dataset.legendRect = `${x},${y},${w},${h}`;
+    }
+  }
+
+  return {
+    options,
+    /** Takes the rays of the run just traced. */
+    traced() {
+      rays = options.projector || options.timeMarks || options.coloursByMomentum ? engine.rays() : [];
+      redraw();
+    },
+    /** Changes options ({ coloursByMomentum, timeMarks, projector }) and draws anew. */
+    set(changes) {
+      Object.assign(options, changes);
+      rays = engine.rays();
+      redraw();
+    },
+    redraw,
+    paintOptions,
+  };
+}

@@ -1,0 +1,221 @@
+// For the front of the class and the worksheet: "Bild speichern" downloads the area as the canvas
+// shows it with a caption strip under it; "Farben nach Impuls" and "Zeitmarken" change only the
+// rays; projector mode fills the screen with the rays drawn on the enlarged traced points and
+// comes back to the exact picture; the keys of the commands work and are named in the tooltips.
+import { PNG } from 'pngjs';
+import {
+  test, expect, openPage, readCanvas, readoutRect, tracerPicture, tracerRays, differences, expectCanvasLikeTracer, AREA,
+} from './fixtures.js';
+
+const TIME_MARK_STEPS = 50;
+
+const isBlue = (rgba, i) => rgba[i] === 0 && rgba[i + 1] === 0 && rgba[i + 2] === 255;
+const inside = ([x, y, w, h], px, py) => px >= x && px < x + w && py >= y && py < y + h;
+
+async function download(page) {
+  const [file] = await Promise.all([page.waitForEvent('download'), page.click('#Button9')]);
+  const chunks = [];
+  for await (const chunk of await file.createReadStream()) chunks.push(chunk);
+  return { name: file.suggestedFilename(), png: PNG.sync.read(Buffer.concat(chunks)) };
+}
+
+/** The top 720 × 570 pixels of a picture at least that large, as RGBA bytes. */
+function topOf(png) {
+  return png.data.subarray(0, AREA.width * AREA.height * 4);
+}
+
+/** The pixels (as [x, y]) where two area pictures differ. */
+function changedPixels(a, b) {
+  const changed = [];
+  for (let i = 0; i < a.length; i += 4) {
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) {
+      changed.push([(i / 4) % AREA.width, Math.floor(i / 4 / AREA.width)]);
+    }
+  }
+  return changed;
+}
+
+async function legendRect(page) {
+  return (await page.evaluate(() => document.getElementById('rays').dataset.legendRect)).split(',').map(Number);
+}
+
+const downloads = [
+  { name: 'plain rays', positions: [2013, 0, 100], options: [] },
+  { name: 'colours by momentum', positions: [2013, 300, 0], options: ['CheckBox4'] },
+  { name: 'time marks', positions: [2013, 300, 100], options: ['CheckBox5'] },
+];
+
+test.describe('Bild speichern', () => {
+  for (const d of downloads) {
+    test(`${d.name}: the download is the area with a caption strip, the options change only the rays`, async ({ page }) => {
+      const [field, spread, divergence] = d.positions;
+      await openPage(page, `#field=${field}&spread=${spread}&divergence=${divergence}`);
+      const plainCanvas = await readCanvas(page);
+      for (const id of d.options) await page.click(`#${id}`);
+      const canvas = await readCanvas(page);
+      const { name, png } = await download(page);
+      expect(name).toBe(`bahnwender-${field}-${spread}-${divergence}.png`);
+      expect(png.width).toBe(AREA.width);
+      expect(png.height).toBeGreaterThan(AREA.height + 12);
+      const top = topOf(png);
+      const tracer = tracerPicture(d.positions);
+      const readout = await readoutRect(page);
+
+      if (d.options.length === 0) {
+        expect(changedPixels(top, canvas)).toEqual([]);
+        const { count, found } = differences(top, tracer, readout);
+        expect(found, `${count} pixels differ from bahnwender-trace --png`).toEqual([]);
+      }
+      if (d.options.includes('CheckBox4')) {
+        // On the canvas only the rays change colour, each ray pixel into one of five colours.
+        const recoloured = changedPixels(canvas, plainCanvas);
+        expect(recoloured.length).toBeGreaterThan(100);
+        expect(recoloured.filter(([x, y]) => !isBlue(tracer, (y * AREA.width + x) * 4))).toEqual([]);
+        const colours = new Set(recoloured.map(([x, y]) => [...canvas.subarray((y * AREA.width + x) * 4, (y * AREA.width + x) * 4 + 3)].join(',')));
+        expect(colours.size).toBe(5);
+        // The download adds only the legend.
+        const legend = await legendRect(page);
+        expect(changedPixels(top, canvas).filter(([x, y]) => !inside(legend, x, y))).toEqual([]);
+        expect(changedPixels(top, canvas).length).toBeGreaterThan(100);
+      }
+      if (d.options.includes('CheckBox5')) {
+        // The canvas stays the tracer's picture; the marks lie over it in the download, around
+        // every 50th point of each ray.
+        expect(changedPixels(canvas, plainCanvas)).toEqual([]);
+        const marks = tracerRays(d.positions).rays.flatMap((ray) => ray.points.filter((p, n) => n > 0 && n % TIME_MARK_STEPS === 0));
+        expect(marks.length).toBeGreaterThan(20);
+        const added = changedPixels(top, canvas);
+        expect(added.length).toBeGreaterThan(marks.length);
+        const nearMark = ([x, y]) => marks.some(([mx, my]) => Math.abs(mx - x) <= 3 && Math.abs(my - y) <= 3);
+        expect(added.filter((p) => !nearMark(p))).toEqual([]);
+      }
+
+      // Switched off again, the options leave exactly the tracer's picture and no layer over it.
+      for (const id of d.options) await page.click(`#${id}`);
+      await expectCanvasLikeTracer(page, d.positions);
+      expect(await page.locator('#rays').isHidden()).toBe(true);
+
+      // The caption strip: white at its top, with text in it.
+      const strip = png.data.subarray(AREA.width * AREA.height * 4);
+      expect([...strip.subarray(0, AREA.width * 4)].every((v) => v === 255)).toBe(true);
+      let ink = 0;
+      for (let i = 0; i < strip.length; i += 4) if (strip[i] < 128) ++ink;
+      expect(ink).toBeGreaterThan(200);
+    });
+  }
+
+  test('printing shows only the picture with its caption', async ({ page }) => {
+    await openPage(page, '#field=2013&spread=300&divergence=100');
+    await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
+    await page.emulateMedia({ media: 'print' });
+    const shown = await page.evaluate(() => [...document.body.children]
+      .filter((e) => getComputedStyle(e).display !== 'none' && e.tagName !== 'SCRIPT').map((e) => e.id));
+    expect(shown).toEqual(['printout']);
+    const printout = await page.evaluate(() => {
+      const c = document.getElementById('printout');
+      return { w: c.width, h: c.height, label: c.getAttribute('aria-label') };
+    });
+    expect(printout.w).toBe(AREA.width);
+    expect(printout.h).toBeGreaterThan(AREA.height);
+    // The positions as the sliders count them, B in millitesla, the program and the date below.
+    expect(printout.label).toMatch(/^Magnetfeld B: 2013 \(B = 145[.,]3 mT\) .*: 300 .*: 100\n90°- Bahnwender, \S+$/);
+  });
+});
+
+const screens = [
+  { name: '1920 × 1080', viewport: { width: 1920, height: 1080 } },
+  { name: '1024 × 768', viewport: { width: 1024, height: 768 } },
+];
+
+for (const s of screens) {
+  test.describe(`projector mode at ${s.name}`, () => {
+    test.use({ viewport: s.viewport });
+
+    test('fills the screen, draws the rays on the enlarged traced points, Esc gives the exact picture back', async ({ page }) => {
+      const positions = [2013, 300, 100];
+      await openPage(page, `#field=${positions[0]}&spread=${positions[1]}&divergence=${positions[2]}`);
+      await page.click('#Button8');
+      await page.waitForFunction(() => document.fullscreenElement !== null);
+      await expect(page.locator('#Button8')).toHaveAttribute('aria-pressed', 'true');
+
+      // The form fills the screen in one direction exactly, centred in the other.
+      const form = await page.locator('#form').boundingBox();
+      const fill = Math.max(form.width / s.viewport.width, form.height / s.viewport.height);
+      expect(fill).toBeGreaterThan(0.995);
+      expect(form.x + form.width).toBeLessThanOrEqual(s.viewport.width + 0.5);
+      expect(form.y + form.height).toBeLessThanOrEqual(s.viewport.height + 0.5);
+      expect(Math.abs(form.x - (s.viewport.width - form.x - form.width))).toBeLessThan(1);
+
+      // The picture under the rays is the field map alone; the rays are drawn over it at the
+      // screen's resolution, through the centres of the enlarged traced pixels.
+      const canvas = await readCanvas(page);
+      const readout = await readoutRect(page);
+      const blueOutsideReadout = [];
+      for (let i = 0; i < canvas.length; i += 4) {
+        const x = (i / 4) % AREA.width;
+        const y = Math.floor(i / 4 / AREA.width);
+        if (isBlue(canvas, i) && !inside(readout, x, y)) blueOutsideReadout.push([x, y]);
+      }
+      expect(blueOutsideReadout).toEqual([]);
+      const area = await page.locator('#area').boundingBox();
+      const layer = await page.locator('#rays').boundingBox();
+      for (const key of ['x', 'y', 'width', 'height']) expect(layer[key]).toBeCloseTo(area[key], 1);
+      expect(await page.evaluate(() => document.getElementById('rays').width)).toBe(Math.round(area.width));
+      const scale = area.width / AREA.width;
+      const shot = PNG.sync.read(await page.screenshot());
+      const at = (x, y) => (Math.floor(y) * shot.width + Math.floor(x)) * 4;
+      const rays = tracerRays(positions).rays;
+      let sampled = 0;
+      for (const ray of rays) {
+        for (let n = 0; n < ray.points.length; n += 40) {
+          const [x, y] = ray.points[n];
+          if (x < 2 || y < 2 || x >= AREA.width - 2 || y >= AREA.height - 2) continue;
+          const cx = area.x + (x + 0.5) * scale;
+          const cy = area.y + (y + 0.5) * scale;
+          // The line is at least three screen pixels wide: the centre is blue, and its four
+          // neighbours are well covered by the smoothed line (a one-pixel line leaves them white
+          // or grey). Blueness: how much bluer than grey, 255 for pure blue, 0 for white or grey.
+          for (const [dx, dy] of [[0, 0], [-1, 0], [1, 0], [0, -1], [0, 1]]) {
+            const i = at(cx + dx, cy + dy);
+            const rgb = [...shot.data.subarray(i, i + 3)];
+            const blueness = rgb[2] - (rgb[0] + rgb[1]) / 2;
+            expect(blueness > (dx === 0 && dy === 0 ? 150 : 90), `ray ${ray.ray} point ${n} (${x}, ${y}) +${dx},${dy}: ${rgb}`).toBe(true);
+          }
+          ++sampled;
+        }
+      }
+      expect(sampled).toBeGreaterThan(30);
+
+      await page.keyboard.press('Escape');
+      await page.waitForFunction(() => document.fullscreenElement === null);
+      await expect(page.locator('#Button8')).toHaveAttribute('aria-pressed', 'false');
+      expect(await page.locator('#rays').isHidden()).toBe(true);
+      await expectCanvasLikeTracer(page, positions);
+    });
+  });
+}
+
+const shortcuts = [
+  { control: '#Button2', key: 'F1', tooltip: '(F1)', effect: () => !document.getElementById('Panel3').hidden },
+  { control: '#CheckBox4', key: 'Control+I', tooltip: '(Ctrl+I)', effect: () => document.getElementById('CheckBox4').checked },
+  { control: '#Button8', key: 'F11', tooltip: '(F11)', effect: () => document.getElementById('Button8').getAttribute('aria-pressed') === 'true' },
+];
+
+test.describe('keys', () => {
+  for (const k of shortcuts) {
+    test(`${k.key} works and is named in the tooltip`, async ({ page }) => {
+      await openPage(page);
+      const title = await page.locator(k.control).evaluate((c) => (c.type === 'checkbox' ? c.closest('label') : c).title);
+      expect(title).toContain(k.tooltip);
+      await page.locator('body').press(k.key);
+      await page.waitForFunction(k.effect);
+    });
+  }
+
+  test('the key of "Bild speichern" downloads, and its tooltip names the print key', async ({ page }) => {
+    await openPage(page);
+    expect(await page.locator('#Button9').getAttribute('title')).toContain('Ctrl+P');
+    const [file] = await Promise.all([page.waitForEvent('download'), page.locator('body').press('Control+S')]);
+    expect(file.suggestedFilename()).toBe('bahnwender-0-0-0.png');
+  });
+});
