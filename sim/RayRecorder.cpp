@@ -31,4 +31,17 @@ void RayRecorder::LineTo(int x, int y)
         forward_->LineTo(x, y);
 }
 
+void ReplayRays(const std::vector<RecordedRay>& rays, int penWidth, TColor penColour, DrawingTarget& target)
+{
+    target.Refresh();
+    target.SetPen(penWidth, penColour);
+    for (const RecordedRay& ray : rays) {
+        if (ray.points.empty())
+            continue;
+        target.MoveTo(ray.points.front().x, ray.points.front().y);
+        for (std::size_t i = 1; i < ray.points.size(); ++i)
+            target.LineTo(ray.points[i].x, ray.points[i].y);
+    }
+}
+
 } // namespace sim

@@ -39,4 +39,8 @@ private:
     std::vector<RecordedRay> rays_;
 };
 
+/// Draws recorded rays again, with the calls a run makes: Refresh, SetPen, then per ray one MoveTo
+/// and its LineTos. Used to redraw the latest run with another pen.
+void ReplayRays(const std::vector<RecordedRay>& rays, int penWidth, TColor penColour, DrawingTarget& target);
+
 } // namespace sim

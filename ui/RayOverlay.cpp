@@ -80,16 +80,9 @@ void RayOverlay::setTimeMarks(bool on)
 
 void RayOverlay::redrawRays()
 {
+    // A copy: replaying through this overlay records the rays anew.
     const std::vector<sim::RecordedRay> rays = recorder_.rays();
-    Refresh();
-    SetPen(penWidth_, penColour_);
-    for (const sim::RecordedRay& ray : rays) {
-        if (ray.points.empty())
-            continue;
-        MoveTo(ray.points.front().x, ray.points.front().y);
-        for (std::size_t i = 1; i < ray.points.size(); ++i)
-            LineTo(ray.points[i].x, ray.points[i].y);
-    }
+    sim::ReplayRays(rays, penWidth_, penColour_, *this);
 }
 
 QRect RayOverlay::tileRect(int column, int row) const

@@ -105,15 +105,7 @@ void AreaPicture::setColoursByMomentum(bool on)
 
 void AreaPicture::Pen::redraw(const std::vector<sim::RecordedRay>& rays)
 {
-    Refresh();
-    SetPen(width_, colour_);
-    for (const sim::RecordedRay& ray : rays) {
-        if (ray.points.empty())
-            continue;
-        MoveTo(ray.points.front().x, ray.points.front().y);
-        for (std::size_t i = 1; i < ray.points.size(); ++i)
-            LineTo(ray.points[i].x, ray.points[i].y);
-    }
+    sim::ReplayRays(rays, width_, colour_, *this);
 }
 
 void AreaPicture::Pen::Refresh()
