@@ -40,9 +40,14 @@ QString cell(const QString& text, bool right = true)
 
 } // namespace
 
+QString fieldNumber(double fieldMilliTesla, const QLocale& locale)
+{
+    return number(fieldMilliTesla, kFieldDecimals, locale);
+}
+
 QString fieldValue(const sim::Measurements& m, const QLocale& locale)
 {
-    return Texts::text("measure.sliders.field").arg(number(m.fieldMilliTesla, kFieldDecimals, locale));
+    return Texts::text("measure.sliders.field").arg(fieldNumber(m.fieldMilliTesla, locale));
 }
 
 QString spreadValue(double dispersionPercent, const QLocale& locale)
@@ -58,7 +63,7 @@ QString divergenceValue(const sim::Measurements& m, const QLocale& locale)
 QString values(const sim::Measurements& m, const QLocale& locale)
 {
     QStringList lines;
-    lines << Texts::text("measure.field").arg(number(m.fieldMilliTesla, kFieldDecimals, locale));
+    lines << Texts::text("measure.field").arg(fieldNumber(m.fieldMilliTesla, locale));
     lines << (m.radiusMm ? Texts::text("measure.radius").arg(number(*m.radiusMm / 10, kRadiusCmDecimals, locale))
                          : Texts::text("measure.noRadius"));
     lines << Texts::text("measure.momentum")

@@ -16,6 +16,8 @@ QString values(const sim::Measurements& m, const QLocale& locale = QLocale());
 
 /// The values the slider labels show: the field B, the speed dispersion (in percent of the middle
 /// speed between neighbouring rays, as in the readout) and the half opening angle.
+/// B in millitesla as a number alone, with the decimals the instruments show.
+QString fieldNumber(double fieldMilliTesla, const QLocale& locale = QLocale());
 QString fieldValue(const sim::Measurements& m, const QLocale& locale = QLocale());
 QString spreadValue(double dispersionPercent, const QLocale& locale = QLocale());
 QString divergenceValue(const sim::Measurements& m, const QLocale& locale = QLocale());

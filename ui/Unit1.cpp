@@ -48,10 +48,6 @@ const char* const kSubstituteFonts[] = {"Liberation Sans", "Arimo", "Arial", "De
 constexpr double kCentralSpeed = 3.0;
 constexpr int kReadoutDecimals = 1;
 
-// The caption of a saved picture gives B in millitesla with this many decimals.
-constexpr int kFieldDecimals = 1;
-// The name a saved picture is offered under: the three slider positions.
-const char* const kPictureFileName = "bahnwender-%1-%2-%3.png";
 
 void substituteMissingLayoutFont()
 {
@@ -486,7 +482,7 @@ QString TForm1::captionText() const
     const QLocale locale;
     return Texts::text("picture.caption")
         .arg(sliderLabels_[0].caption, QString::number(field),
-             locale.toString(sim::FieldMilliTesla(field), 'f', kFieldDecimals), sliderLabels_[1].caption,
+             MeasurementText::fieldNumber(sim::FieldMilliTesla(field), locale), sliderLabels_[1].caption,
              QString::number(ui->ScrollBar2->value()), sliderLabels_[2].caption,
              QString::number(ui->ScrollBar3->value()),
              windowTitle(), locale.toString(QDate::currentDate(), QLocale::ShortFormat));
@@ -502,7 +498,7 @@ void TForm1::Button9Click()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
-    const QString name = QString::fromLatin1(kPictureFileName)
+    const QString name = Texts::text("picture.fileName")
                              .arg(ui->ScrollBar1->value())
                              .arg(ui->ScrollBar2->value())
                              .arg(ui->ScrollBar3->value());

@@ -10,8 +10,6 @@ import { fill } from './fill.js';
 
 const { kCaptionPixelSize, kCaptionPadding } = PICTURE_LAYOUT;
 const CAPTION_FONT = `${kCaptionPixelSize}px ${LABEL_FONT_FAMILIES}`;
-// Offered as the file's name: the three slider positions, as the window offers it.
-const FILE_NAME = 'bahnwender-%1-%2-%3.png';
 
 /** What the picture says under the area, for these positions ({ field, spread, divergence }). */
 export function captionText({ field, spread, divergence }, fieldMillitesla, locale, date = new Date()) {
@@ -72,7 +70,7 @@ export function downloadPng(canvas, { field, spread, divergence }) {
   canvas.toBlob((blob) => {
     const link = document.createElement('a');
     link.href = URL.createObjectURL(blob);
-    link.download = fill(FILE_NAME, field, spread, divergence);
+    link.download = fill(TEXTS.picture.fileName, field, spread, divergence);
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 0);
   }, 'image/png');
