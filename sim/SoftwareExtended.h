@@ -1,6 +1,10 @@
 #pragma once
 
+#include "ExactDoubles.h"
+
 #include <cassert>
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -130,30 +134,28 @@ public:
     }
 
     /// (a · b + c) evaluated as the tracer's expressions are: the product rounded to 64 bits, the
-    /// sum rounded to 64 bits, then to a double. The same as (E(a) * E(b) + E(c)).toDouble(), but
-    /// done in one go and without a branch on how the roundings go where the operands are non-zero
-    /// and their magnitudes less than 2^63 apart.
+    /// sum rounded to 64 bits, then to a double. The same as (E(a) * E(b) + E(c)).toDouble().
     static double productPlus(double a, double b, double c)
     {
-        const Unpacked ua = unpack(a), ub = unpack(b), uc = unpack(c);
-        if (ua.significand == 0 || ub.significand == 0)
-            return productPlusInGeneral(a, b, c);
-        SoftwareExtended product;
-        product.negative_ = ua.negative != ub.negative;
-        roundedProduct(ua, ub, product.significand_, product.exponent_);
-        return sumToDouble(product, uc, c);
+#if FLT_EVAL_METHOD == 0
+        if (a == 0 || b == 0)
+            return a * b + c; // the exact, signed zero plus c: one exact rounding, as the x87's
+        double result;
+        if (productPlusInDoubles(a, b, c, result))
+            return result;
+#endif
+        return productPlusInIntegers(a, b, c);
     }
 
-    /// (a · b) rounded to 64 bits, then to a double: (E(a) * E(b)).toDouble() in one go.
+    /// (a · b) rounded to 64 bits, then to a double: (E(a) * E(b)).toDouble().
     static double product(double a, double b)
     {
-        const Unpacked ua = unpack(a), ub = unpack(b);
-        if (ua.significand == 0 || ub.significand == 0)
-            return productInGeneral(a, b);
-        std::uint64_t significand;
-        int exponent;
-        roundedProduct(ua, ub, significand, exponent);
-        return packDouble(ua.negative != ub.negative, significand, exponent);
+#if FLT_EVAL_METHOD == 0
+        double result;
+        if (productInDoubles(a, b, result))
+            return result;
+#endif
+        return productInIntegers(a, b);
     }
 
     /// Round(100 · x): nearest integer, an exact half to the even neighbour. The product needs at most
@@ -197,6 +199,63 @@ private:
         int exponent;
         bool negative;
     };
+
+    // The usual case in doubles, which machines without a 128-bit multiplication (WebAssembly) do far
+    // faster than the integer version. The exact product and sum are formed as pairs of doubles; the
+    // 64-bit roundings move them by at most 2^-64 of the operands each. So unless the exact result
+    // lies within that margin of halfway between two doubles, where the two roundings in a row may
+    // decide otherwise than one, the result is the exact value rounded once, which the pairs give.
+    // The callers take the integer version when these return false: near halfway, for zeros, and
+    // for magnitudes where the pairs could lose bits to underflow or overflow.
+    static constexpr double kMarginPerMagnitude = 0x1p-62; // twice what the 64-bit roundings can move
+    static constexpr double kSmallest = 0x1p-900, kLargest = 0x1p900;
+
+    static bool productInDoubles(double a, double b, double& result)
+    {
+        const exact::Pair p = exact::product(a, b);
+        const double magnitude = std::fabs(p.rounded);
+        const double margin = magnitude * kMarginPerMagnitude;
+        result = p.rounded;
+        return magnitude > kSmallest && magnitude < kLargest
+            && std::fabs(p.rest) + margin < exact::halfGap(p.rounded);
+    }
+
+    static bool productPlusInDoubles(double a, double b, double c, double& result)
+    {
+        const exact::Pair p = exact::product(a, b);
+        const exact::Pair s = exact::sum(p.rounded, c);
+        const exact::Pair y = exact::sum(s.rounded, s.rest + p.rest); // the last sum's own error is in the margin
+        const double magnitude = std::fabs(p.rounded);
+        const double margin = (magnitude + std::fabs(c)) * kMarginPerMagnitude;
+        result = y.rounded;
+        return magnitude > kSmallest && magnitude < kLargest
+            && std::fabs(y.rest) + margin < exact::halfGap(y.rounded);
+    }
+
+    // productPlus in integers, in one go and without a branch on how the roundings go where the
+    // operands are non-zero and their magnitudes less than 2^63 apart.
+    static double productPlusInIntegers(double a, double b, double c)
+    {
+        const Unpacked ua = unpack(a), ub = unpack(b), uc = unpack(c);
+        if (ua.significand == 0 || ub.significand == 0)
+            return productPlusInGeneral(a, b, c);
+        SoftwareExtended product;
+        product.negative_ = ua.negative != ub.negative;
+        roundedProduct(ua, ub, product.significand_, product.exponent_);
+        return sumToDouble(product, uc, c);
+    }
+
+    // product in integers, in one go.
+    static double productInIntegers(double a, double b)
+    {
+        const Unpacked ua = unpack(a), ub = unpack(b);
+        if (ua.significand == 0 || ub.significand == 0)
+            return productInGeneral(a, b);
+        std::uint64_t significand;
+        int exponent;
+        roundedProduct(ua, ub, significand, exponent);
+        return packDouble(ua.negative != ub.negative, significand, exponent);
+    }
 
     // The cases the fast operations leave to the general ones (SoftwareExtended.cpp).
     static double productPlusInGeneral(double a, double b, double c);

@@ -1,4 +1,4 @@
-// The integer implementation of the extended arithmetic against hand-derived roundings (ties
+// The software extended arithmetic (its double and integer paths) against hand-derived roundings (ties
 // included), and where the machine has the x87's 80-bit format, against it bit for bit.
 
 #include "Extended.h"
