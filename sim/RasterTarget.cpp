@@ -41,7 +41,13 @@ void RasterTarget::MoveTo(int x, int y)
     penY_ = y;
 }
 
-void RasterTarget::LineTo(int x, int y)
+void RasterTarget::LinesTo(const PixelPoint* points, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        lineTo(points[i].x, points[i].y);
+}
+
+void RasterTarget::lineTo(int x, int y)
 {
     // Bresenham from the pen position; the end point itself is left for the next segment.
     const int dx = std::abs(x - penX_);

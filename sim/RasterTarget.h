@@ -26,12 +26,18 @@ public:
     void Refresh() override;
     void SetPen(int width, TColor colour) override;
     void MoveTo(int x, int y) override;
-    void LineTo(int x, int y) override;
+    void LineTo(int x, int y) override { lineTo(x, y); }
+    void LinesTo(const PixelPoint* points, std::size_t count) override;
+
+    /// The buffer indices of the pixels set since the last Refresh, in drawing order (a pixel that
+    /// was set twice is listed twice). The next Refresh clears exactly these.
+    const std::vector<int>& drawnPixels() const { return drawn_; }
 
     /// A colour value as an opaque 0xAARRGGBB pixel.
     static std::uint32_t toArgb(TColor colour);
 
 private:
+    void lineTo(int x, int y);
     void plot(int x, int y)
     {
         if (unsigned(x) < unsigned(width_) && unsigned(y) < unsigned(height_)) {

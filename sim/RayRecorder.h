@@ -9,11 +9,7 @@ namespace sim {
 /// One ray as the tracer drew it: the MoveTo point, then every LineTo point in order.
 struct RecordedRay
 {
-    struct Point
-    {
-        int x;
-        int y;
-    };
+    using Point = PixelPoint;
     std::vector<Point> points;
 
     /// The number of integration steps, one per LineTo.
@@ -33,10 +29,14 @@ public:
     void SetPen(int width, TColor colour) override;
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
+    void LinesTo(const PixelPoint* points, std::size_t count) override;
 
 private:
     DrawingTarget* forward_; // not owned
     std::vector<RecordedRay> rays_;
+    // The point buffers of earlier runs, emptied but with their room kept, so that a run does not
+    // grow each ray's buffer from nothing again.
+    std::vector<std::vector<RecordedRay::Point>> spare_;
 };
 
 /// Draws recorded rays again, with the calls a run makes: Refresh, SetPen, then per ray one MoveTo

@@ -20,12 +20,6 @@ constexpr int kFirstTestY = 96;
 // Room for the points of a typical ray, so that its buffer rarely grows during a run.
 constexpr std::size_t kTypicalPointsPerRay = 2400;
 
-struct Point
-{
-    int x;
-    int y;
-};
-
 // The points of the five rays, kept until all of them are done and then drawn ray by ray.
 // Not vectors: a vector would fill its room with zeros first, on every run.
 class RayPoints
@@ -48,20 +42,19 @@ public:
         ++next_[ray];
     }
 
-    // MoveTo to the start, then one LineTo per step, one ray after the other.
+    // MoveTo to the start, then the points of every step (LineTo each), one ray after the other.
     void drawOn(DrawingTarget& target) const
     {
         for (int ray = 0; ray < kRayCount; ++ray) {
             target.MoveTo(kRayStartX, kRayStartY);
-            for (const Point* point = first_[ray].get(); point != next_[ray]; ++point)
-                target.LineTo(point->x, point->y);
+            target.LinesTo(first_[ray].get(), std::size_t(next_[ray] - first_[ray].get()));
         }
     }
 
 private:
     void grow(int ray, std::size_t capacity)
     {
-        std::unique_ptr<Point[]> larger(new Point[capacity]);
+        std::unique_ptr<PixelPoint[]> larger(new PixelPoint[capacity]);
         const std::size_t count = std::size_t(next_[ray] - first_[ray].get());
         std::copy(first_[ray].get(), next_[ray], larger.get());
         first_[ray] = std::move(larger);
@@ -69,9 +62,9 @@ private:
         end_[ray] = first_[ray].get() + capacity;
     }
 
-    std::unique_ptr<Point[]> first_[kRayCount];
-    Point* next_[kRayCount] = {};
-    Point* end_[kRayCount] = {};
+    std::unique_ptr<PixelPoint[]> first_[kRayCount];
+    PixelPoint* next_[kRayCount] = {};
+    PixelPoint* end_[kRayCount] = {};
 };
 
 // The electrons that are still inside the area, quantity by quantity. Every step of a ray is one

@@ -77,21 +77,32 @@ AreaPicture::AreaPicture(const sim::FieldMap& fieldMap)
     compose({0, 0, sim::kAreaWidth, sim::kAreaHeight});
 }
 
-void AreaPicture::trace(const sim::SliderPositions& positions)
+template <typename Draw>
+void AreaPicture::replaceRays(Draw draw)
 {
-    sim::TraceRays(positions, recorder_, fieldMask_, quantities_, kStepLimit);
-    tracedPositions_ = positions;
+    // Only the pixels of the old and the new rays change: the old ones show the background again
+    // unless a new ray covers them. Far fewer than the rectangle the rays span.
+    erased_ = raster_.drawnPixels();
+    draw();
+    for (const int index : erased_)
+        picture_[std::size_t(index)] = shownAt(std::size_t(index));
+    for (const int index : raster_.drawnPixels())
+        picture_[std::size_t(index)] = shownAt(std::size_t(index));
     const Rect previous = rayBounds_;
     rayBounds_ = boundsOf(recorder_.rays());
-    compose(unite(previous, rayBounds_));
+    markChanged(unite(previous, rayBounds_));
+}
+
+void AreaPicture::trace(const sim::SliderPositions& positions)
+{
+    replaceRays([&] { sim::TraceRays(positions, recorder_, fieldMask_, quantities_, kStepLimit); });
+    tracedPositions_ = positions;
 }
 
 void AreaPicture::clearRays()
 {
-    recorder_.Refresh();
+    replaceRays([&] { recorder_.Refresh(); });
     tracedPositions_.reset();
-    compose(rayBounds_);
-    rayBounds_ = {};
 }
 
 void AreaPicture::setColoursByMomentum(bool on)
@@ -99,8 +110,7 @@ void AreaPicture::setColoursByMomentum(bool on)
     if (on == pen_.coloursByMomentum)
         return;
     pen_.coloursByMomentum = on;
-    pen_.redraw(recorder_.rays());
-    compose(rayBounds_);
+    replaceRays([&] { pen_.redraw(recorder_.rays()); });
 }
 
 void AreaPicture::Pen::redraw(const std::vector<sim::RecordedRay>& rays)
@@ -133,15 +143,21 @@ void AreaPicture::Pen::MoveTo(int x, int y)
 
 void AreaPicture::Pen::LineTo(int x, int y) { target_.LineTo(x, y); }
 
+void AreaPicture::Pen::LinesTo(const sim::PixelPoint* points, std::size_t count) { target_.LinesTo(points, count); }
+
+std::uint32_t AreaPicture::shownAt(std::size_t index) const
+{
+    const std::uint32_t ray = rayLayer_[index];
+    return ray ? rgbaOfArgb(ray) : background_[index];
+}
+
 void AreaPicture::compose(Rect area)
 {
     area = clipped(area);
     for (int y = area.y; y < area.y + area.h; ++y) {
         const std::size_t row = std::size_t(y) * sim::kAreaWidth;
-        for (int x = area.x; x < area.x + area.w; ++x) {
-            const std::uint32_t ray = rayLayer_[row + x];
-            picture_[row + x] = ray ? rgbaOfArgb(ray) : background_[row + x];
-        }
+        for (int x = area.x; x < area.x + area.w; ++x)
+            picture_[row + x] = shownAt(row + x);
     }
     markChanged(area);
 }

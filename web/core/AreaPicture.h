@@ -16,9 +16,9 @@
 /// order a canvas takes them.
 ///
 /// The rays are drawn by the core's RasterTarget into a layer of their own, exactly as
-/// bahnwender-trace --png draws them, and laid over the background where they cover it. Only the
-/// rectangle the old and the new rays span is composed again, and the page copies only that
-/// rectangle to the screen.
+/// bahnwender-trace --png draws them, and laid over the background where they cover it. A run
+/// composes only the pixels of the old and the new rays again, and the page copies only the
+/// rectangle they span to the screen.
 class AreaPicture
 {
 public:
@@ -73,6 +73,7 @@ private:
         void SetPen(int width, sim::TColor colour) override;
         void MoveTo(int x, int y) override;
         void LineTo(int x, int y) override;
+        void LinesTo(const sim::PixelPoint* points, std::size_t count) override;
 
     private:
         sim::DrawingTarget& target_;
@@ -81,6 +82,10 @@ private:
         int ray_ = -1; // the ray being drawn, from 0
     };
 
+    /// Runs draw, which changes the rays in the layer, and shows the pixels that changed.
+    template <typename Draw> void replaceRays(Draw draw);
+    /// The pixel shown at this index: a ray's where one is, else the background's.
+    std::uint32_t shownAt(std::size_t index) const;
     void markChanged(Rect area);
 
     const sim::FieldMap& fieldMap_;
@@ -93,6 +98,7 @@ private:
     sim::RayRecorder recorder_;
     sim::TraceQuantities quantities_;
     std::optional<sim::SliderPositions> tracedPositions_;
+    std::vector<int> erased_; // the pixels of the rays a run replaces; kept for its room
     Rect rayBounds_; // of the rays now in the layer
     Rect changed_;
 };
