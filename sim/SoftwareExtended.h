@@ -16,6 +16,10 @@ namespace sim {
 /// It has exactly the operations the tracer needs: the exact value of a double, a product, a sum,
 /// an integer quotient, rounding to a double, and Round(100 · x) for a pixel position.
 ///
+/// The tracer's step operations (product, productPlus) first try ordinary doubles, which give the
+/// same result wherever the exact value is clearly not near halfway between two doubles; that is
+/// almost always, and far faster than 128-bit integers on machines that lack them.
+///
 /// Why no special case can arise. The tracer's inputs are bounded (|k| ≤ 9, s ≤ 0.3, d ≤ 0.1,
 /// dt = 0.002) and a ray ends one step after it leaves the area, so:
 /// - Large values: a ray's speed starts between 2.4 and 3.6 and grows by the factor
@@ -232,30 +236,10 @@ private:
             && std::fabs(y.rest) + margin < exact::halfGap(y.rounded);
     }
 
-    // productPlus in integers, in one go and without a branch on how the roundings go where the
-    // operands are non-zero and their magnitudes less than 2^63 apart.
-    static double productPlusInIntegers(double a, double b, double c)
-    {
-        const Unpacked ua = unpack(a), ub = unpack(b), uc = unpack(c);
-        if (ua.significand == 0 || ub.significand == 0)
-            return productPlusInGeneral(a, b, c);
-        SoftwareExtended product;
-        product.negative_ = ua.negative != ub.negative;
-        roundedProduct(ua, ub, product.significand_, product.exponent_);
-        return sumToDouble(product, uc, c);
-    }
-
-    // product in integers, in one go.
-    static double productInIntegers(double a, double b)
-    {
-        const Unpacked ua = unpack(a), ub = unpack(b);
-        if (ua.significand == 0 || ub.significand == 0)
-            return productInGeneral(a, b);
-        std::uint64_t significand;
-        int exponent;
-        roundedProduct(ua, ub, significand, exponent);
-        return packDouble(ua.negative != ub.negative, significand, exponent);
-    }
+    // The same in integers, in one go and without a branch on how the roundings go where the
+    // operands are non-zero and their magnitudes less than 2^63 apart (SoftwareExtended.cpp).
+    static double productPlusInIntegers(double a, double b, double c);
+    static double productInIntegers(double a, double b);
 
     // The cases the fast operations leave to the general ones (SoftwareExtended.cpp).
     static double productPlusInGeneral(double a, double b, double c);

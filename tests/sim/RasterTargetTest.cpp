@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <utility>
 #include <vector>
@@ -105,4 +106,29 @@ TEST(RasterTargetTest, PenColourBecomesAnOpaqueArgbPixel)
 {
     EXPECT_EQ(RasterTarget::toArgb(clBlue), kBlue);
     EXPECT_EQ(RasterTarget::toArgb(RGB(0x12, 0x34, 0x56)), 0xFF123456u);
+}
+
+// A caller that shows the buffer elsewhere updates exactly these pixels; a whole ray handed over at
+// once must draw and list the same as its segments one by one.
+TEST(RasterTargetTest, ListsTheDrawnPixelsAndTakesWholeRaysAlike)
+{
+    const PixelPoint ray[] = {{4, 1}, {6, 3}, {12, 3}, {6, 5}};
+    Canvas oneByOne, atOnce;
+    for (Canvas* canvas : {&oneByOne, &atOnce}) {
+        canvas->target.Refresh();
+        canvas->target.MoveTo(1, 1);
+    }
+    for (const PixelPoint& point : ray)
+        oneByOne.target.LineTo(point.x, point.y);
+    atOnce.target.LinesTo(ray, std::size(ray));
+
+    EXPECT_EQ(atOnce.pixels, oneByOne.pixels);
+    EXPECT_EQ(atOnce.target.drawnPixels(), oneByOne.target.drawnPixels());
+    std::set<std::pair<int, int>> listed;
+    for (const int index : atOnce.target.drawnPixels())
+        listed.insert({index % Canvas::kStride, index / Canvas::kStride});
+    EXPECT_EQ(listed, atOnce.lit()) << "only the pixels inside the buffer, all of them";
+
+    atOnce.target.Refresh();
+    EXPECT_TRUE(atOnce.target.drawnPixels().empty());
 }

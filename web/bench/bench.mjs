@@ -3,9 +3,10 @@
 //
 //   node web/bench/bench.mjs [build-web/bahnwender.html]
 //
-// - one run at the heaviest setting (2013, 300, 100) through "Start": trace, compose and copy to the
-//   canvas, median of batches (performance.now() is coarse in a file:// page, so whole batches
-//   are timed);
+// - one run of the core at the heaviest setting (2013, 300, 100): the tracer, its rays rastered and
+//   laid over the picture, in a second instance of the page's core, median of batches
+//   (performance.now() is coarse in a file:// page, so whole batches are timed);
+// - the same through "Start": the run and the copy to the canvas;
 // - the page's whole reaction to one slider step (key handler, run, readout, putImageData), median
 //   of batches of steps on the field slider at the heaviest setting;
 // - from opening the file to the first picture on the canvas, median of several openings;
@@ -20,9 +21,12 @@ import { pathToFileURL } from 'node:url';
 
 const page_path = path.resolve(process.argv[2] || 'build-web/bahnwender.html');
 const url = pathToFileURL(page_path).href;
-const BATCHES = 15;
+const BATCHES = 31;
 const RUNS_PER_BATCH = 20;
 const OPENINGS = 10;
+// Long enough for the optimising compiler to take over the WebAssembly and the handlers, which it
+// does in the background once they have run for a while.
+const WARM_UP_MS = 1000;
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const ms = (value) => `${value.toFixed(3)} ms`;
@@ -37,11 +41,27 @@ async function open(fragment = '') {
   await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
 }
 
+// One run of the core alone, in an instance of its own so that the page's picture stays as it is.
+await open('#field=2013&spread=300&divergence=100');
+const coreBatches = await page.evaluate(async ({ batches, runs, warmUpMs }) => {
+  const core = await globalThis.createBahnwenderCore();
+  // Alternating between two neighbouring fields, so that every run replaces different rays.
+  for (let r = 0, until = performance.now() + warmUpMs; performance.now() < until; ++r) core._bw_trace(2013 - (r & 1), 300, 100);
+  const times = [];
+  for (let b = 0; b < batches; ++b) {
+    const t = performance.now();
+    for (let r = 0; r < runs; ++r) core._bw_trace(2013 - (r & 1), 300, 100);
+    times.push((performance.now() - t) / runs);
+  }
+  return times;
+}, { batches: BATCHES, runs: RUNS_PER_BATCH, warmUpMs: WARM_UP_MS });
+console.log(`one run of the core at (2013, 300, 100), trace and raster: median ${ms(median(coreBatches))}`);
+
 // One run as the page makes it: "Start" traces, composes and copies the changed pixels to the canvas.
 await open('#field=2013&spread=300&divergence=100');
-const runBatches = await page.evaluate(({ batches, runs }) => {
+const runBatches = await page.evaluate(({ batches, runs, warmUpMs }) => {
   const start = document.getElementById('Button1');
-  for (let r = 0; r < 200; ++r) start.click(); // warm up: the optimising compiler takes over
+  for (const until = performance.now() + warmUpMs; performance.now() < until;) start.click();
   const times = [];
   for (let b = 0; b < batches; ++b) {
     const t = performance.now();
@@ -49,15 +69,15 @@ const runBatches = await page.evaluate(({ batches, runs }) => {
     times.push((performance.now() - t) / runs);
   }
   return times;
-}, { batches: BATCHES, runs: RUNS_PER_BATCH });
+}, { batches: BATCHES, runs: RUNS_PER_BATCH, warmUpMs: WARM_UP_MS });
 console.log(`one run at (2013, 300, 100), trace, compose and show: median ${ms(median(runBatches))}`);
 
 // One slider step: the page's own key handler, the run, and the copy to the canvas.
 await open('#field=2013&spread=300&divergence=100');
-const stepBatches = await page.evaluate(({ batches, steps }) => {
+const stepBatches = await page.evaluate(({ batches, steps, warmUpMs }) => {
   const slider = document.getElementById('ScrollBar1');
   const times = [];
-  for (let s = 0; s < 200; ++s) {
+  for (let s = 0, until = performance.now() + warmUpMs; performance.now() < until; ++s) {
     slider.dispatchEvent(new KeyboardEvent('keydown', { key: s & 1 ? 'ArrowLeft' : 'ArrowRight', bubbles: true, cancelable: true }));
   }
   for (let b = 0; b < batches; ++b) {
@@ -68,7 +88,7 @@ const stepBatches = await page.evaluate(({ batches, steps }) => {
     times.push((performance.now() - start) / steps);
   }
   return times;
-}, { batches: BATCHES, steps: RUNS_PER_BATCH });
+}, { batches: BATCHES, steps: RUNS_PER_BATCH, warmUpMs: WARM_UP_MS });
 console.log(`one slider step at (2013, 300, 100), handler to putImageData: median ${ms(median(stepBatches))}`);
 
 // Opening the file to the first picture.
@@ -114,10 +134,10 @@ await open('#field=2013&spread=300&divergence=100');
 await page.click('#Button5');
 await page.click('#CheckBox1');
 await page.click('#CheckBox2');
-const projectorBatches = await page.evaluate(({ batches, steps }) => {
+const projectorBatches = await page.evaluate(({ batches, steps, warmUpMs }) => {
   const slider = document.getElementById('ScrollBar1');
   const step = (s) => slider.dispatchEvent(new KeyboardEvent('keydown', { key: s & 1 ? 'ArrowLeft' : 'ArrowRight', bubbles: true, cancelable: true }));
-  for (let s = 0; s < 200; ++s) step(s);
+  for (let s = 0, until = performance.now() + warmUpMs; performance.now() < until; ++s) step(s);
   const times = [];
   for (let b = 0; b < batches; ++b) {
     const start = performance.now();
@@ -125,7 +145,7 @@ const projectorBatches = await page.evaluate(({ batches, steps }) => {
     times.push((performance.now() - start) / steps);
   }
   return times;
-}, { batches: BATCHES, steps: RUNS_PER_BATCH });
+}, { batches: BATCHES, steps: RUNS_PER_BATCH, warmUpMs: WARM_UP_MS });
 console.log(`projector mode at 1920 × 1080 with colours and time marks, one slider step, handler to drawn layer: median ${ms(median(projectorBatches))}`);
 // Frames while stepping once per frame: the layer's raster work happens when the frame is made.
 const projectorFrames = await page.evaluate(() => new Promise((resolve) => {
