@@ -98,7 +98,7 @@ TForm1::TForm1(QWidget* parent)
     monoenergeticText_ = ui->Label4->text();
     // Set here rather than in the form file, which can hold only a fixed text: the version comes
     // from the build, so the page never names an old one.
-    ui->Label5->setText(QStringLiteral("Version " BAHNWENDER_VERSION));
+    ui->Label5->setText(Texts::text("info.version").arg(QStringLiteral(BAHNWENDER_VERSION)));
     ui->Label5->adjustSize();
 
     // The typing boxes take their ranges and steps from their sliders, so the form holds them once.

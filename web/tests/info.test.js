@@ -1,6 +1,11 @@
 // The info page: "Info" shows it over everything, with its German text and the two drawings the
 // core traced at load; "Zurück" hides it and draws the rays of the current setting anew.
 import { test, expect, openPage, tracedPositions, expectCanvasLikeTracer, tracerPicture } from './fixtures.js';
+import { readFileSync } from 'node:fs';
+
+// The build's version, as the window's info page names it too.
+const PROJECT_VERSION = readFileSync(new URL('../../CMakeLists.txt', import.meta.url), 'utf8')
+  .match(/project\(\s*\w+\s+VERSION\s+([\d.]+)/)[1];
 
 const INFO_DRAWING_AREA = { x: 462, y: 14, w: 240, h: 446 };
 
@@ -31,6 +36,8 @@ test('Info covers the controls; Zurück returns and draws the rays again', async
   await page.getByRole('button', { name: 'Info' }).click();
   await expect(page.getByRole('heading', { level: 1 })).toHaveText('Der 90°-Bahnwender: Elektronen im magnetischen Sektorfeld');
   await expect(page.getByText('Sektormagneten', { exact: false }).first()).toBeVisible();
+  await expect(page.locator('#Panel3 #Label5')).toHaveText(`Version ${PROJECT_VERSION}`);
+  await expect(page.locator('#Label5')).toBeVisible();
   const back = page.getByRole('button', { name: 'Zurück' });
   await expect(back).toBeFocused();
   // Nothing under the page can be reached by the mouse.

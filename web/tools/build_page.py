@@ -331,6 +331,7 @@ def main():
         "info.paragraphs": paragraphs(),
         "info.caption0": texts["info"]["captions"][0],
         "info.caption1": texts["info"]["captions"][1],
+        "info.version": html.escape(texts["info"]["version"].replace("%1", project_version())),
         "core": safe_in_script(Path(args.core).read_text(encoding="utf-8")),
         "app": safe_in_script(app),
     }
