@@ -4,6 +4,11 @@
 // costs little of the size, the form takes that scale, and every ray pixel becomes an equal block.
 
 import { FORM_EXTENT } from './data.js';
+import { layOutPanelRows } from './touchrows.js';
+
+// The least height of a control on a touch screen, in CSS pixels: a fingertip.
+const TOUCH_MIN_CSS_PX = 44;
+const COARSE_POINTER = '(pointer: coarse)';
 
 // The share of the fitted size the form may give up for a whole factor.
 const WHOLE_FACTOR_MIN_SHARE = 0.85;
@@ -34,11 +39,19 @@ export function fitToViewport(form) {
     form.style.setProperty('--scale', String(scale));
     form.style.setProperty('--left', `${Math.max(0, (availableWidth - width * scale) / 2)}px`);
     form.style.setProperty('--top', `${Math.max(0, (availableHeight - height * scale) / 2)}px`);
+    // In form pixels, and a hair more, so that rounding never leaves a control short of it.
+    const touchMinimum = TOUCH_MIN_CSS_PX / scale + 0.1;
+    form.style.setProperty('--touch-min', `${touchMinimum}px`);
+    layOutPanelRows(matchMedia(COARSE_POINTER).matches, touchMinimum);
   }
   window.addEventListener('resize', fit);
   // A move to a screen of another pixel density, or a browser zoom, changes the ratio.
   matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener?.('change', fit);
   if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
+  matchMedia(COARSE_POINTER).addEventListener?.('change', fit);
+  // The typing boxes come and go with the values; on a touch screen the panel's rows follow.
+  const typingBoxes = new MutationObserver(fit);
+  form.querySelectorAll('.spin').forEach((box) => typingBoxes.observe(box, { attributeFilter: ['hidden'] }));
   fit();
   return fit;
 }

@@ -1,6 +1,7 @@
 // The form scales as one to fit the screen, from a projector to an iPad held upright: it lies
 // inside the viewport, the picture keeps its 720 × 570 pixels and its proportions and is shown
-// without smoothing, and on touch screens every control is at least 44 CSS pixels tall.
+// without smoothing, and on touch screens every control is at least 44 CSS pixels tall, with no
+// control reaching over another.
 import { test, expect, openPage } from './fixtures.js';
 
 const screens = [
@@ -40,6 +41,28 @@ for (const s of screens) {
         const box = await control.boundingBox();
         if (s.touch) expect(box.height, await control.getAttribute('id')).toBeGreaterThanOrEqual(44);
         expect(box.x + box.width).toBeLessThanOrEqual(s.viewport.width);
+      }
+    });
+
+    test('no control reaches over another, with the instruments off and on', async ({ page }) => {
+      await openPage(page);
+      for (const instruments of ['off', 'on']) {
+        if (instruments === 'on') {
+          for (const id of ['CheckBox1', 'CheckBox2', 'CheckBox3']) await page.locator(`#${id}`).check();
+        }
+        const boxes = await page.locator('input[type=range], input[type=number]:visible, button:visible, label.check')
+          .evaluateAll((controls) => controls.map((c) => {
+            const r = c.getBoundingClientRect();
+            return { id: c.id || c.querySelector('input').id, left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+          }));
+        expect(boxes.length).toBe(instruments === 'on' ? 18 : 15);
+        for (const [i, a] of boxes.entries()) {
+          for (const b of boxes.slice(i + 1)) {
+            const overlap = Math.min(a.right, b.right) - Math.max(a.left, b.left) > 0.5
+              && Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 0.5;
+            expect(overlap, `${a.id} and ${b.id} with the instruments ${instruments}`).toBe(false);
+          }
+        }
       }
     });
   });

@@ -1,0 +1,63 @@
+// On touch screens every control is at least 44 CSS pixels tall: style.css grows each one about its
+// middle. In the slider panel that would make rows reach into each other (the presets over the
+// third slider and over the check boxes), so there the rows move apart: each row's band starts
+// below the band of the row above, a typing box stands beside its slider, which gives up room for
+// it, and the values below give up the height the rows took. With a mouse the form's own layout holds.
+
+import { FORM } from './data.js';
+
+const ROW_GAP = 2; // form pixels between the touch bands of two rows
+const BESIDE_GAP = 4; // form pixels between a slider and its typing box
+
+// The name of an element's control in the form: a check box's label stands for its box.
+function formName(element) {
+  return element.id || element.querySelector('input').id;
+}
+
+function place(element, { x, y, w, h }) {
+  Object.entries({ '--x': x, '--y': y, '--w': w, '--h': h })
+    .forEach(([name, value]) => element.style.setProperty(name, `${value}px`));
+}
+
+/**
+ * Lays out the slider panel's controls for a finger (coarse) or as the form has them. minimum is
+ * the least height of a control, in form pixels.
+ */
+export function layOutPanelRows(coarse, minimum) {
+  const sliders = [...document.querySelectorAll('#Panel1 .slider')];
+  const instruments = [...document.querySelectorAll('#Panel1Instruments :is(.button, .spin, .check)')];
+  const values = document.getElementById('Label6');
+  const boxes = new Map([...sliders, ...instruments, values].map((element) => {
+    const { x, y, w, h } = FORM[formName(element)];
+    return [element, { x, y, w, h }];
+  }));
+
+  if (coarse) {
+    const shown = [...sliders, ...instruments].filter((element) => !element.hidden);
+    for (const box of shown.filter((element) => element.classList.contains('spin'))) {
+      const slider = boxes.get(document.getElementById(box.dataset.slider));
+      const typing = boxes.get(box);
+      typing.y = slider.y + (slider.h - typing.h) / 2;
+      slider.w = typing.x - BESIDE_GAP - slider.x;
+    }
+    // Rows: the controls with one middle, from the top down.
+    const rows = new Map();
+    for (const element of shown) {
+      const { y, h } = boxes.get(element);
+      const middle = y + h / 2;
+      rows.set(middle, [...(rows.get(middle) ?? []), element]);
+    }
+    let bottom = -Infinity;
+    for (const [middle, row] of [...rows].sort((a, b) => a[0] - b[0])) {
+      const band = Math.max(...row.map((element) => Math.max(boxes.get(element).h, minimum)));
+      const top = Math.max(middle - band / 2, bottom + ROW_GAP);
+      for (const element of row) boxes.get(element).y += top - (middle - band / 2);
+      bottom = top + band;
+    }
+    const below = boxes.get(values);
+    const top = Math.max(below.y, bottom + ROW_GAP);
+    below.h = Math.max(0, below.y + below.h - top);
+    below.y = top;
+  }
+  boxes.forEach((box, element) => place(element, box));
+}
