@@ -33,6 +33,7 @@ export function createAreaView(canvas, engine) {
   let labelWidth = 0;
   // In projector mode the rays are drawn larger over the canvas, which then shows what lies under them.
   let shown = engine.image;
+  let groundChanged = () => {};
 
   function show(changed) {
     if (changed.w > 0 && changed.h > 0) {
@@ -58,6 +59,7 @@ export function createAreaView(canvas, engine) {
     // For tests and drivers: where the picture shows the readout rather than the field map.
     canvas.dataset.readoutRect = `${labelX},${labelY},${width},${labelHeight}`;
     show(engine.paintBackground(labelX, labelY, span, labelHeight, pixels));
+    groundChanged();
   }
 
   return {
@@ -83,6 +85,11 @@ export function createAreaView(canvas, engine) {
       show(engine.paintBackground(0, 0, canvas.width, canvas.height, pixels));
       labelWidth = bandWidth; // the label is painted anew over the whole band
       setReadout(readoutText);
+    },
+
+    /** Calls listener whenever what lies under the rays changes: the readout, the marks. */
+    onGroundChange(listener) {
+      groundChanged = listener;
     },
 
     /** Shows the picture with its rays, or only what lies under them. */

@@ -55,7 +55,6 @@ async function start() {
     const text = readoutText(Number(ScrollBar2.value), engine.speedSpread(), locale);
     readout.textContent = text;
     area.setReadout(text);
-    presentation.readoutChanged();
   }
 
   // The address follows the sliders a little behind: browsers limit how often a page may rewrite

@@ -35,7 +35,9 @@ export function wirePresentation({ form, canvas, area, engine, positions, fit, l
   const root = document.documentElement;
   const [CheckBox4, CheckBox5, Button8, Button9, Button2] = ['CheckBox4', 'CheckBox5', 'Button8', 'Button9', 'Button2']
     .map((id) => document.getElementById(id));
-  const layer = createRayLayer(document.getElementById('rays'), canvas, engine, (context) => area.paintReadout(context));
+  const layer = createRayLayer(document.getElementById('rays'), document.getElementById('ground'), canvas, engine,
+    (context) => area.paintReadout(context));
+  area.onGroundChange(() => layer.groundChanged());
 
   CheckBox4.addEventListener('change', () => {
     area.show(engine.setColoursByMomentum(CheckBox4.checked));
@@ -106,7 +108,5 @@ export function wirePresentation({ form, canvas, area, engine, positions, fit, l
   return {
     /** After every run. */
     traced: () => layer.traced(),
-    /** After the readout changed. */
-    readoutChanged: () => layer.redraw(),
   };
 }

@@ -68,10 +68,11 @@ function paintTimeMarks(context, rays, colours, stepsPerMark) {
   context.restore();
 }
 
-// Through the centres of the pixels the rays pass, where the magnified picture shows them.
-function paintLines(context, rays, colours, devicePixelsPerAreaPixel) {
+// Through the centres of the pixels the rays pass, where the magnified picture shows them: one
+// picture pixel wide, and at least minScreenWidth pixels of the screen.
+function paintLines(context, rays, colours, devicePixelsPerAreaPixel, minScreenWidth) {
   context.save();
-  context.lineWidth = Math.max(1, kMinRayScreenWidth / devicePixelsPerAreaPixel);
+  context.lineWidth = Math.max(1, minScreenWidth / devicePixelsPerAreaPixel);
   context.lineCap = 'round';
   context.lineJoin = 'round';
   rays.forEach((points, r) => {
@@ -93,45 +94,79 @@ function paintLines(context, rays, colours, devicePixelsPerAreaPixel) {
 
 /**
  * The layer over the area's canvas. `area` is the canvas it covers, whose size on the screen it
- * takes at the screen's resolution; `paintUnderRays(context)` paints, in projector mode, what lies
- * under the rays and should be sharp too (the readout).
+ * takes at the screen's resolution; `paintUnderRays(context)` paints what lies under the rays and
+ * should be sharp too (the readout) where the layer draws the rays itself.
+ *
+ * The layer draws the rays itself in projector mode, and wherever the picture is magnified by a
+ * factor that is not a whole number of screen pixels: the canvas would show its pixels in uneven
+ * sizes there, one ray pixel as one screen pixel and the next as two. In that case the ground canvas
+ * under the layer shows what lies under the rays, magnified without smoothing and drawn again only
+ * when it changes, and the area's canvas is hidden under both; its pixels stay exactly as traced.
  */
-export function createRayLayer(canvas, area, engine, paintUnderRays) {
+export function createRayLayer(canvas, groundCanvas, area, engine, paintUnderRays) {
   const context = canvas.getContext('2d');
+  const groundContext = groundCanvas.getContext('2d');
   const stepsPerMark = engine.stepsPerTimeMark();
   const options = { coloursByMomentum: false, timeMarks: false, projector: false };
-  let rays = [];
+  let rays = null; // the points of the latest run, taken from the core when first needed
+  const background = document.createElement('canvas'); // the core's ground at its own size
+  background.width = AREA_WIDTH;
+  background.height = AREA_HEIGHT;
+  let groundFresh = false;
 
   function colours() {
     return engine.rayColours(options.coloursByMomentum);
   }
 
+  function currentRays() {
+    rays ??= engine.rays();
+    return rays;
+  }
+
   /** The time marks and the legend as the options want them, drawn in area pixels. */
   function paintOptions(target) {
-    if (options.timeMarks) paintTimeMarks(target, rays, colours(), stepsPerMark);
+    if (options.timeMarks) paintTimeMarks(target, currentRays(), colours(), stepsPerMark);
     if (options.coloursByMomentum) paintLegend(target, colours());
   }
 
+  function fitCanvas(target, width, height) {
+    if (target.width === width && target.height === height) return false;
+    target.width = width;
+    target.height = height;
+    return true;
+  }
+
+  function paintGround(width, height) {
+    if (!fitCanvas(groundCanvas, width, height) && groundFresh) return;
+    background.getContext('2d').putImageData(engine.backgroundImage, 0, 0);
+    groundContext.setTransform(width / AREA_WIDTH, 0, 0, height / AREA_HEIGHT, 0, 0);
+    groundContext.imageSmoothingEnabled = false;
+    groundContext.drawImage(background, 0, 0);
+    paintUnderRays(groundContext);
+    groundFresh = true;
+  }
+
   function redraw() {
-    const active = options.projector || options.timeMarks || options.coloursByMomentum;
-    canvas.hidden = !active;
-    if (!active) return;
     // One pixel of the layer for each pixel of the screen under it.
     const ratio = window.devicePixelRatio || 1;
     const shown = area.getBoundingClientRect();
     const width = Math.max(1, Math.round(shown.width * ratio));
     const height = Math.max(1, Math.round(shown.height * ratio));
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
-    }
     const scale = width / AREA_WIDTH;
+    const redrawn = !options.projector && Math.abs(scale - Math.round(scale)) > 1e-3;
+    area.classList.toggle('under-layer', redrawn);
+    groundCanvas.hidden = !redrawn;
+    if (redrawn) paintGround(width, height);
+    const active = options.projector || redrawn || options.timeMarks || options.coloursByMomentum;
+    canvas.hidden = !active;
+    if (!active) return;
+    fitCanvas(canvas, width, height);
     context.setTransform(1, 0, 0, 1, 0, 0);
     context.clearRect(0, 0, width, height);
     context.setTransform(scale, 0, 0, height / AREA_HEIGHT, 0, 0);
-    if (options.projector) {
-      paintUnderRays(context);
-      paintLines(context, rays, colours(), scale);
+    if (options.projector) paintUnderRays(context);
+    if (options.projector || redrawn) {
+      paintLines(context, currentRays(), colours(), scale, options.projector ? kMinRayScreenWidth : 0);
     }
     paintOptions(context);
     // For tests and drivers: where the legend covers the picture.
@@ -145,13 +180,17 @@ export function createRayLayer(canvas, area, engine, paintUnderRays) {
     options,
     /** Takes the rays of the run just traced. */
     traced() {
-      rays = options.projector || options.timeMarks || options.coloursByMomentum ? engine.rays() : [];
+      rays = null;
+      redraw();
+    },
+    /** After a change of what lies under the rays (the readout, the marks). */
+    groundChanged() {
+      groundFresh = false;
       redraw();
     },
     /** Changes options ({ coloursByMomentum, timeMarks, projector }) and draws anew. */
     set(changes) {
       Object.assign(options, changes);
-      rays = engine.rays();
       redraw();
     },
     redraw,

@@ -1,7 +1,8 @@
 // For the front of the class and the worksheet: "Bild speichern" downloads the area as the canvas
 // shows it with a caption strip under it; "Farben nach Impuls" and "Zeitmarken" change only the
 // rays; projector mode fills the screen with the rays drawn on the enlarged traced points and
-// comes back to the exact picture; the keys of the commands work and are named in the tooltips.
+// comes back to the exact picture; a picture magnified by a factor that is not whole is drawn the
+// same way; the keys of the commands work and are named in the tooltips.
 import { PNG } from 'pngjs';
 import {
   test, expect, openPage, readCanvas, readoutRect, tracerPicture, tracerRays, differences, expectCanvasLikeTracer, AREA,
@@ -33,6 +34,37 @@ function changedPixels(a, b) {
     }
   }
   return changed;
+}
+
+/**
+ * Expects the rays of these positions on the screen, drawn at the screen's resolution through the
+ * centres of the enlarged traced pixels: blueness (how much bluer than grey: 255 for pure blue, 0
+ * for white or grey) above `centre` at every sampled point and, if `neighbours` is given, above it
+ * at the four screen pixels around it, which only a line at least three screen pixels wide covers.
+ */
+async function expectRaysOnScreen(page, positions, { centre, neighbours }) {
+  const area = await page.locator('#area').boundingBox();
+  const scale = area.width / AREA.width;
+  const shot = PNG.sync.read(await page.screenshot());
+  const at = (x, y) => (Math.floor(y) * shot.width + Math.floor(x)) * 4;
+  const around = neighbours === undefined ? [[0, 0]] : [[0, 0], [-1, 0], [1, 0], [0, -1], [0, 1]];
+  let sampled = 0;
+  for (const ray of tracerRays(positions).rays) {
+    for (let n = 0; n < ray.points.length; n += 40) {
+      const [x, y] = ray.points[n];
+      if (x < 2 || y < 2 || x >= AREA.width - 2 || y >= AREA.height - 2) continue;
+      const cx = area.x + (x + 0.5) * scale;
+      const cy = area.y + (y + 0.5) * scale;
+      for (const [dx, dy] of around) {
+        const i = at(cx + dx, cy + dy);
+        const rgb = [...shot.data.subarray(i, i + 3)];
+        const blueness = rgb[2] - (rgb[0] + rgb[1]) / 2;
+        expect(blueness > (dx === 0 && dy === 0 ? centre : neighbours), `ray ${ray.ray} point ${n} (${x}, ${y}) +${dx},${dy}: ${rgb}`).toBe(true);
+      }
+      ++sampled;
+    }
+  }
+  expect(sampled).toBeGreaterThan(30);
 }
 
 async function legendRect(page) {
@@ -161,39 +193,39 @@ for (const s of screens) {
       const layer = await page.locator('#rays').boundingBox();
       for (const key of ['x', 'y', 'width', 'height']) expect(layer[key]).toBeCloseTo(area[key], 1);
       expect(await page.evaluate(() => document.getElementById('rays').width)).toBe(Math.round(area.width));
-      const scale = area.width / AREA.width;
-      const shot = PNG.sync.read(await page.screenshot());
-      const at = (x, y) => (Math.floor(y) * shot.width + Math.floor(x)) * 4;
-      const rays = tracerRays(positions).rays;
-      let sampled = 0;
-      for (const ray of rays) {
-        for (let n = 0; n < ray.points.length; n += 40) {
-          const [x, y] = ray.points[n];
-          if (x < 2 || y < 2 || x >= AREA.width - 2 || y >= AREA.height - 2) continue;
-          const cx = area.x + (x + 0.5) * scale;
-          const cy = area.y + (y + 0.5) * scale;
-          // The line is at least three screen pixels wide: the centre is blue, and its four
-          // neighbours are well covered by the smoothed line (a one-pixel line leaves them white
-          // or grey). Blueness: how much bluer than grey, 255 for pure blue, 0 for white or grey.
-          for (const [dx, dy] of [[0, 0], [-1, 0], [1, 0], [0, -1], [0, 1]]) {
-            const i = at(cx + dx, cy + dy);
-            const rgb = [...shot.data.subarray(i, i + 3)];
-            const blueness = rgb[2] - (rgb[0] + rgb[1]) / 2;
-            expect(blueness > (dx === 0 && dy === 0 ? 150 : 90), `ray ${ray.ray} point ${n} (${x}, ${y}) +${dx},${dy}: ${rgb}`).toBe(true);
-          }
-          ++sampled;
-        }
-      }
-      expect(sampled).toBeGreaterThan(30);
+      await expectRaysOnScreen(page, positions, { centre: 150, neighbours: 90 });
 
       await page.keyboard.press('Escape');
       await page.waitForFunction(() => document.fullscreenElement === null);
       await expect(page.locator('#Button8')).toHaveAttribute('aria-pressed', 'false');
-      expect(await page.locator('#rays').isHidden()).toBe(true);
+      // The layer stays only where the picture is magnified by a factor that is not whole.
+      const factor = (await page.locator('#area').boundingBox()).width / AREA.width;
+      expect(await page.locator('#rays').isHidden()).toBe(Math.abs(factor - Math.round(factor)) < 1e-3);
       await expectCanvasLikeTracer(page, positions);
     });
   });
 }
+
+test.describe('a picture magnified by a factor that is not whole (1920 × 1080)', () => {
+  test.use({ viewport: { width: 1920, height: 1080 } });
+
+  test('is drawn anew at the screen\'s resolution from the same points; the canvas under it stays exact', async ({ page }) => {
+    for (const positions of [[2013, 300, 100], [2014, 300, 100]]) {
+      if (positions[0] === 2013) {
+        await openPage(page, `#field=${positions[0]}&spread=${positions[1]}&divergence=${positions[2]}`);
+      } else {
+        await page.locator('#ScrollBar1').press('ArrowRight'); // a slider step draws the layer anew
+        await page.waitForFunction((p) => document.documentElement.dataset.traced === p, positions.join(','));
+      }
+      const factor = (await page.locator('#area').boundingBox()).width / AREA.width;
+      expect(Math.abs(factor - Math.round(factor))).toBeGreaterThan(0.1);
+      await expect(page.locator('#rays')).toBeVisible();
+      expect(await page.locator('#area').evaluate((c) => getComputedStyle(c).visibility)).toBe('hidden');
+      await expectCanvasLikeTracer(page, positions);
+      await expectRaysOnScreen(page, positions, { centre: 80 }); // a line one picture pixel wide, smoothed
+    }
+  });
+});
 
 const shortcuts = [
   { control: '#Button2', key: 'F1', tooltip: '(F1)', effect: () => !document.getElementById('Panel3').hidden },
