@@ -9,6 +9,8 @@ import { layOutPanelRows } from './touchrows.js';
 // The least height of a control on a touch screen, in CSS pixels: a fingertip.
 const TOUCH_MIN_CSS_PX = 44;
 const COARSE_POINTER = '(pointer: coarse)';
+/** The event the form receives after each fit, when its size on the screen may have changed. */
+export const FITTED = 'fitted';
 
 // The share of the fitted size the form may give up for a whole factor.
 const WHOLE_FACTOR_MIN_SHARE = 0.85;
@@ -43,6 +45,7 @@ export function fitToViewport(form) {
     const touchMinimum = TOUCH_MIN_CSS_PX / scale + 0.1;
     form.style.setProperty('--touch-min', `${touchMinimum}px`);
     layOutPanelRows(matchMedia(COARSE_POINTER).matches, touchMinimum);
+    form.dispatchEvent(new Event(FITTED));
   }
   window.addEventListener('resize', fit);
   // A move to a screen of another pixel density, or a browser zoom, changes the ratio.

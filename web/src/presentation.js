@@ -4,6 +4,7 @@
 
 import { TEXTS } from './data.js';
 import { createRayLayer } from './raylayer.js';
+import { FITTED } from './layout.js';
 import { captionText, drawPictureWithCaption, downloadPng, canCopyPictures, copyPng } from './picture.js';
 
 // Keys that browsers keep for themselves (a new tab, a new window, closing the tab): a page never
@@ -68,7 +69,7 @@ export function wirePresentation({ form, canvas, area, engine, positions, fit, l
   document.addEventListener('fullscreenchange', () => {
     if (!document.fullscreenElement) setProjector(false);
   });
-  window.addEventListener('resize', () => layer.redraw());
+  form.addEventListener(FITTED, () => layer.resized());
 
   function pictureWithCaption(target = document.createElement('canvas')) {
     const at = positions();

@@ -146,12 +146,21 @@ export function createRayLayer(canvas, groundCanvas, area, engine, paintUnderRay
     groundFresh = true;
   }
 
+  // The area's size in screen pixels, measured once per change of the form's size: measuring it
+  // makes the browser lay the page out, which would cost every slider step a layout.
+  let screenSize = null;
+  function areaScreenSize() {
+    if (!screenSize) {
+      // One pixel of the layer for each pixel of the screen under it.
+      const ratio = window.devicePixelRatio || 1;
+      const shown = area.getBoundingClientRect();
+      screenSize = { width: Math.max(1, Math.round(shown.width * ratio)), height: Math.max(1, Math.round(shown.height * ratio)) };
+    }
+    return screenSize;
+  }
+
   function redraw() {
-    // One pixel of the layer for each pixel of the screen under it.
-    const ratio = window.devicePixelRatio || 1;
-    const shown = area.getBoundingClientRect();
-    const width = Math.max(1, Math.round(shown.width * ratio));
-    const height = Math.max(1, Math.round(shown.height * ratio));
+    const { width, height } = areaScreenSize();
     const scale = width / AREA_WIDTH;
     const redrawn = !options.projector && Math.abs(scale - Math.round(scale)) > 1e-3;
     area.classList.toggle('under-layer', redrawn);
@@ -191,6 +200,12 @@ export function createRayLayer(canvas, groundCanvas, area, engine, paintUnderRay
     /** Changes options ({ coloursByMomentum, timeMarks, projector }) and draws anew. */
     set(changes) {
       Object.assign(options, changes);
+      screenSize = null; // projector mode changes the form's size
+      redraw();
+    },
+    /** After the form was fitted to a changed window. */
+    resized() {
+      screenSize = null;
       redraw();
     },
     redraw,
