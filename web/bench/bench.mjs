@@ -12,6 +12,8 @@
 // - from opening the file to the first picture on the canvas, median of several openings;
 // - a drag over the whole field slider: whether every input event was traced and drawn before
 //   the next frame;
+// - one slider step at 1920 × 1080, where the picture is drawn anew at the screen's resolution,
+//   without and with the instruments "Messwerte" and "Schirm";
 // - one slider step in projector mode at 1920 × 1080 with "Farben nach Impuls" and "Zeitmarken":
 //   run, readout and the rays drawn anew from the traced points at the screen's size, and the
 //   frames of a drag there.
@@ -128,12 +130,38 @@ const late = drag.handler.filter((t) => t > drag.medianFrameGap).length;
 console.log(`${drag.inputs === drag.traced ? 'every' : 'NOT every'} input event was traced and drawn; ` +
   `${late} of ${drag.handler.length} took longer than one frame`);
 
-// Projector mode on a 1920 × 1080 screen, with both ray options.
+// Field-slider steps at the heaviest setting, in a page set up by prepare().
+async function medianStep(prepare) {
+  await open('#field=2013&spread=300&divergence=100');
+  await prepare();
+  return median(await page.evaluate(({ batches, steps, warmUpMs }) => {
+    const slider = document.getElementById('ScrollBar1');
+    const step = (s) => slider.dispatchEvent(new KeyboardEvent('keydown', { key: s & 1 ? 'ArrowLeft' : 'ArrowRight', bubbles: true, cancelable: true }));
+    for (let s = 0, until = performance.now() + warmUpMs; performance.now() < until; ++s) step(s);
+    const times = [];
+    for (let b = 0; b < batches; ++b) {
+      const start = performance.now();
+      for (let s = 0; s < steps; ++s) step(s);
+      times.push((performance.now() - start) / steps);
+    }
+    return times;
+  }, { batches: BATCHES, steps: RUNS_PER_BATCH, warmUpMs: WARM_UP_MS }));
+}
+
+// On a 1920 × 1080 screen the form is magnified by a factor that is not whole, and the page draws
+// the picture anew at the screen's resolution; with "Messwerte" and "Schirm" each step also measures.
 await page.setViewportSize({ width: 1920, height: 1080 });
+console.log(`1920 × 1080, picture drawn at the screen's resolution, one slider step: median ${ms(await medianStep(async () => {}))}`);
+console.log(`the same with "Messwerte" and "Schirm": median ${ms(await medianStep(async () => {
+  await page.click('#CheckBox1');
+  await page.click('#CheckBox2');
+}))}`);
+
+// Projector mode on a 1920 × 1080 screen, with both ray options.
 await open('#field=2013&spread=300&divergence=100');
-await page.click('#Button5');
-await page.click('#CheckBox1');
-await page.click('#CheckBox2');
+await page.click('#Button8'); // Projektor
+await page.click('#CheckBox4'); // Farben nach Impuls
+await page.click('#CheckBox5'); // Zeitmarken
 const projectorBatches = await page.evaluate(({ batches, steps, warmUpMs }) => {
   const slider = document.getElementById('ScrollBar1');
   const step = (s) => slider.dispatchEvent(new KeyboardEvent('keydown', { key: s & 1 ? 'ArrowLeft' : 'ArrowRight', bubbles: true, cancelable: true }));

@@ -163,11 +163,12 @@ export function createRayLayer(canvas, groundCanvas, area, engine, paintUnderRay
     const { width, height } = areaScreenSize();
     const scale = width / AREA_WIDTH;
     const redrawn = !options.projector && Math.abs(scale - Math.round(scale)) > 1e-3;
-    area.classList.toggle('under-layer', redrawn);
-    groundCanvas.hidden = !redrawn;
+    // Written only when they change: each write makes the browser look at the page's style again.
+    if (area.classList.contains('under-layer') !== redrawn) area.classList.toggle('under-layer', redrawn);
+    if (groundCanvas.hidden !== !redrawn) groundCanvas.hidden = !redrawn;
     if (redrawn) paintGround(width, height);
     const active = options.projector || redrawn || options.timeMarks || options.coloursByMomentum;
-    canvas.hidden = !active;
+    if (canvas.hidden !== !active) canvas.hidden = !active;
     if (!active) return;
     fitCanvas(canvas, width, height);
     context.setTransform(1, 0, 0, 1, 0, 0);
