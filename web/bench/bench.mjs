@@ -74,24 +74,26 @@ const runBatches = await page.evaluate(({ batches, runs, warmUpMs }) => {
 }, { batches: BATCHES, runs: RUNS_PER_BATCH, warmUpMs: WARM_UP_MS });
 console.log(`one run at (2013, 300, 100), trace, compose and show: median ${ms(median(runBatches))}`);
 
-// One slider step: the page's own key handler, the run, and the copy to the canvas.
-await open('#field=2013&spread=300&divergence=100');
-const stepBatches = await page.evaluate(({ batches, steps, warmUpMs }) => {
-  const slider = document.getElementById('ScrollBar1');
-  const times = [];
-  for (let s = 0, until = performance.now() + warmUpMs; performance.now() < until; ++s) {
-    slider.dispatchEvent(new KeyboardEvent('keydown', { key: s & 1 ? 'ArrowLeft' : 'ArrowRight', bubbles: true, cancelable: true }));
-  }
-  for (let b = 0; b < batches; ++b) {
-    const start = performance.now();
-    for (let s = 0; s < steps; ++s) {
-      slider.dispatchEvent(new KeyboardEvent('keydown', { key: s & 1 ? 'ArrowLeft' : 'ArrowRight', bubbles: true, cancelable: true }));
+// Field-slider steps at the heaviest setting, in a page set up by prepare().
+async function medianStep(prepare) {
+  await open('#field=2013&spread=300&divergence=100');
+  await prepare();
+  return median(await page.evaluate(({ batches, steps, warmUpMs }) => {
+    const slider = document.getElementById('ScrollBar1');
+    const step = (s) => slider.dispatchEvent(new KeyboardEvent('keydown', { key: s & 1 ? 'ArrowLeft' : 'ArrowRight', bubbles: true, cancelable: true }));
+    for (let s = 0, until = performance.now() + warmUpMs; performance.now() < until; ++s) step(s);
+    const times = [];
+    for (let b = 0; b < batches; ++b) {
+      const start = performance.now();
+      for (let s = 0; s < steps; ++s) step(s);
+      times.push((performance.now() - start) / steps);
     }
-    times.push((performance.now() - start) / steps);
-  }
-  return times;
-}, { batches: BATCHES, steps: RUNS_PER_BATCH, warmUpMs: WARM_UP_MS });
-console.log(`one slider step at (2013, 300, 100), handler to putImageData: median ${ms(median(stepBatches))}`);
+    return times;
+  }, { batches: BATCHES, steps: RUNS_PER_BATCH, warmUpMs: WARM_UP_MS }));
+}
+
+// One slider step: the page's own key handler, the run, and the copy to the canvas.
+console.log(`one slider step at (2013, 300, 100), handler to putImageData: median ${ms(await medianStep(async () => {}))}`);
 
 // Opening the file to the first picture.
 const openings = [];
@@ -130,24 +132,6 @@ const late = drag.handler.filter((t) => t > drag.medianFrameGap).length;
 console.log(`${drag.inputs === drag.traced ? 'every' : 'NOT every'} input event was traced and drawn; ` +
   `${late} of ${drag.handler.length} took longer than one frame`);
 
-// Field-slider steps at the heaviest setting, in a page set up by prepare().
-async function medianStep(prepare) {
-  await open('#field=2013&spread=300&divergence=100');
-  await prepare();
-  return median(await page.evaluate(({ batches, steps, warmUpMs }) => {
-    const slider = document.getElementById('ScrollBar1');
-    const step = (s) => slider.dispatchEvent(new KeyboardEvent('keydown', { key: s & 1 ? 'ArrowLeft' : 'ArrowRight', bubbles: true, cancelable: true }));
-    for (let s = 0, until = performance.now() + warmUpMs; performance.now() < until; ++s) step(s);
-    const times = [];
-    for (let b = 0; b < batches; ++b) {
-      const start = performance.now();
-      for (let s = 0; s < steps; ++s) step(s);
-      times.push((performance.now() - start) / steps);
-    }
-    return times;
-  }, { batches: BATCHES, steps: RUNS_PER_BATCH, warmUpMs: WARM_UP_MS }));
-}
-
 // On a 1920 × 1080 screen the form is magnified by a factor that is not whole, and the page draws
 // the picture anew at the screen's resolution; with "Messwerte" and "Schirm" each step also measures.
 await page.setViewportSize({ width: 1920, height: 1080 });
@@ -158,23 +142,11 @@ console.log(`the same with "Messwerte" and "Schirm": median ${ms(await medianSte
 }))}`);
 
 // Projector mode on a 1920 × 1080 screen, with both ray options.
-await open('#field=2013&spread=300&divergence=100');
-await page.click('#Button8'); // Projektor
-await page.click('#CheckBox4'); // Farben nach Impuls
-await page.click('#CheckBox5'); // Zeitmarken
-const projectorBatches = await page.evaluate(({ batches, steps, warmUpMs }) => {
-  const slider = document.getElementById('ScrollBar1');
-  const step = (s) => slider.dispatchEvent(new KeyboardEvent('keydown', { key: s & 1 ? 'ArrowLeft' : 'ArrowRight', bubbles: true, cancelable: true }));
-  for (let s = 0, until = performance.now() + warmUpMs; performance.now() < until; ++s) step(s);
-  const times = [];
-  for (let b = 0; b < batches; ++b) {
-    const start = performance.now();
-    for (let s = 0; s < steps; ++s) step(s);
-    times.push((performance.now() - start) / steps);
-  }
-  return times;
-}, { batches: BATCHES, steps: RUNS_PER_BATCH, warmUpMs: WARM_UP_MS });
-console.log(`projector mode at 1920 × 1080 with colours and time marks, one slider step, handler to drawn layer: median ${ms(median(projectorBatches))}`);
+console.log(`projector mode at 1920 × 1080 with colours and time marks, one slider step, handler to drawn layer: median ${ms(await medianStep(async () => {
+  await page.click('#Button8'); // Projektor
+  await page.click('#CheckBox4'); // Farben nach Impuls
+  await page.click('#CheckBox5'); // Zeitmarken
+}))}`);
 // Frames while stepping once per frame: the layer's raster work happens when the frame is made.
 const projectorFrames = await page.evaluate(() => new Promise((resolve) => {
   const slider = document.getElementById('ScrollBar1');
