@@ -1,5 +1,5 @@
 // One whole run of TraceRays over the built-in field map: five rays, every step looked up and drawn,
-// in the x87's arithmetic and in the integer one.
+// in the x87's arithmetic and in the software one.
 // A slider drag starts one run per thumb position, so a run must take well under a millisecond.
 
 #include "ImageFieldMap.h"
@@ -47,17 +47,26 @@ void setLabel(benchmark::State& state, long steps)
     state.counters["runs/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_TraceRaysRecordingNothing(benchmark::State& state)
+// Runs with a target that records nothing, the run itself given by trace(positions, target, q).
+template <typename Trace>
+void traceRecordingNothing(benchmark::State& state, Trace trace)
 {
     const sim::SliderPositions positions = settingFor(int(state.range(0)));
     CountingTarget target;
     sim::TraceQuantities q;
     for (auto _ : state) {
         target.segments = 0;
-        sim::TraceRays(positions, target, builtInMask(), q);
+        trace(positions, target, q);
         benchmark::DoNotOptimize(target.segments);
     }
     setLabel(state, target.segments);
+}
+
+void BM_TraceRaysRecordingNothing(benchmark::State& state)
+{
+    traceRecordingNothing(state, [](const sim::SliderPositions& positions, CountingTarget& target, sim::TraceQuantities& q) {
+        sim::TraceRays(positions, target, builtInMask(), q);
+    });
 }
 
 void BM_TraceRaysIntoImage(benchmark::State& state)
@@ -76,18 +85,12 @@ void BM_TraceRaysIntoImage(benchmark::State& state)
 
 } // namespace
 
-// The integer arithmetic that machines without the x87's format use, here on the same machine.
+// The software arithmetic that machines without the x87's format use, here on the same machine.
 void BM_TraceRaysSoftwareArithmetic(benchmark::State& state)
 {
-    const sim::SliderPositions positions = settingFor(int(state.range(0)));
-    CountingTarget target;
-    sim::TraceQuantities q;
-    for (auto _ : state) {
-        target.segments = 0;
+    traceRecordingNothing(state, [](const sim::SliderPositions& positions, CountingTarget& target, sim::TraceQuantities& q) {
         sim::TraceRaysWith(sim::Arithmetic::SoftwareExtended, positions, target, builtInMask(), q);
-        benchmark::DoNotOptimize(target.segments);
-    }
-    setLabel(state, target.segments);
+    });
 }
 
 BENCHMARK(BM_TraceRaysRecordingNothing)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);

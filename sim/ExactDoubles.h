@@ -26,17 +26,14 @@ inline Pair split(double a)
     return {high, a - high};
 }
 
-/// a · b = rounded + rest exactly (Dekker's product), given the splits of a and b.
-inline Pair product(double a, Pair aSplit, double b, Pair bSplit)
+/// a · b = rounded + rest exactly (Dekker's product).
+inline Pair product(double a, double b)
 {
+    const Pair x = split(a), y = split(b);
     const double rounded = a * b;
-    const double rest = (((aSplit.rounded * bSplit.rounded - rounded) + aSplit.rounded * bSplit.rest)
-                         + aSplit.rest * bSplit.rounded)
-        + aSplit.rest * bSplit.rest;
+    const double rest = (((x.rounded * y.rounded - rounded) + x.rounded * y.rest) + x.rest * y.rounded) + x.rest * y.rest;
     return {rounded, rest};
 }
-
-inline Pair product(double a, double b) { return product(a, split(a), b, split(b)); }
 
 /// a + b = rounded + rest exactly (Knuth's sum), whatever the magnitudes.
 inline Pair sum(double a, double b)

@@ -196,12 +196,17 @@ export function createRayLayer(canvas, groundCanvas, area, engine, paintUnderRay
     /** After a change of what lies under the rays (the readout, the marks). */
     groundChanged() {
       groundFresh = false;
-      redraw();
+      // In projector mode the readout is drawn on the layer itself; otherwise the rays stay as
+      // they are, and only a ground on show is drawn again.
+      if (options.projector) redraw();
+      else if (!groundCanvas.hidden) {
+        const { width, height } = areaScreenSize();
+        paintGround(width, height);
+      }
     },
     /** Changes options ({ coloursByMomentum, timeMarks, projector }) and draws anew. */
     set(changes) {
       Object.assign(options, changes);
-      screenSize = null; // projector mode changes the form's size
       redraw();
     },
     /** After the form was fitted to a changed window. */

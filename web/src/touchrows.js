@@ -34,9 +34,9 @@ export function layOutPanelRows(coarse, minimum) {
 
   if (coarse) {
     const shown = [...sliders, ...instruments].filter((element) => !element.hidden);
-    for (const box of shown.filter((element) => element.classList.contains('spin'))) {
-      const slider = boxes.get(document.getElementById(box.dataset.slider));
-      const typing = boxes.get(box);
+    for (const typingBox of shown.filter((element) => element.classList.contains('spin'))) {
+      const slider = boxes.get(document.getElementById(typingBox.dataset.slider));
+      const typing = boxes.get(typingBox);
       typing.y = slider.y + (slider.h - typing.h) / 2;
       slider.w = typing.x - BESIDE_GAP - slider.x;
     }
