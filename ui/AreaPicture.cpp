@@ -2,7 +2,7 @@
 
 #include "AreaLayer.h"
 #include "FieldMap.h"
-#include "PictureLayout.h"
+#include "SharedLook.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -14,21 +14,20 @@ namespace AreaPicture {
 
 namespace {
 
-using PictureLayout::kCaptionPadding;
-using PictureLayout::kCaptionPixelSize;
+using look::caption::padding;
 const char* const kCaptionFont = "MS Sans Serif";
 constexpr int kCaptionFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
 QFont captionFont()
 {
     QFont font(QString::fromLatin1(kCaptionFont));
-    font.setPixelSize(kCaptionPixelSize);
+    font.setPixelSize(look::caption::pixelSize);
     return font;
 }
 
 QRect captionTextRect(int width)
 {
-    return QRect(kCaptionPadding, kCaptionPadding, width - 2 * kCaptionPadding, sim::kAreaHeight);
+    return QRect(padding, padding, width - 2 * padding, sim::kAreaHeight);
 }
 
 } // namespace
@@ -79,7 +78,7 @@ int captionHeight(const QString& caption)
 {
     const QFontMetrics metrics(captionFont());
     return metrics.boundingRect(captionTextRect(sim::kAreaWidth), kCaptionFlags, caption).height()
-        + 2 * kCaptionPadding;
+        + 2 * padding;
 }
 
 void paintCaption(QPainter& painter, const QString& caption, int width)

@@ -6,7 +6,7 @@
 #include <QString>
 
 /// The German texts of the instruments, with the numbers in the locale's format. The words and
-/// units come from texts/de.json; a thin space stands before every unit.
+/// units come from data/de.json; a thin space stands before every unit.
 namespace MeasurementText {
 
 /// The values shown under the sliders, as rich text: B, r, p₀, the half opening angle, a table of

@@ -1,9 +1,9 @@
 #include "RayOverlay.h"
 
 #include "FieldMap.h"
-#include "PictureLayout.h"
 #include "RayStyle.h"
 #include "RayTracer.h"
+#include "SharedLook.h"
 #include "Texts.h"
 
 #include <QFontMetricsF>
@@ -19,18 +19,18 @@ namespace {
 // paint but more rectangles to schedule, paint and flush, which costs more: 16 and 8 were slower.
 constexpr int kTileSize = 32;
 
-using namespace PictureLayout;
+namespace legend = look::legend;
 
 // How far ink may reach beyond the pixels a ray passes through, in area pixels: the time marks and
 // the wider, smoothed lines of an enlarged layout.
-constexpr qreal kInkMargin = kTimeMarkRadius + 1.5;
-const QColor kLegendFrame(kLegendFrameGrey, kLegendFrameGrey, kLegendFrameGrey);
+constexpr qreal kInkMargin = look::timeMarks::radius + 1.5;
+const QColor kLegendFrame(legend::frame[0], legend::frame[1], legend::frame[2]);
 const char* const kLegendFont = "MS Sans Serif";
 
 QFont legendFont()
 {
     QFont font(QString::fromLatin1(kLegendFont));
-    font.setPixelSize(kLegendPixelSize);
+    font.setPixelSize(legend::pixelSize);
     return font;
 }
 
@@ -204,10 +204,10 @@ QRect RayOverlay::legendRect() const
     const QFontMetricsF metrics(legendFont());
     const qreal texts = metrics.horizontalAdvance(Texts::text("info.slow"))
         + metrics.horizontalAdvance(Texts::text("info.fast"));
-    const int swatches = sim::kRayCount * (kSwatchLength + kSwatchGap) + kSwatchGap;
-    const int width = int(std::ceil(texts)) + swatches + 2 * kLegendPadding;
-    const int height = int(std::ceil(metrics.height())) + 2 * kLegendPadding;
-    return QRect(kLegendMargin, sim::kAreaHeight - kLegendMargin - height, width, height);
+    const int swatches = sim::kRayCount * (legend::swatchLength + legend::swatchGap) + legend::swatchGap;
+    const int width = int(std::ceil(texts)) + swatches + 2 * legend::padding;
+    const int height = int(std::ceil(metrics.height())) + 2 * legend::padding;
+    return QRect(legend::margin, sim::kAreaHeight - legend::margin - height, width, height);
 }
 
 void RayOverlay::paintEvent(QPaintEvent* event)
@@ -260,7 +260,7 @@ void RayOverlay::paintLines(QPainter& painter, qreal layoutScale) const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QPen pen;
-    pen.setWidthF(std::max(1.0, kMinRayScreenWidth / layoutScale));
+    pen.setWidthF(std::max(1.0, look::rays::minScreenWidth / layoutScale));
     pen.setCapStyle(Qt::RoundCap);
     // The segments are short, most turns are of a pixel's step: mitres look like round joins there
     // and cost far less, and unlike bevels keep the full width around every traced point.
@@ -287,7 +287,7 @@ void RayOverlay::paintTimeMarks(QPainter& painter) const
         for (std::size_t step = sim::kStepsPerTimeMark; step < points.size(); step += sim::kStepsPerTimeMark) {
             const auto& point = points[step];
             if (point.x >= 0 && point.x < sim::kAreaWidth && point.y >= 0 && point.y < sim::kAreaHeight)
-                painter.drawEllipse(QPointF(point.x + 0.5, point.y + 0.5), kTimeMarkRadius, kTimeMarkRadius);
+                painter.drawEllipse(QPointF(point.x + 0.5, point.y + 0.5), look::timeMarks::radius, look::timeMarks::radius);
         }
     }
     painter.restore();
@@ -305,16 +305,16 @@ void RayOverlay::paintLegend(QPainter& painter) const
     painter.drawRect(box.adjusted(0, 0, -1, -1));
     painter.setFont(legendFont());
     const QFontMetricsF metrics(painter.font());
-    const QRectF inside = QRectF(box).adjusted(kLegendPadding, kLegendPadding, -kLegendPadding, -kLegendPadding);
+    const QRectF inside = QRectF(box).adjusted(legend::padding, legend::padding, -legend::padding, -legend::padding);
     painter.setPen(Qt::black);
     const QString slow = Texts::text("info.slow");
     painter.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter, slow);
     painter.drawText(inside, Qt::AlignRight | Qt::AlignVCenter, Texts::text("info.fast"));
-    qreal x = inside.left() + metrics.horizontalAdvance(slow) + kSwatchGap;
+    qreal x = inside.left() + metrics.horizontalAdvance(slow) + legend::swatchGap;
     for (int ray = 0; ray < sim::kRayCount; ++ray) {
-        painter.fillRect(QRectF(x, inside.center().y() - kSwatchWidth / 2.0, kSwatchLength, kSwatchWidth),
+        painter.fillRect(QRectF(x, inside.center().y() - legend::swatchWidth / 2.0, legend::swatchLength, legend::swatchWidth),
                          momentumColour(ray));
-        x += kSwatchLength + kSwatchGap;
+        x += legend::swatchLength + legend::swatchGap;
     }
     painter.restore();
 }

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-/// The German texts that the window shares with the browser edition, read once from texts/de.json
+/// The German texts that the window shares with the browser edition, read once from data/de.json
 /// (built into the program's resources). Texts that belong to one control stay in Unit1.ui.
 namespace Texts {
 

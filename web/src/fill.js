@@ -1,4 +1,4 @@
-// Fills the numbered places %1, %2 … of a German text from texts/de.json, in one pass, so that a
+// Fills the numbered places %1, %2 … of a German text from data/de.json, in one pass, so that a
 // value which itself holds a "%" is left as it is.
 
 /** The template with %n replaced by the n-th value (places without a value stay). */

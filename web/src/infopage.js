@@ -1,4 +1,4 @@
-// The info page: the German explanation (built into the page from texts/de.json) and the two
+// The info page: the German explanation (built into the page from data/de.json) and the two
 // drawings, which the core traces at load as the window's info page does: the simulation area
 // at the info page's positions, cut to the part around the magnet, with the word "Fokus" at the
 // narrowest crossing of the focused beam and the words for the slow and the fast end of the fan

@@ -1,5 +1,5 @@
 // The instruments' German texts with the core's numbers in the language's format, as the window
-// shows them: the words and units from texts/de.json (a thin space before every unit), the
+// shows them: the words and units from data/de.json (a thin space before every unit), the
 // decimals from the window's own choice of them.
 
 import { INSTRUMENTS, TEXTS } from './data.js';

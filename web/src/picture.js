@@ -8,7 +8,7 @@ import { AREA_WIDTH, AREA_HEIGHT } from './engine.js';
 import { LABEL_FONT_FAMILIES } from './area.js';
 import { fill } from './fill.js';
 
-const { kCaptionPixelSize, kCaptionPadding } = PICTURE_LAYOUT;
+const { pixelSize: kCaptionPixelSize, padding: kCaptionPadding } = PICTURE_LAYOUT.caption;
 const CAPTION_FONT = `${kCaptionPixelSize}px ${LABEL_FONT_FAMILIES}`;
 
 /** What the picture says under the area, for these positions ({ field, spread, divergence }). */

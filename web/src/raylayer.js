@@ -1,16 +1,18 @@
 // What is drawn over the core's picture: in projector mode the rays themselves, as lines through
 // the traced points at the screen's own resolution rather than magnified pixels; and with the
 // options a dot on every ray at equal times and the legend of the ray colours. Sizes are the
-// window's (ui/PictureLayout.h); the colours and the steps between marks come from the core.
+// shared ones (data/look.json); the colours and the steps between marks come from the core.
 
 import { PICTURE_LAYOUT, TEXTS } from './data.js';
 import { AREA_WIDTH, AREA_HEIGHT } from './engine.js';
 import { LABEL_FONT_FAMILIES } from './area.js';
 
+const { minScreenWidth: kMinRayScreenWidth } = PICTURE_LAYOUT.rays;
+const { radius: kTimeMarkRadius } = PICTURE_LAYOUT.timeMarks;
 const {
-  kMinRayScreenWidth, kTimeMarkRadius, kLegendMargin, kLegendPixelSize, kLegendPadding, kSwatchLength,
-  kSwatchGap, kSwatchWidth, kLegendFrameGrey,
-} = PICTURE_LAYOUT;
+  margin: kLegendMargin, pixelSize: kLegendPixelSize, padding: kLegendPadding, swatchLength: kSwatchLength,
+  swatchGap: kSwatchGap, swatchWidth: kSwatchWidth, frame: [kLegendFrameGrey],
+} = PICTURE_LAYOUT.legend;
 const LEGEND_FONT = `${kLegendPixelSize}px ${LABEL_FONT_FAMILIES}`;
 const LEGEND_FRAME = `rgb(${kLegendFrameGrey}, ${kLegendFrameGrey}, ${kLegendFrameGrey})`;
 

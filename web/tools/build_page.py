@@ -3,9 +3,9 @@
 field map inside, and beside it the few files that only a web server uses.
 
 Every text, position, range and step the page shows comes from the window's form ui/Unit1.ui and
-from texts/de.json; the info page's measures and drawing positions from ui/InfoPageLayout.h and
+from data/de.json; the info page's measures and drawing positions from ui/InfoPageLayout.h and
 ui/InfoDrawing.h; the measures of the time marks, the colours' legend and the caption strip of a
-saved picture from ui/PictureLayout.h. Nothing of that is written here or in web/.
+saved picture from data/look.json. Nothing of that is written here or in web/.
 
 The page's JavaScript modules are joined into one inline module script, since a page opened from
 file:// cannot load module files. Each module is written so that this is safe: imports on single
@@ -281,7 +281,7 @@ def main():
     out.mkdir(parents=True, exist_ok=True)
 
     widgets = read_form(ROOT / "ui" / "Unit1.ui")
-    texts = json.loads((ROOT / "texts" / "de.json").read_text(encoding="utf-8"))
+    texts = json.loads((ROOT / "data" / "de.json").read_text(encoding="utf-8"))
     layout = info_layout(read_constants(ROOT / "ui" / "InfoDrawing.h", ROOT / "ui" / "InfoPageLayout.h"))
     # The instruments' drawings and number formats, as the window's own sources set them.
     instruments = {
@@ -289,7 +289,7 @@ def main():
         "screen": read_constants(ROOT / "ui" / "ScreenLine.cpp"),
         "decimals": read_constants(ROOT / "ui" / "MeasurementText.cpp"),
     }
-    picture_layout = read_constants(ROOT / "ui" / "PictureLayout.h")
+    picture_layout = json.loads((ROOT / "data" / "look.json").read_text(encoding="utf-8"))
 
     form = widgets["Form1"]
     # The part of the form the controls cover, with the form's margin on the far sides too.
@@ -298,7 +298,7 @@ def main():
               max(w["y"] + w["h"] for n, w in widgets.items() if n.startswith("Panel")) + margin]
 
     data_module = (
-        "// Made by web/tools/build_page.py from ui/Unit1.ui, texts/de.json and the window's layout headers.\n"
+        "// Made by web/tools/build_page.py from ui/Unit1.ui, data/de.json, data/look.json and the window's layout headers.\n"
         f"export const FORM = {json.dumps(widgets, ensure_ascii=False)};\n"
         f"export const FORM_EXTENT = {json.dumps(extent)};\n"
         f"export const TEXTS = {json.dumps(texts, ensure_ascii=False)};\n"

@@ -50,7 +50,7 @@ export function readoutBox() {
     const label = geometry(form, "Label4");
     const fontPixels = Number(label.body.match(/font:\s*(\d+)px/)?.[1]);
     if (!fontPixels) throw new Error("ui/Unit1.ui: no pixel font size for Label4");
-    const texts = JSON.parse(readFileSync(join(repository, "texts/de.json"), "utf8"));
+    const texts = JSON.parse(readFileSync(join(repository, "data/de.json"), "utf8"));
     // The largest spread reads "10,0", the widest number the readout shows.
     const longestReadout = texts.readout.dispersion.replace("%1", "10,0");
     const width = Math.max(label.width, longestReadout.length * fontPixels);
