@@ -97,6 +97,20 @@ std::optional<Focus> FindFocus(const std::vector<RecordedRay>& rays, int lowestF
 
 } // namespace
 
+double DispersionPercent(double speedSpread)
+{
+    return 100.0 * speedSpread / kMiddleSpeed;
+}
+
+double HalfOpeningDeg(const SliderPositions& positions)
+{
+    // Ray 1 starts heading most steeply down, ray 5 most steeply up.
+    double vx1 = 0, vy1 = 0, vx5 = 0, vy5 = 0;
+    StartVelocity(positions, 1, vx1, vy1);
+    StartVelocity(positions, kRayCount, vx5, vy5);
+    return (Degrees(std::atan2(vy5, vx5)) - Degrees(std::atan2(vy1, vx1))) / 2.0;
+}
+
 double MiddleMomentumMeV()
 {
     return std::sqrt(kKineticEnergyMeV * (kKineticEnergyMeV + 2.0 * kElectronRestEnergyMeV));
@@ -139,17 +153,14 @@ Measurements Measure(const std::vector<RecordedRay>& rays, const SliderPositions
     m.p0MeV = MiddleMomentumMeV();
     m.screenRow = screenRow;
 
-    double lowestAngle = 0, highestAngle = 0;
     for (int i = 1; i <= kRayCount; ++i) {
         double vx = 0, vy = 0;
         StartVelocity(positions, i, vx, vy);
         RayMeasurement& ray = m.rays[std::size_t(i - 1)];
         ray.momentumPercent = 100.0 * std::sqrt(vx * vx + vy * vy) / kMiddleSpeed;
         ray.angleDeg = Degrees(std::atan2(vy, vx));
-        lowestAngle = i == 1 ? ray.angleDeg : std::min(lowestAngle, ray.angleDeg);
-        highestAngle = i == 1 ? ray.angleDeg : std::max(highestAngle, ray.angleDeg);
     }
-    m.halfOpeningDeg = (highestAngle - lowestAngle) / 2.0;
+    m.halfOpeningDeg = HalfOpeningDeg(positions);
 
     std::array<std::optional<double>, kRayCount> hits{};
     for (std::size_t r = 0; r < hits.size() && r < rays.size(); ++r)

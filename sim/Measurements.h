@@ -62,6 +62,13 @@ struct Measurements
 /// Momentum of the middle ray, in MeV/c.
 double MiddleMomentumMeV();
 
+/// The speed difference of neighbouring rays in % of the middle ray's speed 3, for a speed spread s
+/// (spread position / 1000): what the readout and the spread slider's value show.
+double DispersionPercent(double speedSpread);
+
+/// Half the angle between the outermost start directions, in degrees: the divergence slider's value.
+double HalfOpeningDeg(const SliderPositions& positions);
+
 /// Field strength B in mT for a field position (0 to 9000).
 double FieldMilliTesla(int fieldPosition);
 
