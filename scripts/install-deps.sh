@@ -11,6 +11,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # the fuzz target: clang with its libFuzzer and sanitizer runtimes
     clang libclang-rt-14-dev
+    # the German locale a test makes for the C library (localedef's sources)
+    locales
     # fonts, so text renders on a bare machine
     fonts-dejavu-core fonts-liberation
     # window tests and screenshots under a virtual X server

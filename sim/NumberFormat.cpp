@@ -15,13 +15,23 @@ constexpr int kMostDecimals = 20;
 constexpr int kFirstGroupedLength = 5;
 constexpr std::string_view kNotANumber = "\xE2\x80\x93"; // – EN DASH
 
-// The plain decimal digits of |value|, with kExactDigits after the point.
+// The plain decimal digits of |value|, with kExactDigits after a '.'. printf writes the point of
+// the C locale in force, which a toolkit may have set to the user's (a comma in German), so
+// whatever stands between the whole digits and the fraction is replaced.
 std::string plainDigits(double magnitude)
 {
     const int length = std::snprintf(nullptr, 0, "%.*f", kExactDigits, magnitude);
     std::vector<char> buffer(std::size_t(length) + 1);
     std::snprintf(buffer.data(), buffer.size(), "%.*f", kExactDigits, magnitude);
-    return std::string(buffer.data(), std::size_t(length));
+    const std::string printed(buffer.data(), std::size_t(length));
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t point = 0;
+    while (point < printed.size() && isDigit(printed[point]))
+        ++point;
+    std::size_t fraction = point;
+    while (fraction < printed.size() && !isDigit(printed[fraction]))
+        ++fraction;
+    return printed.substr(0, point) + '.' + printed.substr(fraction);
 }
 
 // Adds one to the last digit of a string of digits, carrying leftwards.

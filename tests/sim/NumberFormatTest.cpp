@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
 #include <limits>
 
 namespace {
@@ -52,6 +54,21 @@ TEST(NumberStyle, TakesTheSeparatorAndLeavesOutGroupsForFiles)
     EXPECT_EQ(FormatNumber(-12345.678, 2, english), "\u221212\u202F345.68");
     const sim::NumberStyle spreadsheet{",", false};
     EXPECT_EQ(FormatNumber(30000.0, 2, spreadsheet), "30000,00");
+}
+
+// A toolkit that takes the user's locale for the C library makes printf write a decimal comma.
+TEST(NumberStyle, IsTheSameUnderAnyCLocale)
+{
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no German locale here (the CTest entry number_format_german_locale makes one)";
+    const bool comma = std::string(std::localeconv()->decimal_point) == ",";
+    const std::string german = FormatNumber(145.2813, 1);
+    const std::string english = FormatNumber(-12345.678, 2, {".", true});
+    std::setlocale(LC_NUMERIC, before.c_str());
+    ASSERT_TRUE(comma) << "the German locale writes a decimal comma";
+    EXPECT_EQ(german, "145,3");
+    EXPECT_EQ(english, "\u221212\u202F345.68");
 }
 
 TEST(FillTemplate, FillsEachPlaceOnce)
