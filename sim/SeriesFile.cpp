@@ -21,7 +21,10 @@ constexpr char kQuote = '"';
 constexpr std::string_view kStoredFormat = "Bahnwender-Messreihe";
 constexpr int kStoredVersion = 1;
 constexpr std::string_view kStoredFields = "Feldposition;Dispersionsposition;Divergenzposition;Schirmzeile";
+constexpr std::string_view kStoredEnd = "Ende";
 constexpr char kStoredSeparator = ';';
+// The lines around the rows: the format, the field names and the end.
+constexpr std::size_t kStoredFrameLines = 3;
 constexpr std::size_t kStoredFieldCount = 4;
 // Longer than any value of a field ("9000"), short enough that no int overflows.
 constexpr std::size_t kMostDigits = 6;
@@ -172,7 +175,7 @@ std::string WriteStoredSeries(const Series& series)
             out += std::to_string(value) + kStoredSeparator;
         out += std::to_string(s.screenRow) + '\n';
     }
-    return out;
+    return out + std::string(kStoredEnd) + kStoredSeparator + std::to_string(series.size()) + '\n';
 }
 
 StoredSeries ReadStoredSeries(std::string_view text)
@@ -181,8 +184,8 @@ StoredSeries ReadStoredSeries(std::string_view text)
         return refused(StoredSeriesProblem::TooLarge, std::string(storeTexts::tooLarge));
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
         text.remove_prefix(kByteOrderMark.size());
-    // One last line end is the writer's; a line after it would be an empty row.
-    if (!text.empty() && text.back() == '\n')
+    const bool ended = !text.empty() && text.back() == '\n';
+    if (ended)
         text.remove_suffix(1);
 
     std::vector<std::string_view> lines = split(text, '\n');
@@ -200,17 +203,23 @@ StoredSeries ReadStoredSeries(std::string_view text)
         return refused(StoredSeriesProblem::NewerVersion, std::string(storeTexts::newerVersion));
     if (lines.size() < 2 || lines[1] != kStoredFields)
         return malformed(2);
-    if (lines.size() - 2 > Series::kMostRows)
+    if (lines.size() > Series::kMostRows + kStoredFrameLines)
         return refused(StoredSeriesProblem::TooLarge, std::string(storeTexts::tooLarge));
 
+    // Every row up to the end line, which counts them: a text cut anywhere is refused, not read short.
     StoredSeries stored;
     for (std::size_t n = 2; n < lines.size(); ++n) {
-        const std::optional<SeriesSetting> setting = settingOf(lines[n]);
-        if (!setting)
+        if (const std::optional<SeriesSetting> setting = settingOf(lines[n])) {
+            stored.settings.push_back(*setting);
+            continue;
+        }
+        const std::vector<std::string_view> end = split(lines[n], kStoredSeparator);
+        const bool isEnd = end.size() == 2 && end[0] == kStoredEnd && wholeNumber(end[1]) == int(stored.settings.size());
+        if (!isEnd || n + 1 != lines.size() || !ended)
             return malformed(int(n) + 1);
-        stored.settings.push_back(*setting);
+        return stored;
     }
-    return stored;
+    return malformed(int(lines.size()) + 1);
 }
 
 Series RestoreSeries(const std::vector<SeriesSetting>& settings, SeriesMeter& meter)

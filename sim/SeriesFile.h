@@ -26,13 +26,14 @@ std::string SeriesCsv(const Series& series);
 std::string SeriesTabText(const Series& series);
 
 /// The stored form of a series, kept by the page in its local storage and by the window in the
-/// user's data folder: a first line naming the format and its version, a second naming the fields,
-/// then each row's setting, the only thing stored, since the numbers are measured from it again
-/// exactly as they were.
+/// user's data folder: a line naming the format and its version, one naming the fields, then each
+/// row's setting, and a last line with the number of rows. Only the settings are stored: the numbers
+/// are measured from them again, exactly as they were, and always as the program now shows them.
 ///
 ///     Bahnwender-Messreihe;1
 ///     Feldposition;Dispersionsposition;Divergenzposition;Schirmzeile
 ///     2013;0;100;540
+///     Ende;1
 std::string WriteStoredSeries(const Series& series);
 
 /// Why a stored series was not read.
@@ -56,8 +57,8 @@ struct StoredSeries
     std::string message;                 ///< German, for the user; empty when read
 };
 
-/// Reads the stored form; anything else is refused as a whole with its reason, whatever it holds.
-/// A UTF-8 byte order mark at the start, CR LF line ends and a missing last line end are accepted.
+/// Reads the stored form; anything else, a text cut short included, is refused as a whole with its
+/// reason, whatever it holds. A UTF-8 byte order mark at the start and CR LF line ends are accepted.
 StoredSeries ReadStoredSeries(std::string_view text);
 
 /// The rows measured again at the stored settings, in order (as many as the series takes).

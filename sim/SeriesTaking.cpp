@@ -68,7 +68,13 @@ SeriesPlan PlanSeries(const SeriesRequest& request, const SeriesSetting& current
         // (1 − t)·start + t·end gives the start and the end exactly.
         const double t = double(n) / double(request.rows - 1);
         const double value = (1.0 - t) * request.start + t * request.end;
-        const int position = NearestPosition(request.slider, value, current.positions);
+        // A start or end typed as the hint shows the slider's end means that end: "649,5" is 9000
+        // (649,54 mT), not 8999 (649,47).
+        const bool typed = n == 0 || n == request.rows - 1;
+        const int position = typed && shown(value, info.decimals) == shown(highest, info.decimals) ? positions.last
+                             : typed && shown(value, info.decimals) == shown(lowest, info.decimals)
+                                 ? positions.first
+                                 : NearestPosition(request.slider, value, current.positions);
         plan.settings.push_back({WithPosition(request.slider, current.positions, position), current.screenRow});
     }
     return plan;

@@ -28,8 +28,9 @@ struct SeriesPlan
 };
 
 /// The values of the request spread evenly from start to end, each set at the slider's nearest
-/// position, with the other sliders and the screen as in `current`. Neighbouring values may share
-/// a position where the range holds fewer positions than rows; each still gives a row.
+/// position (the slider's end for a start or end shown as that end's value), with the other sliders and
+/// the screen as in `current`. Neighbouring values may share a position where the range holds fewer
+/// positions than rows; each still gives a row.
 ///
 /// Refused with a hint: a number of rows outside 2 to 200; a start or an end that is not a number
 /// or lies outside the slider's range as the hint shows it (so "649,5" is in for B, "650" out); more
