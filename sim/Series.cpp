@@ -205,7 +205,7 @@ std::string CellText(const SeriesRow& row, SeriesColumn column, const NumberStyl
     return value ? FormatNumber(*value, ColumnInfo(column).decimals, style) : std::string();
 }
 
-std::string Quantity(double value, int decimals, const std::string& unit, const NumberStyle& style)
+std::string QuantityText(double value, int decimals, const std::string& unit, const NumberStyle& style)
 {
     std::string text = FormatNumber(value, decimals, style);
     if (unit.empty())

@@ -96,7 +96,7 @@ std::string CellText(const SeriesRow& row, SeriesColumn column, const NumberStyl
 
 /// A number followed by its unit, as the series' messages and the fit write it: a narrow no-break
 /// space between them, none before a degree sign; the number alone for an empty unit.
-std::string Quantity(double value, int decimals, const std::string& unit, const NumberStyle& style = {});
+std::string QuantityText(double value, int decimals, const std::string& unit, const NumberStyle& style = {});
 
 /// The rows in the order they were taken. The same setting taken twice gives two rows.
 class Series

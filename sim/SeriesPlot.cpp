@@ -137,9 +137,9 @@ std::vector<std::string> FitTexts(const SeriesFit& fit, const PlotAxis& x, const
 
     std::vector<std::string> lines;
     lines.push_back(FillTemplate(
-        fitTexts::slope, {Quantity(line.slope, decimalsFor(line.slope, kSlopeSignificantDigits),
+        fitTexts::slope, {QuantityText(line.slope, decimalsFor(line.slope, kSlopeSignificantDigits),
                                    SlopeUnit(yInfo.unit, xInfo.unit), style)}));
-    lines.push_back(FillTemplate(fitTexts::intercept, {Quantity(line.intercept, yInfo.decimals, yInfo.unit, style)}));
+    lines.push_back(FillTemplate(fitTexts::intercept, {QuantityText(line.intercept, yInfo.decimals, yInfo.unit, style)}));
     lines.push_back(line.rSquared ? FillTemplate(fitTexts::rSquared, {FormatNumber(*line.rSquared, kRSquaredDecimals, style)})
                                   : std::string(fitTexts::rSquaredUndefined));
     lines.push_back(FillTemplate(fitTexts::points, {FormatNumber(double(line.points), 0, style)}));

@@ -55,8 +55,8 @@ SeriesPlan PlanSeries(const SeriesRequest& request, const SeriesSetting& current
             && value < shown(highest, info.decimals) + halfUnit;
     };
     if (!inRange(request.start) || !inRange(request.end)) {
-        plan.hint = FillTemplate(takeTexts::range, {info.name, Quantity(lowest, info.decimals, info.unit, style),
-                                                    Quantity(highest, info.decimals, info.unit, style)});
+        plan.hint = FillTemplate(takeTexts::range, {info.name, QuantityText(lowest, info.decimals, info.unit, style),
+                                                    QuantityText(highest, info.decimals, info.unit, style)});
         return plan;
     }
     if (std::size_t(request.rows) > room) {

@@ -92,6 +92,20 @@ void expectRowAsTheCommandMeasures(const SeriesRow& row)
     expectSame(value(SeriesColumn::Screen), (row.setting.screenRow - 241) / 10.0, 1e-12, "screen");
 }
 
+} // namespace
+
+namespace sim {
+
+void PrintTo(const SeriesSetting& s, std::ostream* os)
+{
+    *os << "(" << s.positions.field << ", " << s.positions.spread << ", " << s.positions.divergence << "), screen row "
+        << s.screenRow;
+}
+
+} // namespace sim
+
+namespace {
+
 class SeriesRowAsTraceTest : public testing::TestWithParam<SeriesSetting>
 {
 };
