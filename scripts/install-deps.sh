@@ -26,6 +26,8 @@ packages=(
     desktop-file-utils appstream dpkg-dev file
     # the browser edition (scripts/build-web.sh) and its tests in a browser
     emscripten python3 chromium
+    # the series' CSV file opened by a spreadsheet (tests/series/check_csv.py)
+    libreoffice-calc-nogui
 )
 # Node.js and npm for the browser tests, from Debian unless a node is installed already (as one
 # from another source, whose own npm Debian's package would clash with).
