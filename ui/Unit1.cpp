@@ -2,11 +2,13 @@
 #include "ui_Unit1.h"
 
 #include "AreaPicture.h"
+#include "FileSaving.h"
 #include "ImageFieldMap.h"
 #include "LayoutScaler.h"
 #include "MeasurementText.h"
 #include "Measurements.h"
 #include "Texts.h"
+#include "WholeFile.h"
 #include "WindowPropertyWatch.h"
 
 #include <QClipboard>
@@ -22,7 +24,6 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -513,15 +514,11 @@ void TForm1::Button9Click()
 
 bool TForm1::savePicture(const QString& fileName)
 {
-    // QSaveFile writes to a temporary file beside the target and renames it only when everything
-    // is written, so a failure never leaves half a picture behind.
-    QSaveFile file(fileName);
-    const bool saved = file.open(QIODevice::WriteOnly) && pictureWithCaption().save(&file, "PNG") && file.commit();
-    if (!saved) {
-        showWarning(Texts::text("picture.saveFailed").arg(QDir::toNativeSeparators(fileName), file.errorString()));
-        file.cancelWriting();
-    }
-    return saved;
+    const QByteArray png = encodePng(pictureWithCaption());
+    const std::optional<QString> problem = png.isEmpty() ? Texts::text("file.notWritten") : saveWholeFile(fileName, png);
+    if (problem)
+        showWarning(Texts::text("picture.saveFailed").arg(QDir::toNativeSeparators(fileName), *problem));
+    return !problem;
 }
 
 void TForm1::copyPicture()
