@@ -30,6 +30,8 @@
 #include <QPushButton>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
+
+#include <algorithm>
 #include <QStandardPaths>
 
 namespace {
@@ -252,9 +254,31 @@ void TForm1::changeEvent(QEvent* event)
 void TForm1::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (ui->Button8->isChecked())
-        scaler_->fill(size());
+    fitLayout();
     fitFrameToRestoredBounds();
+}
+
+// On a screen too small for the form (a netbook's 1024 × 600) the layout is made smaller until it
+// fits the window, from the same corner, so that every control stays on the screen. Where the
+// screen holds the form, the layout keeps its size, however small the window is made.
+void TForm1::fitLayout()
+{
+    if (!scaler_)
+        return;
+    if (ui->Button8->isChecked()) {
+        scaler_->fill(size());
+        return;
+    }
+    const QScreen* shownOn = screen();
+    const QSize layout = scaler_->layoutSize();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize room = shownOn ? shownOn->availableGeometry().size().shrunkBy(frame) : layout;
+    const bool smallScreen = room.width() < layout.width() || room.height() < layout.height();
+    const qreal factor = smallScreen ? std::min(1.0, scaler_->factorToFill(size())) : 1.0;
+    if (factor < 1.0)
+        scaler_->apply(factor);
+    else
+        scaler_->restore();
 }
 
 void TForm1::moveEvent(QMoveEvent* event)
@@ -338,16 +362,15 @@ bool TForm1::Measuring() const
 
 void TForm1::CheckBox1Click()
 {
-    // The labels take places the form gives at scale 1: in projector mode the layout goes back to
-    // scale 1 for the change and is enlarged again with it.
+    // The labels take places the form gives at scale 1: a scaled layout (projector mode, a small
+    // screen) goes back to scale 1 for the change and is scaled again with it.
     scaler_->restore();
     const bool shown = ui->CheckBox1->isChecked();
     ui->Label6->setVisible(shown);
     ui->PaintBox2->setFieldSignShown(shown);
     ShowSliderValues(shown);
     ShowMeasurements();
-    if (ui->Button8->isChecked())
-        scaler_->fill(size());
+    fitLayout();
 }
 
 void TForm1::CheckBox2Click()
@@ -467,6 +490,7 @@ void TForm1::Button8Click()
             showNormal();
             setGeometry(normalGeometry_);
         }
+        fitLayout();
     }
 }
 
