@@ -1,8 +1,9 @@
 // A plain static web server on 127.0.0.1 for the browser tests, as a school's server may be set up:
-// no cache headers (only Last-Modified from the files' times, so browsers cache heuristically), the
-// folder's address answered with the page as a directory index would, and optional headers of the
-// school's own (a Content-Security-Policy). It serves whatever the folder holds at each request, so
-// a test can replace the files between visits.
+// no cache headers, only Last-Modified from the files' times (so browsers cache heuristically), and
+// "not modified" to a request whose If-Modified-Since is not older than the file, as common servers
+// answer; the folder's address answered with the page as a directory index would; optional headers
+// of the school's own (a Content-Security-Policy). It serves whatever the folder holds at each
+// request, so a test can replace the files between visits.
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import path from 'node:path';
@@ -31,6 +32,11 @@ export function serveFolder(folder, { index = 'bahnwender.html', headers = {} } 
     }
     try {
       const [body, info] = await Promise.all([readFile(file), stat(file)]);
+      const since = Date.parse(request.headers['if-modified-since'] ?? '');
+      if (Math.floor(info.mtimeMs / 1000) * 1000 <= since) {
+        response.writeHead(304, headers).end();
+        return;
+      }
       response.writeHead(200, {
         'Content-Type': TYPES[path.extname(file)] ?? 'application/octet-stream',
         'Last-Modified': info.mtime.toUTCString(),
