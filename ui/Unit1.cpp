@@ -297,7 +297,12 @@ void TForm1::fitFrameToRestoredBounds()
     if (frame.isNull() || frame == fittedFrame_)
         return;
     fittedFrame_ = frame;
-    setGeometry(QRect(QPoint(kRestoredLeft, kRestoredTop), restoredSize_).marginsRemoved(frame));
+    QRect bounds(QPoint(kRestoredLeft, kRestoredTop), restoredSize_);
+    // A screen that cannot hold them (a netbook's) gets its whole free area instead, and the layout
+    // is scaled to fit it.
+    if (screen() && !screen()->availableGeometry().contains(bounds))
+        bounds = screen()->availableGeometry();
+    setGeometry(bounds.marginsRemoved(frame));
 }
 
 void TForm1::ScrollBar1Change()

@@ -71,6 +71,7 @@ private slots:
     void everyControlLiesOnTheScreen();
     void controlsWorkWhenClicked_data();
     void controlsWorkWhenClicked();
+    void restoredWindowLiesOnTheScreen();
     void endClosesTheWindow();
 
 private:
@@ -253,6 +254,23 @@ void TestSmallScreen::controlsWorkWhenClicked()
     } else if (name == u"Button6") {
         QCOMPARE(control<QScrollBar>(*form_, "ScrollBar2")->value(), 300);
     }
+}
+
+void TestSmallScreen::restoredWindowLiesOnTheScreen()
+{
+    form_->showNormal();
+    QTRY_VERIFY(!form_->isMaximized());
+    QTest::qWait(500); // the window manager's configure events, and the frame fitted to them
+    QCoreApplication::processEvents();
+    const QRect available = form_->screen()->availableGeometry();
+    if (screenHoldsForm_) {
+        // The form file's bounds, frame included.
+        QTRY_COMPARE(form_->frameGeometry(), QRect(149, 175, 1097, 797));
+        return;
+    }
+    QTRY_VERIFY2(available.contains(form_->frameGeometry()), "the restored window lies off the screen");
+    for (QWidget* widget : shownControls())
+        QVERIFY2(available.contains(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size())), qPrintable(widget->objectName()));
 }
 
 void TestSmallScreen::endClosesTheWindow()
