@@ -30,9 +30,9 @@
 #include <QPushButton>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
+#include <QStandardPaths>
 
 #include <algorithm>
-#include <QStandardPaths>
 
 namespace {
 
