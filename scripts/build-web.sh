@@ -10,3 +10,5 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 emcmake cmake -S web -B build-web/core -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build build-web/core -j"$(nproc)"
 python3 web/tools/build_page.py --core build-web/core/bahnwender-core.js --out build-web
+# The header a school server may send to allow this page and nothing else (see README).
+python3 web/tools/content_security_policy.py build-web/bahnwender.html build-web/content-security-policy.txt

@@ -2,11 +2,13 @@
 #include "ui_Unit1.h"
 
 #include "AreaPicture.h"
+#include "FileSaving.h"
 #include "ImageFieldMap.h"
 #include "LayoutScaler.h"
 #include "MeasurementText.h"
 #include "Measurements.h"
 #include "Texts.h"
+#include "WholeFile.h"
 #include "WindowPropertyWatch.h"
 
 #include <QClipboard>
@@ -22,7 +24,6 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -30,6 +31,8 @@
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace {
 
@@ -251,9 +254,31 @@ void TForm1::changeEvent(QEvent* event)
 void TForm1::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (ui->Button8->isChecked())
-        scaler_->fill(size());
+    fitLayout();
     fitFrameToRestoredBounds();
+}
+
+// On a screen too small for the form (a netbook's 1024 × 600) the layout is made smaller until it
+// fits the window, from the same corner, so that every control stays on the screen. Where the
+// screen holds the form, the layout keeps its size, however small the window is made.
+void TForm1::fitLayout()
+{
+    if (!scaler_)
+        return;
+    if (ui->Button8->isChecked()) {
+        scaler_->fill(size());
+        return;
+    }
+    const QScreen* shownOn = screen();
+    const QSize layout = scaler_->layoutSize();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize room = shownOn ? shownOn->availableGeometry().size().shrunkBy(frame) : layout;
+    const bool smallScreen = room.width() < layout.width() || room.height() < layout.height();
+    const qreal factor = smallScreen ? std::min(1.0, scaler_->factorToFill(size())) : 1.0;
+    if (factor < 1.0)
+        scaler_->apply(factor);
+    else
+        scaler_->restore();
 }
 
 void TForm1::moveEvent(QMoveEvent* event)
@@ -272,7 +297,12 @@ void TForm1::fitFrameToRestoredBounds()
     if (frame.isNull() || frame == fittedFrame_)
         return;
     fittedFrame_ = frame;
-    setGeometry(QRect(QPoint(kRestoredLeft, kRestoredTop), restoredSize_).marginsRemoved(frame));
+    QRect bounds(QPoint(kRestoredLeft, kRestoredTop), restoredSize_);
+    // A screen that cannot hold them (a netbook's) gets its whole free area instead, and the layout
+    // is scaled to fit it.
+    if (screen() && !screen()->availableGeometry().contains(bounds))
+        bounds = screen()->availableGeometry();
+    setGeometry(bounds.marginsRemoved(frame));
 }
 
 void TForm1::ScrollBar1Change()
@@ -337,16 +367,15 @@ bool TForm1::Measuring() const
 
 void TForm1::CheckBox1Click()
 {
-    // The labels take places the form gives at scale 1: in projector mode the layout goes back to
-    // scale 1 for the change and is enlarged again with it.
+    // The labels take places the form gives at scale 1: a scaled layout (projector mode, a small
+    // screen) goes back to scale 1 for the change and is scaled again with it.
     scaler_->restore();
     const bool shown = ui->CheckBox1->isChecked();
     ui->Label6->setVisible(shown);
     ui->PaintBox2->setFieldSignShown(shown);
     ShowSliderValues(shown);
     ShowMeasurements();
-    if (ui->Button8->isChecked())
-        scaler_->fill(size());
+    fitLayout();
 }
 
 void TForm1::CheckBox2Click()
@@ -466,6 +495,7 @@ void TForm1::Button8Click()
             showNormal();
             setGeometry(normalGeometry_);
         }
+        fitLayout();
     }
 }
 
@@ -513,15 +543,11 @@ void TForm1::Button9Click()
 
 bool TForm1::savePicture(const QString& fileName)
 {
-    // QSaveFile writes to a temporary file beside the target and renames it only when everything
-    // is written, so a failure never leaves half a picture behind.
-    QSaveFile file(fileName);
-    const bool saved = file.open(QIODevice::WriteOnly) && pictureWithCaption().save(&file, "PNG") && file.commit();
-    if (!saved) {
-        showWarning(Texts::text("picture.saveFailed").arg(QDir::toNativeSeparators(fileName), file.errorString()));
-        file.cancelWriting();
-    }
-    return saved;
+    const QByteArray png = encodePng(pictureWithCaption());
+    const std::optional<QString> problem = png.isEmpty() ? Texts::text("file.notWritten") : saveWholeFile(fileName, png);
+    if (problem)
+        showWarning(Texts::text("picture.saveFailed").arg(QDir::toNativeSeparators(fileName), *problem));
+    return !problem;
 }
 
 void TForm1::copyPicture()

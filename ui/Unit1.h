@@ -114,6 +114,9 @@ private:
     void setCoveredControlsShown(bool shown);
     /// Gives the restored window its bounds with the frame included, where it has a frame.
     void fitFrameToRestoredBounds();
+    /// Scales the layout to the window where it must: in projector mode, and on a screen smaller
+    /// than the form; elsewhere it stays at scale 1.
+    void fitLayout();
     void showShortcutsInToolTips();
     void askAndPrint();
     void showWarning(const QString& text);

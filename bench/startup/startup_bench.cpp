@@ -1,8 +1,8 @@
 // The program's start-up, measured on the real executable: from starting the process to its
 // first painted frame, and the peak memory of that process. The program runs unchanged; the
 // plugin FirstFrameQuit, loaded through Qt's generic plugin variable, reports the first frame and
-// ends it. The window platform is offscreen unless QT_QPA_PLATFORM says otherwise (for example
-// xcb under xvfb-run).
+// ends it. The window platform is offscreen with a 1280 × 1024 screen unless QT_QPA_PLATFORM says
+// otherwise (for example xcb under xvfb-run).
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
@@ -27,6 +27,7 @@ using Clock = std::chrono::steady_clock;
 
 const char* const kProgram = BAHNWENDER_PROGRAM;
 const char* const kPluginDirectory = FIRST_FRAME_PLUGIN_DIRECTORY;
+const char* const kDesktopScreen = DESKTOP_SCREEN_CONFIG;
 const char* const kPluginKey = "bahnwenderfirstframequit";
 constexpr int kGiveUpAfterMilliseconds = 30000;
 
@@ -48,8 +49,9 @@ std::vector<std::string> programEnvironment()
             continue;
         variables.push_back(entry);
     }
+    // A desktop screen that holds the form, so the window opens maximized at the layout's own size.
     if (!std::getenv("QT_QPA_PLATFORM"))
-        variables.push_back("QT_QPA_PLATFORM=offscreen");
+        variables.push_back(std::string("QT_QPA_PLATFORM=offscreen:configfile=") + kDesktopScreen);
     variables.push_back(std::string("QT_PLUGIN_PATH=") + kPluginDirectory);
     variables.push_back(std::string("QT_QPA_GENERIC_PLUGINS=") + kPluginKey);
     return variables;

@@ -1,7 +1,10 @@
 // Runs the real bahnwender-trace executable on bad input of every kind: each must end with its own
 // message and exit status, write nothing, and not crash. Pictures are made in a temporary folder.
+// And where the output cannot be written whole (a full disk, /dev/full, a closed standard output),
+// the command fails with a message instead of leaving a cut file behind.
 
 #include "ImageFieldMap.h"
+#include "SmallDisk.h"
 #include "TraceCommand.h"
 
 #include <QBuffer>
@@ -22,6 +25,9 @@
 #include <memory>
 #include <ostream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int kRunTimeoutMs = 60000;
@@ -35,9 +41,18 @@ struct Result
     QString err;
 };
 
-Result runTrace(const QStringList& arguments)
+/// Where the command's standard output goes.
+enum class Output { Captured, DevFull, Closed, File };
+
+Result runTrace(const QStringList& arguments, Output output = Output::Captured, const QString& outputFile = {})
 {
     QProcess process;
+    if (output == Output::DevFull)
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    else if (output == Output::File)
+        process.setStandardOutputFile(outputFile);
+    else if (output == Output::Closed)
+        process.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
     process.start(QStringLiteral(BAHNWENDER_TRACE_EXECUTABLE), arguments);
     Result result;
     if (!process.waitForFinished(kRunTimeoutMs)) {
@@ -141,6 +156,9 @@ protected:
         writeFile(path("text.png"), "not a picture\n");
         writeFile(path("empty.png"), {});
         ASSERT_TRUE(QDir(folder_->path()).mkdir(QStringLiteral("folder.png")));
+        // Opening a named pipe for reading waits for a writer, which never comes.
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.png")).constData(), 0600), 0);
+        ASSERT_TRUE(builtInFieldMapImage().save(path("map.jpg"), "JPEG", 90));
     }
     static void TearDownTestSuite() { folder_.reset(); }
 
@@ -207,6 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"EmptyPngName", {"--png", "", "0", "0", "0"}, TraceBadUsage, "--png needs a file name"},
         BadInput{"MissingFile", {"--field-map", "{dir}/missing.png", "0", "0", "0"}, TraceBadFile, "missing.png: no such file"},
         BadInput{"Directory", {"--field-map", "{dir}/folder.png", "0", "0", "0"}, TraceBadFile, "folder.png: is a directory, not a picture"},
+        BadInput{"NamedPipe", {"--field-map", "{dir}/pipe.png", "0", "0", "0"}, TraceBadFile, "pipe.png: is not a regular file"},
+        BadInput{"Device", {"--field-map", "/dev/zero", "0", "0", "0"}, TraceBadFile, "/dev/zero: is not a regular file"},
         BadInput{"NotAPicture", {"--field-map", "{dir}/text.png", "0", "0", "0"}, TraceBadFile, "text.png: not a picture that can be read"},
         BadInput{"EmptyFile", {"--field-map", "{dir}/empty.png", "0", "0", "0"}, TraceBadFile, "empty.png: not a picture that can be read"},
         BadInput{"TruncatedPng", {"--field-map", "{dir}/truncated.png", "0", "0", "0"}, TraceBadFile, "truncated.png: not a picture that can be read"},
@@ -220,6 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"ScreenRowNotANumber", {"--screen-row", "bottom", "0", "0", "0"}, TraceBadUsage, "--screen-row must be a whole number from 1 to 569, not 'bottom'"},
         BadInput{"ScreenRowEmpty", {"--screen-row", "", "0", "0", "0"}, TraceBadUsage, "--screen-row must be a whole number from 1 to 569, not ''"},
         BadInput{"ScreenRowWithoutValue", {"0", "0", "0", "--screen-row"}, TraceBadUsage, "Missing value after '--screen-row'"},
+        BadInput{"VersionWithPositions", {"--version", "2013", "0", "0"}, TraceBadUsage, "--version takes no other arguments"},
         BadInput{"PngIntoMissingFolder", {"--png", "{dir}/no/such/folder/out.png", "0", "0", "0"}, TraceBadFile, "out.png: cannot write"}),
     [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
 
@@ -233,6 +254,74 @@ TEST_F(TraceCommandInput, GoodPictureWritesThePng)
     EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
     EXPECT_EQ(QImage(path("out.png")).size(), QSize(sim::kAreaWidth, sim::kAreaHeight));
 }
+
+// JPEG compression changes pixels, and with them where the field acts: the picture is used, with a warning.
+TEST_F(TraceCommandInput, JpegPictureIsUsedWithAWarning)
+{
+    const Result result = runTrace({"--png", path("out.png"), "--field-map", path("map.jpg"), kField, kZero, kZero});
+
+    ASSERT_FALSE(result.crashed) << result.err.toStdString();
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("map.jpg: warning: a JPEG picture"))) << result.err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(result.out.toUtf8()).object().value("rays").toArray().size(), 5);
+    EXPECT_TRUE(QFile::exists(path("out.png")));
+}
+
+struct OutputCase
+{
+    const char* name;
+    QStringList arguments; ///< "{disk}" stands for the nearly full disk
+    Output output;         ///< File: into "{disk}/out.txt"
+    const char* message;
+};
+
+void PrintTo(const OutputCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class FailedOutput : public testing::TestWithParam<OutputCase>
+{
+};
+
+TEST_P(FailedOutput, FailsWithAMessageAndLeavesNoFile)
+{
+    const OutputCase& row = GetParam();
+    const bool onDisk = row.output == Output::File || row.arguments.join(u' ').contains(QStringLiteral("{disk}"));
+    std::unique_ptr<SmallDisk> disk;
+    if (onDisk) {
+        disk = std::make_unique<SmallDisk>();
+        if (!disk->problem().isEmpty())
+            GTEST_SKIP() << disk->problem().toStdString();
+    }
+    QStringList arguments = row.arguments;
+    if (disk)
+        arguments.replaceInStrings(QStringLiteral("{disk}"), disk->filePath({}));
+    const Result result = runTrace(arguments, row.output, disk ? disk->filePath(QStringLiteral("out.txt")) : QString());
+
+    ASSERT_FALSE(result.crashed) << result.err.toStdString();
+    EXPECT_EQ(result.exitCode, TraceBadFile) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QString::fromUtf8(row.message))) << result.err.toStdString();
+    if (disk) {
+        QStringList left = disk->entries();
+        left.removeAll(QStringLiteral("out.txt")); // standard output's file is the caller's
+        EXPECT_EQ(left, QStringList{QString::fromLatin1(SmallDisk::kFiller)});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FailedOutput,
+    testing::Values(
+        OutputCase{"JsonToDevFull", {"2013", "300", "100"}, Output::DevFull, "standard output: cannot write"},
+        OutputCase{"CsvToDevFull", {"--format", "csv", "2013", "300", "100"}, Output::DevFull, "standard output: cannot write"},
+        OutputCase{"VersionToDevFull", {"--version"}, Output::DevFull, "standard output: cannot write"},
+        OutputCase{"JsonToClosedOutput", {"2013", "300", "100"}, Output::Closed, "standard output: cannot write"},
+        OutputCase{"CsvToFullDisk", {"--format", "csv", "2013", "300", "100"}, Output::File, "standard output: cannot write"},
+        OutputCase{"JsonToFullDisk", {"2013", "0", "0"}, Output::File, "standard output: cannot write"},
+        // The picture itself (about 9 KB) is larger than the space left, but smaller than the
+        // buffer a file keeps before it writes.
+        OutputCase{"PngToFullDisk", {"--png", "{disk}/pic.png", "2013", "300", "100"}, Output::Captured, "pic.png: cannot write"}),
+    [](const testing::TestParamInfo<OutputCase>& info) { return std::string(info.param.name); });
 
 // Field everywhere: each ray circles, gains a little speed every turn and so spirals out of the
 // area. Thousands of steps per ray, but every ray leaves within the step limit.

@@ -2,7 +2,9 @@
 // caption strip, Ctrl+P prints it on one page. A save that cannot be done leaves no file and says why.
 #include "FormTestSupport.h"
 #include "Measurements.h"
+#include "SmallDisk.h"
 #include "Unit1.h"
+#include "WholeFile.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -26,6 +28,8 @@ private slots:
     void ctrlSSavesAreaWithCaption();
     void failedSaveLeavesNoFile_data();
     void failedSaveLeavesNoFile();
+    void saveOnFullDiskLeavesNoFile_data();
+    void saveOnFullDiskLeavesNoFile();
     void ctrlCCopiesTheArea();
     void printsOnePage();
 
@@ -148,6 +152,43 @@ void TestPictureExport::failedSaveLeavesNoFile()
     QVERIFY(message->isVisible());
     QVERIFY(message->text().startsWith(QStringLiteral("Das Bild konnte nicht gespeichert werden")));
     QVERIFY(message->text().contains(QDir::toNativeSeparators(path)));
+}
+
+void TestPictureExport::saveOnFullDiskLeavesNoFile_data()
+{
+    QTest::addColumn<sim::SliderPositions>("positions");
+    QTest::addColumn<bool>("instruments");
+    // Smaller than the buffer of a file, the picture used to be cut off at the disk's end with no
+    // message; larger, it failed with an unknown error.
+    QTest::newRow("small picture") << sim::SliderPositions{0, 0, 0} << false;
+    QTest::newRow("large picture") << sim::SliderPositions{2013, 300, 100} << true;
+}
+
+void TestPictureExport::saveOnFullDiskLeavesNoFile()
+{
+    QFETCH(sim::SliderPositions, positions);
+    QFETCH(bool, instruments);
+    const SmallDisk disk;
+    if (!disk.problem().isEmpty())
+        QSKIP(qPrintable(disk.problem()));
+    setPositions(*form, positions);
+    if (instruments) {
+        for (const char* name : {"CheckBox1", "CheckBox2", "CheckBox3"})
+            control<QCheckBox>(*form, name)->click();
+        QCoreApplication::processEvents();
+    }
+    const qint64 size = encodePng(form->pictureWithCaption()).size();
+    QVERIFY2(size > 4096, "the picture must not fit on the disk");
+    if (!instruments)
+        QVERIFY2(size < 16384, "the small picture fits into a file's buffer");
+    const QString path = disk.filePath(QStringLiteral("bild.png"));
+
+    QVERIFY(!form->savePicture(path));
+    QCOMPARE(disk.entries(), QStringList{QString::fromLatin1(SmallDisk::kFiller)});
+    QMessageBox* message = nullptr;
+    QTRY_VERIFY((message = form->findChild<QMessageBox*>()) != nullptr);
+    QVERIFY(message->text().startsWith(QStringLiteral("Das Bild konnte nicht gespeichert werden")));
+    QVERIFY2(message->text().contains(QStringLiteral("nicht genug Platz")), qPrintable(message->text()));
 }
 
 void TestPictureExport::ctrlCCopiesTheArea()

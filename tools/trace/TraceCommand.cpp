@@ -6,12 +6,12 @@
 #include "RayImage.h"
 #include "RayRecorder.h"
 #include "RayTracer.h"
+#include "TraceOutput.h"
+#include "WholeFile.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QImageWriter>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -22,7 +22,9 @@ constexpr char kUsage[] = "usage: bahnwender-trace [--field-map FILE] [--format 
                           "[--measure] [--screen-row N] FIELD SPREAD DIVERGENCE\n"
                           "       bahnwender-trace --version\n"
                           "  FIELD 0-9000, SPREAD 0-300, DIVERGENCE 0-100: the three slider positions\n"
-                          "  --measure: add the measurements to the JSON; --screen-row N: the screen's row, 1-569 (540)\n";
+                          "  --measure: add the measurements to the JSON; --screen-row N: the screen's row, 1-569 (540)\n"
+                          "exit status: 0 done, 1 a file cannot be read or written whole (nothing is left of it),\n"
+                          "  2 bad arguments, 3 a ray did not leave the area\n";
 
 // Measured values in the JSON: three decimals are far finer than a pixel, and the same on every
 // platform even where the last digits of a sine or an arctangent differ.
@@ -68,12 +70,19 @@ std::optional<QImage> loadFieldMapPicture(const QString& path, QTextStream& err)
         return fail(QStringLiteral("no such file"));
     if (info.isDir())
         return fail(QStringLiteral("is a directory, not a picture"));
+    // Opening a named pipe or a device would wait for a writer or read for ever.
+    if (!info.isFile())
+        return fail(QStringLiteral("is not a regular file (a pipe or a device?), not a picture"));
 
     QImageReader reader(path);
+    const QByteArray format = reader.format(); // read from the file's head, before the picture
     QString problem;
     auto picture = readFieldMapPicture(reader, problem);
     if (!picture)
         return fail(problem);
+    if (format == "jpeg")
+        err << kProgram << ": " << path << ": warning: a JPEG picture; its compression changes pixels, and the "
+            << "field acts on every pixel that is not exactly white: save field maps as PNG\n";
     return picture;
 }
 
@@ -135,22 +144,6 @@ void writeCsv(QTextStream& out, const std::vector<sim::RecordedRay>& rays)
             out << r + 1 << ',' << n << ',' << rays[r].points[n].x << ',' << rays[r].points[n].y << '\n';
 }
 
-bool writePng(const QString& path, const QImage& area, QTextStream& err)
-{
-    // Written to a temporary file and renamed, so a failed write leaves no half picture behind.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        err << kProgram << ": " << path << ": cannot write (" << file.errorString() << ")\n";
-        return false;
-    }
-    QImageWriter writer(&file, "png");
-    if (!writer.write(area) || !file.commit()) {
-        err << kProgram << ": " << path << ": cannot write (" << writer.errorString() << ")\n";
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int runTraceCommand(const QStringList& arguments, QTextStream& out, QTextStream& err, long stepLimit)
@@ -183,6 +176,8 @@ int runTraceCommand(const QStringList& arguments, QTextStream& out, QTextStream&
         return TraceOk;
     }
     if (parser.isSet(versionOption)) {
+        if (arguments.size() != 1)
+            return usageError(err, QStringLiteral("--version takes no other arguments"));
         out << kProgram << ' ' << BAHNWENDER_VERSION << '\n';
         return TraceOk;
     }
@@ -247,7 +242,8 @@ int runTraceCommand(const QStringList& arguments, QTextStream& out, QTextStream&
     if (trapped)
         return TraceRayTrapped;
 
-    if (parser.isSet(pngOption) && !writePng(parser.value(pngOption), rayImage.composedOver(picture), err))
+    if (parser.isSet(pngOption)
+        && !writeTraceFile(parser.value(pngOption), encodePng(rayImage.composedOver(picture)), err))
         return TraceBadFile;
     if (format == u"csv") {
         writeCsv(out, recorder.rays());

@@ -6,7 +6,7 @@
 /// Exit statuses of bahnwender-trace.
 enum TraceExit : int {
     TraceOk = 0,
-    TraceBadFile = 1,      ///< the field-map picture or the PNG output failed
+    TraceBadFile = 1,      ///< the field-map picture cannot be used, or an output cannot be written whole
     TraceBadUsage = 2,     ///< missing, malformed or out-of-range arguments
     TraceRayTrapped = 3,   ///< a ray did not leave the area within the step limit
 };

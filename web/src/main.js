@@ -14,6 +14,7 @@ import { offerOfflineUse } from './offline.js';
 import { wireInstruments } from './instruments.js';
 import { wirePresentation } from './presentation.js';
 import { pageLocale } from './locale.js';
+import { scriptStarted, refusedByPolicy } from './startup.js';
 
 const root = document.documentElement;
 const ADDRESS_UPDATE_DELAY_MS = 400;
@@ -139,8 +140,10 @@ async function start() {
   offerOfflineUse();
 }
 
+scriptStarted();
 if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
   showMessage(TEXTS.browser.noWebAssembly);
 } else {
-  start().catch((error) => showMessage(TEXTS.browser.startFailed.replace('%1', String(error && error.message || error))));
+  start().catch((error) => showMessage(refusedByPolicy(error) ? TEXTS.browser.webAssemblyBlocked
+    : TEXTS.browser.startFailed.replace('%1', String(error && error.message || error))));
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QImage;
+class QIODevice;
+
+/// How writing a whole file went.
+struct WholeFileResult
+{
+    bool written = false;
+    /// The disk had no room for the bytes.
+    bool diskFull = false;
+    /// The system's words for what went wrong, empty when written.
+    QString reason;
+
+    explicit operator bool() const { return written; }
+};
+
+/// Writes bytes into a file that appears whole or not at all: they go into a temporary file beside
+/// it, every write is checked up to the last byte, and only then is it renamed into place. On
+/// failure neither the file nor the temporary one is left, and an older file of that name stays.
+///
+/// (QSaveFile alone is not enough: bytes still in its buffer are written by commit(), which renames
+/// the file even when that last write fails, e.g. on a full disk.)
+WholeFileResult writeWholeFile(const QString& path, const QByteArray& bytes);
+
+/// Writes all the bytes to an open device, going on after a short write until the device takes no
+/// more: a disk that fills up takes part of a write and then says why it takes no more.
+bool writeAll(QIODevice& device, const QByteArray& bytes);
+
+/// A picture encoded as PNG, in memory; empty if it cannot be encoded.
+QByteArray encodePng(const QImage& picture);
