@@ -13,8 +13,8 @@ namespace sim {
 /// narrowest, be it below the magnet, beyond the picture's edge, or, with the lines extended
 /// backwards, inside the magnet. A waist counts only where the rays really cross there: a beam
 /// whose rays leave the field in the order in which they left the source has no focus, even
-/// though its exit lines, extended backwards, meet somewhere in the magnet. Nor does a waist more
-/// than half as wide as the beam where its last ray leaves the field.
+/// though its exit lines, extended backwards, meet somewhere in the magnet. Nor does a waist ahead
+/// of the field that is more than half as wide as the beam where its last ray leaves the field.
 struct Focus
 {
     double row = 0;           ///< y of the middle of the waist, in area pixels
@@ -33,7 +33,7 @@ enum class NoFocusReason
     RaysCoincide, ///< the five rays run on one path (equal momenta, no divergence): no waist
     RaysTurnBack, ///< the field turns the beam back by more than 135°, out of the magnet's front
     RaysDiverge,       ///< the rays never cross: they run apart after the field
-    RaysHardlyConverge ///< their narrowest place is more than half as wide as the beam leaving the field
+    RaysHardlyConverge ///< their narrowest place ahead is more than half as wide as the beam leaving the field
 };
 
 /// A focus, or the reason why there is none; exactly one of the two is set.

@@ -24,17 +24,31 @@ const PixelFieldMap& builtInMap()
     return map;
 }
 
-std::vector<RecordedRay> trace(const SliderPositions& positions)
+struct Run
+{
+    std::vector<RecordedRay> rays;
+    TracedPaths paths;
+};
+
+Run traceWithPaths(const SliderPositions& positions)
 {
     RayRecorder recorder;
     TraceQuantities quantities;
-    TraceRays(positions, recorder, builtInMap(), quantities);
-    return recorder.rays();
+    Run run;
+    TraceRays(positions, recorder, builtInMap(), quantities, kNoStepLimit, &run.paths);
+    run.rays = recorder.rays();
+    return run;
+}
+
+std::vector<RecordedRay> trace(const SliderPositions& positions)
+{
+    return traceWithPaths(positions).rays;
 }
 
 Measurements measure(const SliderPositions& positions, int screenRow = kDefaultScreenRow)
 {
-    return Measure(trace(positions), positions, LowestFieldRow(builtInMap()), screenRow);
+    const Run run = traceWithPaths(positions);
+    return Measure(run.rays, run.paths, positions, LowestFieldRow(builtInMap()), screenRow);
 }
 
 bool inField(const RecordedRay::Point& p)
@@ -120,8 +134,9 @@ TEST(MeasurementPhysicsTest, DivergentBeamIsFocusedWhereTheSectorFormulaPutsIt)
     ASSERT_TRUE(m.focus);
     const double l1 = entranceColumn() - kOriginX;
     const double l2 = *m.radiusMm * *m.radiusMm / l1;
-    EXPECT_NEAR(m.focus->belowMagnetMm, l2, 4);
-    EXPECT_EQ(m.focus->row, 241 + m.focus->belowMagnetMm);
+    EXPECT_NEAR(m.focus->belowMagnetMm, l2, 1);
+    EXPECT_DOUBLE_EQ(m.focus->row, 241 + m.focus->belowMagnetMm);
+    EXPECT_NEAR(m.focus->x, entranceColumn() + *m.radiusMm, 2) << "straight below the circle's end";
     EXPECT_LE(m.focus->widthMm, 3);
 }
 
@@ -149,27 +164,63 @@ TEST(MeasurementPhysicsTest, FanHitsTheScreenWhereTheSectorGeometryPutsIt)
     EXPECT_NEAR(*m.widthMm, expectedX[4] - expectedX[0], 4);
 }
 
-struct NoFocusCase
+// Where the five rays come closest, over the built-in map: below the magnet, beyond the picture's
+// edge, inside the magnet, or none and why.
+struct FocusCase
 {
     const char* name;
     SliderPositions positions;
+    std::optional<NoFocusReason> noFocus;
+    double belowMagnetCm = 0; // when there is a focus, ± 0.5 cm
+    bool inPicture = true;
+    bool insideMagnet = false;
 };
 
-class NoFocusTest : public testing::TestWithParam<NoFocusCase>
+class FocusTest : public testing::TestWithParam<FocusCase>
 {
 };
 
-TEST_P(NoFocusTest, NoFocusInThePicture)
+TEST_P(FocusTest, FocusOfTheTracedBeam)
 {
-    EXPECT_FALSE(measure(GetParam().positions).focus);
+    const FocusCase& c = GetParam();
+    const Measurements m = measure(c.positions);
+    ASSERT_NE(m.focus.has_value(), m.noFocus.has_value());
+    if (c.noFocus) {
+        EXPECT_EQ(m.noFocus, c.noFocus);
+        return;
+    }
+    ASSERT_TRUE(m.focus) << "no focus, reason " << int(*m.noFocus);
+    EXPECT_NEAR(m.focus->belowMagnetMm / 10, c.belowMagnetCm, 0.5);
+    EXPECT_EQ(m.focus->inPicture, c.inPicture);
+    EXPECT_EQ(m.focus->insideMagnet, c.insideMagnet);
+    EXPECT_LE(m.focus->widthMm, 15) << "a focus, not just a narrower beam";
 }
 
-INSTANTIATE_TEST_SUITE_P(Beams, NoFocusTest,
-                         testing::Values(NoFocusCase{"PureFan", {2013, 300, 0}},
-                                         NoFocusCase{"ThinBeamOfEqualSpeeds", {2013, 0, 0}},
-                                         NoFocusCase{"NoFieldNothingBelowTheMagnet", {0, 0, 100}},
-                                         NoFocusCase{"TurnedBackInTheMagnet", {9000, 0, 100}}),
-                         [](const testing::TestParamInfo<NoFocusCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Beams, FocusTest,
+    testing::Values(
+        FocusCase{"WeakFieldFarBelow", {1500, 0, 100}, std::nullopt, 14.0},
+        FocusCase{"Field1700", {1700, 0, 100}, std::nullopt, 10.7},
+        FocusCase{"NinetyDegrees", {2013, 0, 100}, std::nullopt, 5.7},
+        FocusCase{"Field2300", {2300, 0, 100}, std::nullopt, 2.3},
+        FocusCase{"AtTheLowerEdge", {2600, 0, 100}, std::nullopt, 0},
+        FocusCase{"InsideTheMagnet", {3000, 0, 100}, std::nullopt, -2.0, true, true},
+        // Still converging where the rays leave the picture on the right.
+        FocusCase{"BeyondTheRightEdge", {1420, 0, 100}, std::nullopt, 16.0, false},
+        FocusCase{"NarrowBeamBeyondTheRightEdge", {1375, 0, 50}, std::nullopt, 17.1, false},
+        // Rays 4 and 5 leave through the outer arc and run away from the others: their straight
+        // lines meet only behind, in the magnet, where the rays never crossed.
+        FocusCase{"OuterRaysLeaveEarlyAndRunApart", {1200, 0, 100}, NoFocusReason::RaysDiverge},
+        // A fan of momenta from one thin beam: its exit lines, extended backwards, meet inside the
+        // magnet, but the rays never crossed there.
+        FocusCase{"PureFan", {2013, 300, 0}, NoFocusReason::RaysDiverge},
+        FocusCase{"FanAndDivergence", {2013, 300, 100}, NoFocusReason::RaysDiverge},
+        FocusCase{"NoFieldStraightApart", {0, 0, 100}, NoFocusReason::RaysDiverge},
+        FocusCase{"ThinBeamOfEqualMomenta", {2013, 0, 0}, NoFocusReason::RaysCoincide},
+        FocusCase{"NoFieldFanOnOneLine", {0, 300, 0}, NoFocusReason::RaysCoincide},
+        FocusCase{"TurnedBackInTheMagnet", {9000, 0, 100}, NoFocusReason::RaysTurnBack},
+        FocusCase{"OneRayLeavesThroughTheArc", {1400, 0, 100}, NoFocusReason::RaysHardlyConverge}),
+    [](const testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
 
 // The screen row moves the hits, not the focus.
 TEST(MeasurementPhysicsTest, ScreenRowChangesOnlyTheHits)
