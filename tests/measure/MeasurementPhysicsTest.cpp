@@ -4,6 +4,7 @@
 #include "Measurements.h"
 #include "RayRecorder.h"
 #include "RayTracer.h"
+#include "TimeMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -24,17 +25,17 @@ const PixelFieldMap& builtInMap()
     return map;
 }
 
-struct Run
+struct TracedRun
 {
     std::vector<RecordedRay> rays;
     TracedPaths paths;
 };
 
-Run traceWithPaths(const SliderPositions& positions)
+TracedRun traceWithPaths(const SliderPositions& positions)
 {
     RayRecorder recorder;
     TraceQuantities quantities;
-    Run run;
+    TracedRun run;
     TraceRays(positions, recorder, builtInMap(), quantities, kNoStepLimit, &run.paths);
     run.rays = recorder.rays();
     return run;
@@ -47,7 +48,7 @@ std::vector<RecordedRay> trace(const SliderPositions& positions)
 
 Measurements measure(const SliderPositions& positions, int screenRow = kDefaultScreenRow)
 {
-    const Run run = traceWithPaths(positions);
+    const TracedRun run = traceWithPaths(positions);
     return Measure(run.rays, run.paths, positions, LowestFieldRow(builtInMap()), screenRow);
 }
 
@@ -233,4 +234,36 @@ TEST(MeasurementPhysicsTest, ScreenRowChangesOnlyTheHits)
     EXPECT_EQ(at300.screenRow, 300);
     // Below the focus the rays have crossed: ray 1, which started downward, is now on the right.
     EXPECT_GT(*at540.rays[0].screenMm, 0);
+}
+
+// At 6 MeV the electrons of all five rays are nearly as fast as light: marks at equal times lie
+// equally far apart on every ray, even where the momenta differ by ±20 %, and the n-th marks of
+// the rays stay level. (Marks every 50 integration steps put them 24 mm apart on ray 1 and 36 mm on
+// ray 5.)
+TEST(TimeMarkPhysicsTest, MarksOfAFanOfMomentaStayLevel)
+{
+    const TracedRun run = traceWithPaths({2013, 300, 0});
+    const auto marks = TimeMarkPoints(run.paths);
+    for (std::size_t r = 0; r < marks.size(); ++r) {
+        ASSERT_GT(marks[r].size(), 20u) << "ray " << r + 1;
+        // No mark is lost before the ray leaves the area: the last one lies within one spacing of
+        // the path's last point inside it.
+        const std::vector<AreaPoint>& points = run.paths[r].points;
+        const AreaPoint& lastInside = points[points.size() - 2];
+        EXPECT_LT(std::hypot(marks[r].back().x - lastInside.x, marks[r].back().y - lastInside.y), 30.0)
+            << "ray " << r + 1;
+    }
+    // Spacing along each ray, mark by mark, against the middle ray's: within 1 mm everywhere.
+    for (std::size_t n = 1; n < marks[0].size() && n < marks[4].size(); ++n)
+        for (std::size_t r = 0; r < marks.size(); ++r) {
+            const auto spacing = [&](std::size_t ray) {
+                return std::hypot(marks[ray][n].x - marks[ray][n - 1].x, marks[ray][n].y - marks[ray][n - 1].y);
+            };
+            ASSERT_NEAR(spacing(r), spacing(2), 1.0) << "ray " << r + 1 << ", mark " << n + 1;
+        }
+    // Before the magnet the five rays share one line: their n-th marks lie within 1 mm of one
+    // another there.
+    for (std::size_t n = 0; marks[0][n].x < entranceColumn(); ++n)
+        for (std::size_t r = 1; r < marks.size(); ++r)
+            ASSERT_LT(std::abs(marks[r][n].x - marks[0][n].x), 1.0) << "ray " << r + 1 << ", mark " << n + 1;
 }
