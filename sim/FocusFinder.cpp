@@ -134,8 +134,8 @@ FocusFinding FindFocus(const TracedPaths& paths, std::optional<int> lowestFieldR
     // Narrowest where the rays leave the field and wider ahead: they only run apart.
     if (!crossedInField && waistT == allStraight)
         return None(NoFocusReason::RaysDiverge);
-    // Ahead of the field, a waist that is not even half as narrow as the beam leaving it is no
-    // focus. Rays that have crossed in the field have a focus there, however narrow they leave.
+    // Ahead of the field, a waist more than half as wide as the beam leaving it is no focus. Rays
+    // that have crossed in the field have a focus there, however narrow they leave.
     if (!crossedInField && waistWidth > widthAt(allStraight).first / 2)
         return None(NoFocusReason::RaysHardlyConverge);
     const double middle = widthAt(waistT).second;
