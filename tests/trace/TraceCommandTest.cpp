@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct Result
@@ -145,6 +147,11 @@ struct MeasureCase
     bool inPicture = true;
     bool insideMagnet = false;
 };
+
+void PrintTo(const MeasureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class MeasureJsonTest : public testing::TestWithParam<MeasureCase>
 {
