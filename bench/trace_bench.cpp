@@ -2,9 +2,12 @@
 // in the x87's arithmetic and in the software one.
 // A slider drag starts one run per thumb position, so a run must take well under a millisecond.
 
+#include "FocusFinder.h"
 #include "ImageFieldMap.h"
+#include "Measurements.h"
 #include "RayImage.h"
 #include "RayTracer.h"
+#include "TimeMarks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -93,8 +96,37 @@ void BM_TraceRaysSoftwareArithmetic(benchmark::State& state)
     });
 }
 
+// The run the instruments ask for: the unrounded paths kept beside the drawn points.
+void BM_TraceRaysKeepingPaths(benchmark::State& state)
+{
+    traceRecordingNothing(state, [](const sim::SliderPositions& positions, CountingTarget& target, sim::TraceQuantities& q) {
+        static sim::TracedPaths paths;
+        sim::TraceRays(positions, target, builtInMask(), q, sim::kNoStepLimit, &paths);
+    });
+}
+
+// What the instruments read from such a run on top: the focus and the time marks.
+void BM_FocusAndTimeMarks(benchmark::State& state)
+{
+    const sim::SliderPositions positions = settingFor(int(state.range(0)));
+    static const std::optional<int> lowestFieldRow = sim::LowestFieldRow(fieldMapFromImage(builtInFieldMapImage()));
+    CountingTarget target;
+    sim::TraceQuantities q;
+    sim::TracedPaths paths;
+    sim::TraceRays(positions, target, builtInMask(), q, sim::kNoStepLimit, &paths);
+    for (auto _ : state) {
+        const sim::FocusFinding focus = sim::FindFocus(paths, lowestFieldRow);
+        const auto marks = sim::TimeMarkPoints(paths);
+        benchmark::DoNotOptimize(focus);
+        benchmark::DoNotOptimize(marks.data());
+    }
+    setLabel(state, target.segments);
+}
+
 BENCHMARK(BM_TraceRaysRecordingNothing)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TraceRaysIntoImage)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TraceRaysSoftwareArithmetic)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TraceRaysKeepingPaths)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FocusAndTimeMarks)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

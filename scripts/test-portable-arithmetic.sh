@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
-targets=(sim_tests imaging_tests sweep_tests trace_command_tests trace_input_tests bahnwender-trace)
+targets=(sim_tests imaging_tests measure_tests sweep_tests trace_command_tests trace_input_tests bahnwender-trace)
 # RelWithDebInfo without NDEBUG, so that the software path checks its value ranges.
 common=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g"
         -DBAHNWENDER_BUILD_BENCHMARKS=OFF)

@@ -8,7 +8,6 @@ namespace sim {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kMiddleSpeed = 3.0;
 /// r = 100 · |v| / |k| pixels = 300 000 / field position mm for the middle ray.
 constexpr double kRadiusTimesFieldPosition = 300000.0;
 /// An electron's charge in units of e: p in MeV/c gives Bρ = p · 10⁶ / c in T·m.
@@ -62,44 +61,11 @@ std::vector<std::optional<double>> RowCrossings(const RecordedRay& ray, int firs
     return crossings;
 }
 
-std::optional<Focus> FindFocus(const std::vector<RecordedRay>& rays, int lowestFieldRow)
-{
-    const int firstRow = lowestFieldRow + 1;
-    const int lastRow = kAreaHeight - 1;
-    if (rays.size() != std::size_t(kRayCount) || lastRow - firstRow < 2)
-        return std::nullopt;
-
-    std::vector<std::vector<std::optional<double>>> crossings;
-    for (const RecordedRay& ray : rays)
-        crossings.push_back(RowCrossings(ray, firstRow, lastRow));
-
-    // Width of the beam in each row; every ray must cross every row below the magnet.
-    std::vector<double> widths;
-    for (int row = firstRow; row <= lastRow; ++row) {
-        double left = 0, right = 0;
-        for (std::size_t r = 0; r < crossings.size(); ++r) {
-            const auto& x = crossings[r][std::size_t(row - firstRow)];
-            if (!x)
-                return std::nullopt;
-            left = r == 0 ? *x : std::min(left, *x);
-            right = r == 0 ? *x : std::max(right, *x);
-        }
-        widths.push_back(right - left);
-    }
-
-    // The upper row wins a tie.
-    const std::size_t narrowest = std::size_t(std::min_element(widths.begin(), widths.end()) - widths.begin());
-    if (narrowest == 0 || narrowest == widths.size() - 1 || widths[narrowest] > widths.front() / 2)
-        return std::nullopt;
-    const int row = firstRow + int(narrowest);
-    return Focus{row, row - lowestFieldRow, widths[narrowest]};
-}
-
 } // namespace
 
 double DispersionPercent(double speedSpread)
 {
-    return 100.0 * speedSpread / kMiddleSpeed;
+    return 100.0 * speedSpread / kMiddleModelSpeed;
 }
 
 double HalfOpeningDeg(const SliderPositions& positions)
@@ -109,11 +75,6 @@ double HalfOpeningDeg(const SliderPositions& positions)
     StartVelocity(positions, 1, vx1, vy1);
     StartVelocity(positions, kRayCount, vx5, vy5);
     return (Degrees(std::atan2(vy5, vx5)) - Degrees(std::atan2(vy1, vx1))) / 2.0;
-}
-
-double MiddleMomentumMeV()
-{
-    return std::sqrt(kKineticEnergyMeV * (kKineticEnergyMeV + 2.0 * kElectronRestEnergyMeV));
 }
 
 double FieldMilliTesla(int fieldPosition)
@@ -144,8 +105,8 @@ std::optional<double> RowCrossing(const RecordedRay& ray, int row)
     return RowCrossings(ray, row, row).front();
 }
 
-Measurements Measure(const std::vector<RecordedRay>& rays, const SliderPositions& positions,
-                     std::optional<int> lowestFieldRow, int screenRow)
+Measurements Measure(const std::vector<RecordedRay>& rays, const TracedPaths& paths,
+                     const SliderPositions& positions, std::optional<int> lowestFieldRow, int screenRow)
 {
     Measurements m;
     m.fieldMilliTesla = FieldMilliTesla(positions.field);
@@ -157,7 +118,7 @@ Measurements Measure(const std::vector<RecordedRay>& rays, const SliderPositions
         double vx = 0, vy = 0;
         StartVelocity(positions, i, vx, vy);
         RayMeasurement& ray = m.rays[std::size_t(i - 1)];
-        ray.momentumPercent = 100.0 * std::sqrt(vx * vx + vy * vy) / kMiddleSpeed;
+        ray.momentumPercent = MomentumPercent(std::sqrt(vx * vx + vy * vy));
         ray.angleDeg = Degrees(std::atan2(vy, vx));
     }
     m.halfOpeningDeg = HalfOpeningDeg(positions);
@@ -174,8 +135,9 @@ Measurements Measure(const std::vector<RecordedRay>& rays, const SliderPositions
         m.widthMm = **right - **left;
     }
 
-    if (lowestFieldRow)
-        m.focus = FindFocus(rays, *lowestFieldRow);
+    const FocusFinding finding = FindFocus(paths, lowestFieldRow);
+    m.focus = finding.focus;
+    m.noFocus = finding.noFocus;
     return m;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "FieldMap.h"
+#include "FocusFinder.h"
+#include "Kinematics.h"
 #include "RayRecorder.h"
 #include "RayTracer.h"
 
@@ -13,14 +15,9 @@ namespace sim {
 /// The physical reading of the simulation, the same in every edition.
 ///
 /// Scale: one pixel of the area is 1 mm, so one model unit (100 px) is 10 cm. The middle ray
-/// carries electrons of kinetic energy E₀ = 6 MeV, so p₀c = √(E₀(E₀ + 2mₑc²)) and its magnetic
-/// rigidity is Bρ = p₀/e. Its radius in the field is r = 300 000 / field position mm (100·|v|/|k|
-/// pixels with |v| = 3), so B = Bρ / r grows in proportion to the field position.
-
-constexpr double kElectronRestEnergyMeV = 0.51099895;
-constexpr double kKineticEnergyMeV = 6.0;
-/// Speed of light in m/s: turns a momentum in MeV/c into a rigidity in T·m.
-constexpr double kSpeedOfLight = 299792458.0;
+/// carries electrons of kinetic energy 6 MeV (Kinematics.h), and its magnetic rigidity is
+/// Bρ = p₀/e. Its radius in the field is r = 300 000 / field position mm (100·|v|/|k| pixels with
+/// |v| = 3), so B = Bρ / r grows in proportion to the field position.
 
 /// The screen is one pixel row of the area; rows 1 to 569 can be chosen, 540 at first.
 constexpr int kFirstScreenRow = 1;
@@ -37,14 +34,6 @@ struct RayMeasurement
     std::optional<double> screenMm;
 };
 
-/// The narrowest place of the beam below the magnet.
-struct Focus
-{
-    int row = 0;           ///< pixel row of the area
-    int belowMagnetMm = 0; ///< row minus the lowest row of the field that bears field
-    double widthMm = 0;    ///< largest minus smallest crossing of the five rays in that row
-};
-
 /// All quantities shown for one run.
 struct Measurements
 {
@@ -56,11 +45,10 @@ struct Measurements
     int screenRow = kDefaultScreenRow;
     /// Largest minus smallest crossing of the screen; none unless all five rays reach it.
     std::optional<double> widthMm;
+    /// The beam's waist (FocusFinder.h), or else why there is none: exactly one of the two is set.
     std::optional<Focus> focus;
+    std::optional<NoFocusReason> noFocus;
 };
-
-/// Momentum of the middle ray, in MeV/c.
-double MiddleMomentumMeV();
 
 /// The speed difference of neighbouring rays in % of the middle ray's speed 3, for a speed spread s
 /// (spread position / 1000): what the readout and the spread slider's value show.
@@ -83,9 +71,11 @@ std::optional<int> LowestFieldRow(const FieldMap& fieldMap);
 /// touches the row, interpolated along it (its start for a segment that lies in the row).
 std::optional<double> RowCrossing(const RecordedRay& ray, int row);
 
-/// The quantities of a run: the rays as the tracer drew them, the positions they were traced at,
-/// the lowest field-bearing row of the field map (none: no focus can be found), and the screen row.
-Measurements Measure(const std::vector<RecordedRay>& rays, const SliderPositions& positions,
-                     std::optional<int> lowestFieldRow, int screenRow = kDefaultScreenRow);
+/// The quantities of a run: the rays as the tracer drew them and its unrounded paths (TraceRays with
+/// paths), the positions they were traced at, the lowest field-bearing row of the field map (none:
+/// no focus can be found), and the screen row.
+Measurements Measure(const std::vector<RecordedRay>& rays, const TracedPaths& paths,
+                     const SliderPositions& positions, std::optional<int> lowestFieldRow,
+                     int screenRow = kDefaultScreenRow);
 
 } // namespace sim

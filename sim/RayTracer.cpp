@@ -156,11 +156,83 @@ public:
     int px[kRayCount], py[kRayCount];
 };
 
+// The unrounded paths of a run, for the callers that ask for them. Their own pass after every
+// step, so that a run without them does exactly what it did before and no more.
+class PathRecording
+{
+public:
+    explicit PathRecording(TracedPaths& paths) : paths_(paths)
+    {
+        for (TracedPath& path : paths_) {
+            path.points.clear();
+            path.points.reserve(kTypicalPointsPerRay);
+            path.leftArea = false;
+        }
+    }
+
+    // Every ray at the origin with its start velocity, and its exit line that start until the field
+    // acts on it.
+    template <typename E> void start(const Beam<E>& beam)
+    {
+        for (int n = 0; n < beam.count; ++n) {
+            TracedPath& path = paths_[std::size_t(beam.ray[n])];
+            path.points.push_back(areaPoint(beam.x[n], beam.y[n]));
+            path.startVelocity = areaVelocity(beam.vx[n], beam.vy[n]);
+            path.exit = {path.points.back(), path.startVelocity, 0};
+        }
+    }
+
+    // Before a step: on which rays the field of the picture is about to act. A test beyond the edge
+    // reads field too, but only on a ray's last step, so it does not end the straight line.
+    template <typename E> void beforeStep(const Beam<E>& beam, const FieldMask& mask)
+    {
+        for (int n = 0; n < beam.count; ++n)
+            bent_[n] = mask.BearsField(beam.px[n], beam.py[n]) && beam.px[n] >= 0 && beam.px[n] < kAreaWidth
+                && beam.py[n] >= 0 && beam.py[n] < kAreaHeight;
+    }
+
+    template <typename E> void afterStep(const Beam<E>& beam, long step)
+    {
+        for (int n = 0; n < beam.count; ++n) {
+            TracedPath& path = paths_[std::size_t(beam.ray[n])];
+            path.points.push_back(areaPoint(beam.x[n], beam.y[n]));
+            if (bent_[n])
+                path.exit = {path.points.back(), areaVelocity(beam.vx[n], beam.vy[n]), step};
+        }
+    }
+
+    template <typename E> void end(const Beam<E>& beam, int n)
+    {
+        paths_[std::size_t(beam.ray[n])].leftArea = !RayGoesOn(beam.px[n], beam.py[n]);
+    }
+
+private:
+    static AreaPoint areaPoint(double x, double y)
+    {
+        return {kPixelsPerUnit * x + kOriginX, kOriginY - kPixelsPerUnit * y};
+    }
+    static AreaPoint areaVelocity(double vx, double vy) { return {kPixelsPerUnit * vx, -kPixelsPerUnit * vy}; }
+
+    static constexpr double kPixelsPerUnit = 100.0;
+
+    TracedPaths& paths_;
+    bool bent_[kRayCount] = {};
+};
+
+// Keeps nothing: the plain run.
+struct NoPathRecording
+{
+    template <typename E> void start(const Beam<E>&) {}
+    template <typename E> void beforeStep(const Beam<E>&, const FieldMask&) {}
+    template <typename E> void afterStep(const Beam<E>&, long) {}
+    template <typename E> void end(const Beam<E>&, int) {}
+};
+
 // The target sees the calls as if each ray had been drawn while it was computed: the points are
 // replayed ray by ray once all five are done.
-template <typename E>
+template <typename E, typename Paths>
 void traceRays(const SliderPositions& positions, DrawingTarget& target, const FieldMask& mask,
-               TraceQuantities& q, long maxStepsPerRay)
+               TraceQuantities& q, long maxStepsPerRay, Paths&& paths)
 {
     q.dt = kTimeStep;
     q.s = E::quotient(positions.spread, 1000).toDouble();
@@ -169,8 +241,11 @@ void traceRays(const SliderPositions& positions, DrawingTarget& target, const Fi
 
     Beam<E> beam(q.s, q.d);
     RayPoints points;
+    paths.start(beam);
     for (long steps = 1; beam.count > 0; ++steps) {
+        paths.beforeStep(beam, mask);
         beam.step(q.k, mask);
+        paths.afterStep(beam, steps);
         for (int n = 0; n < beam.count;) {
             points.add(beam.ray[n], beam.px[n], beam.py[n]);
             if (RayGoesOn(beam.px[n], beam.py[n]) && (maxStepsPerRay <= 0 || steps < maxStepsPerRay)) {
@@ -180,6 +255,7 @@ void traceRays(const SliderPositions& positions, DrawingTarget& target, const Fi
             // The quantities are left as the last ray ends.
             if (beam.ray[n] == kRayCount - 1)
                 beam.copyTo(n, q);
+            paths.end(beam, n);
             beam.remove(n);
         }
     }
@@ -190,18 +266,28 @@ void traceRays(const SliderPositions& positions, DrawingTarget& target, const Fi
     points.drawOn(target);
 }
 
+template <typename E>
+void traceRaysKeeping(const SliderPositions& positions, DrawingTarget& target, const FieldMask& mask,
+                      TraceQuantities& q, long maxStepsPerRay, TracedPaths* paths)
+{
+    if (paths)
+        traceRays<E>(positions, target, mask, q, maxStepsPerRay, PathRecording(*paths));
+    else
+        traceRays<E>(positions, target, mask, q, maxStepsPerRay, NoPathRecording());
+}
+
 } // namespace
 
 void TraceRays(const SliderPositions& positions, DrawingTarget& target, const FieldMask& fieldMask,
-               TraceQuantities& quantities, long maxStepsPerRay)
+               TraceQuantities& quantities, long maxStepsPerRay, TracedPaths* paths)
 {
-    traceRays<Extended>(positions, target, fieldMask, quantities, maxStepsPerRay);
+    traceRaysKeeping<Extended>(positions, target, fieldMask, quantities, maxStepsPerRay, paths);
 }
 
 void TraceRays(const SliderPositions& positions, DrawingTarget& target, const FieldMap& fieldMap,
-               TraceQuantities& quantities, long maxStepsPerRay)
+               TraceQuantities& quantities, long maxStepsPerRay, TracedPaths* paths)
 {
-    traceRays<Extended>(positions, target, FieldMask(fieldMap), quantities, maxStepsPerRay);
+    traceRaysKeeping<Extended>(positions, target, FieldMask(fieldMap), quantities, maxStepsPerRay, paths);
 }
 
 bool HasX87Arithmetic()
@@ -214,16 +300,16 @@ bool HasX87Arithmetic()
 }
 
 void TraceRaysWith(Arithmetic arithmetic, const SliderPositions& positions, DrawingTarget& target,
-                   const FieldMask& fieldMask, TraceQuantities& quantities, long maxStepsPerRay)
+                   const FieldMask& fieldMask, TraceQuantities& quantities, long maxStepsPerRay, TracedPaths* paths)
 {
 #ifdef BAHNWENDER_HAS_X87_EXTENDED
     if (arithmetic == Arithmetic::X87Extended) {
-        traceRays<X87Extended>(positions, target, fieldMask, quantities, maxStepsPerRay);
+        traceRaysKeeping<X87Extended>(positions, target, fieldMask, quantities, maxStepsPerRay, paths);
         return;
     }
 #endif
     (void)arithmetic;
-    traceRays<SoftwareExtended>(positions, target, fieldMask, quantities, maxStepsPerRay);
+    traceRaysKeeping<SoftwareExtended>(positions, target, fieldMask, quantities, maxStepsPerRay, paths);
 }
 
 } // namespace sim

@@ -3,6 +3,9 @@
 #include "DrawingTarget.h"
 #include "FieldMap.h"
 #include "FieldMask.h"
+#include "TracedPath.h"
+
+#include <array>
 
 namespace sim {
 
@@ -33,6 +36,8 @@ struct TraceQuantities
 
 /// Number of rays in every run.
 constexpr int kRayCount = 5;
+/// The unrounded paths of the five rays of a run, ray 1 first.
+using TracedPaths = std::array<TracedPath, kRayCount>;
 /// The pixel at which every ray begins, just left of the model origin.
 constexpr int kRayStartX = 90;
 constexpr int kRayStartY = 92;
@@ -60,13 +65,16 @@ constexpr long kNoStepLimit = 0;
 /// The target and the mask are used only during the call; the quantities are left as the run ends.
 /// The target sees every call of a ray before the first of the next, but only after all five rays
 /// have been computed.
+///
+/// With `paths`, the run also keeps every ray's unrounded positions and its line after the field
+/// there (their buffers are reused); the points drawn and the quantities are the same either way.
 void TraceRays(const SliderPositions& positions, DrawingTarget& target, const FieldMask& fieldMask,
-               TraceQuantities& quantities, long maxStepsPerRay = kNoStepLimit);
+               TraceQuantities& quantities, long maxStepsPerRay = kNoStepLimit, TracedPaths* paths = nullptr);
 
 /// The same with a field map that is prepared for this one run: fine for a single run, while
 /// callers that run the tracer again and again keep a FieldMask.
 void TraceRays(const SliderPositions& positions, DrawingTarget& target, const FieldMap& fieldMap,
-               TraceQuantities& quantities, long maxStepsPerRay = kNoStepLimit);
+               TraceQuantities& quantities, long maxStepsPerRay = kNoStepLimit, TracedPaths* paths = nullptr);
 
 /// The two implementations of the extended arithmetic. They give the same bits; TraceRays uses the
 /// x87's own where the machine has it (unless built with BAHNWENDER_PORTABLE_ARITHMETIC), the
@@ -82,6 +90,7 @@ bool HasX87Arithmetic();
 
 /// TraceRays with a chosen arithmetic; without the x87 format it always computes in software.
 void TraceRaysWith(Arithmetic arithmetic, const SliderPositions& positions, DrawingTarget& target,
-                   const FieldMask& fieldMask, TraceQuantities& quantities, long maxStepsPerRay = kNoStepLimit);
+                   const FieldMask& fieldMask, TraceQuantities& quantities, long maxStepsPerRay = kNoStepLimit,
+                   TracedPaths* paths = nullptr);
 
 } // namespace sim

@@ -162,7 +162,7 @@ void TForm1::Button1Click()
     }
     // The instruments read the points of the run as it is drawn.
     sim::RayRecorder recorder(ui->PaintBox1);
-    sim::TraceRays(positions, recorder, fieldMask_, quantities_);
+    sim::TraceRays(positions, recorder, fieldMask_, quantities_, sim::kNoStepLimit, &paths_);
     rays_ = recorder.rays();
     raysPositions_ = positions;
     ShowMeasurements();
@@ -438,11 +438,11 @@ void TForm1::ShowMeasurements()
         // them without drawing, so the picture and the readout's run stay as they are.
         sim::RayRecorder recorder;
         sim::TraceQuantities quantities;
-        sim::TraceRays(positions, recorder, fieldMask_, quantities);
+        sim::TraceRays(positions, recorder, fieldMask_, quantities, sim::kNoStepLimit, &paths_);
         rays_ = recorder.rays();
         raysPositions_ = positions;
     }
-    const sim::Measurements m = sim::Measure(rays_, positions, lowestFieldRow_, ui->Shape1->row());
+    const sim::Measurements m = sim::Measure(rays_, paths_, positions, lowestFieldRow_, ui->Shape1->row());
 
     if (ui->CheckBox2->isChecked()) {
         std::array<std::optional<double>, sim::kRayCount> hits{};

@@ -134,6 +134,7 @@ private:
     const std::optional<int> lowestFieldRow_;
     /// The points of the latest run, kept while an instrument measures them, and its positions.
     std::vector<sim::RecordedRay> rays_;
+    sim::TracedPaths paths_;
     std::optional<sim::SliderPositions> raysPositions_;
 
     /// The slider labels as the form has them, for when the values are switched off again.

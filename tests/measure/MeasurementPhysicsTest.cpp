@@ -4,6 +4,7 @@
 #include "Measurements.h"
 #include "RayRecorder.h"
 #include "RayTracer.h"
+#include "TimeMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -24,17 +25,31 @@ const PixelFieldMap& builtInMap()
     return map;
 }
 
-std::vector<RecordedRay> trace(const SliderPositions& positions)
+struct TracedRun
+{
+    std::vector<RecordedRay> rays;
+    TracedPaths paths;
+};
+
+TracedRun traceWithPaths(const SliderPositions& positions)
 {
     RayRecorder recorder;
     TraceQuantities quantities;
-    TraceRays(positions, recorder, builtInMap(), quantities);
-    return recorder.rays();
+    TracedRun run;
+    TraceRays(positions, recorder, builtInMap(), quantities, kNoStepLimit, &run.paths);
+    run.rays = recorder.rays();
+    return run;
+}
+
+std::vector<RecordedRay> trace(const SliderPositions& positions)
+{
+    return traceWithPaths(positions).rays;
 }
 
 Measurements measure(const SliderPositions& positions, int screenRow = kDefaultScreenRow)
 {
-    return Measure(trace(positions), positions, LowestFieldRow(builtInMap()), screenRow);
+    const TracedRun run = traceWithPaths(positions);
+    return Measure(run.rays, run.paths, positions, LowestFieldRow(builtInMap()), screenRow);
 }
 
 bool inField(const RecordedRay::Point& p)
@@ -120,8 +135,9 @@ TEST(MeasurementPhysicsTest, DivergentBeamIsFocusedWhereTheSectorFormulaPutsIt)
     ASSERT_TRUE(m.focus);
     const double l1 = entranceColumn() - kOriginX;
     const double l2 = *m.radiusMm * *m.radiusMm / l1;
-    EXPECT_NEAR(m.focus->belowMagnetMm, l2, 4);
-    EXPECT_EQ(m.focus->row, 241 + m.focus->belowMagnetMm);
+    EXPECT_NEAR(m.focus->belowMagnetMm, l2, 1);
+    EXPECT_DOUBLE_EQ(m.focus->row, 241 + m.focus->belowMagnetMm);
+    EXPECT_NEAR(m.focus->x, entranceColumn() + *m.radiusMm, 2) << "straight below the circle's end";
     EXPECT_LE(m.focus->widthMm, 3);
 }
 
@@ -149,27 +165,63 @@ TEST(MeasurementPhysicsTest, FanHitsTheScreenWhereTheSectorGeometryPutsIt)
     EXPECT_NEAR(*m.widthMm, expectedX[4] - expectedX[0], 4);
 }
 
-struct NoFocusCase
+// Where the five rays come closest, over the built-in map: below the magnet, beyond the picture's
+// edge, inside the magnet, or none and why.
+struct FocusCase
 {
     const char* name;
     SliderPositions positions;
+    std::optional<NoFocusReason> noFocus;
+    double belowMagnetCm = 0; // when there is a focus, ± 0.5 cm
+    bool inPicture = true;
+    bool insideMagnet = false;
 };
 
-class NoFocusTest : public testing::TestWithParam<NoFocusCase>
+class FocusTest : public testing::TestWithParam<FocusCase>
 {
 };
 
-TEST_P(NoFocusTest, NoFocusInThePicture)
+TEST_P(FocusTest, FocusOfTheTracedBeam)
 {
-    EXPECT_FALSE(measure(GetParam().positions).focus);
+    const FocusCase& c = GetParam();
+    const Measurements m = measure(c.positions);
+    ASSERT_NE(m.focus.has_value(), m.noFocus.has_value());
+    if (c.noFocus) {
+        EXPECT_EQ(m.noFocus, c.noFocus);
+        return;
+    }
+    ASSERT_TRUE(m.focus) << "no focus, reason " << int(*m.noFocus);
+    EXPECT_NEAR(m.focus->belowMagnetMm / 10, c.belowMagnetCm, 0.5);
+    EXPECT_EQ(m.focus->inPicture, c.inPicture);
+    EXPECT_EQ(m.focus->insideMagnet, c.insideMagnet);
+    EXPECT_LE(m.focus->widthMm, 15) << "a focus, not just a narrower beam";
 }
 
-INSTANTIATE_TEST_SUITE_P(Beams, NoFocusTest,
-                         testing::Values(NoFocusCase{"PureFan", {2013, 300, 0}},
-                                         NoFocusCase{"ThinBeamOfEqualSpeeds", {2013, 0, 0}},
-                                         NoFocusCase{"NoFieldNothingBelowTheMagnet", {0, 0, 100}},
-                                         NoFocusCase{"TurnedBackInTheMagnet", {9000, 0, 100}}),
-                         [](const testing::TestParamInfo<NoFocusCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Beams, FocusTest,
+    testing::Values(
+        FocusCase{"WeakFieldFarBelow", {1500, 0, 100}, std::nullopt, 14.0},
+        FocusCase{"Field1700", {1700, 0, 100}, std::nullopt, 10.7},
+        FocusCase{"NinetyDegrees", {2013, 0, 100}, std::nullopt, 5.7},
+        FocusCase{"Field2300", {2300, 0, 100}, std::nullopt, 2.3},
+        FocusCase{"AtTheLowerEdge", {2600, 0, 100}, std::nullopt, 0},
+        FocusCase{"InsideTheMagnet", {3000, 0, 100}, std::nullopt, -2.0, true, true},
+        // Still converging where the rays leave the picture on the right.
+        FocusCase{"BeyondTheRightEdge", {1420, 0, 100}, std::nullopt, 16.0, false},
+        FocusCase{"NarrowBeamBeyondTheRightEdge", {1375, 0, 50}, std::nullopt, 17.1, false},
+        // Rays 4 and 5 leave through the outer arc and run away from the others: their straight
+        // lines meet only behind, in the magnet, where the rays never crossed.
+        FocusCase{"OuterRaysLeaveEarlyAndRunApart", {1200, 0, 100}, NoFocusReason::RaysDiverge},
+        // A fan of momenta from one thin beam: its exit lines, extended backwards, meet inside the
+        // magnet, but the rays never crossed there.
+        FocusCase{"PureFan", {2013, 300, 0}, NoFocusReason::RaysDiverge},
+        FocusCase{"FanAndDivergence", {2013, 300, 100}, NoFocusReason::RaysDiverge},
+        FocusCase{"NoFieldStraightApart", {0, 0, 100}, NoFocusReason::RaysDiverge},
+        FocusCase{"ThinBeamOfEqualMomenta", {2013, 0, 0}, NoFocusReason::RaysCoincide},
+        FocusCase{"NoFieldFanOnOneLine", {0, 300, 0}, NoFocusReason::RaysCoincide},
+        FocusCase{"TurnedBackInTheMagnet", {9000, 0, 100}, NoFocusReason::RaysTurnBack},
+        FocusCase{"OneRayLeavesThroughTheArc", {1400, 0, 100}, NoFocusReason::RaysHardlyConverge}),
+    [](const testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
 
 // The screen row moves the hits, not the focus.
 TEST(MeasurementPhysicsTest, ScreenRowChangesOnlyTheHits)
@@ -182,4 +234,36 @@ TEST(MeasurementPhysicsTest, ScreenRowChangesOnlyTheHits)
     EXPECT_EQ(at300.screenRow, 300);
     // Below the focus the rays have crossed: ray 1, which started downward, is now on the right.
     EXPECT_GT(*at540.rays[0].screenMm, 0);
+}
+
+// At 6 MeV the electrons of all five rays are nearly as fast as light: marks at equal times lie
+// equally far apart on every ray, even where the momenta differ by ±20 %, and the n-th marks of
+// the rays stay level. (Marks every 50 integration steps put them 24 mm apart on ray 1 and 36 mm on
+// ray 5.)
+TEST(TimeMarkPhysicsTest, MarksOfAFanOfMomentaStayLevel)
+{
+    const TracedRun run = traceWithPaths({2013, 300, 0});
+    const auto marks = TimeMarkPoints(run.paths);
+    for (std::size_t r = 0; r < marks.size(); ++r) {
+        ASSERT_GT(marks[r].size(), 20u) << "ray " << r + 1;
+        // No mark is lost before the ray leaves the area: the last one lies within one spacing of
+        // the path's last point inside it.
+        const std::vector<AreaPoint>& points = run.paths[r].points;
+        const AreaPoint& lastInside = points[points.size() - 2];
+        EXPECT_LT(std::hypot(marks[r].back().x - lastInside.x, marks[r].back().y - lastInside.y), 30.0)
+            << "ray " << r + 1;
+    }
+    // Spacing along each ray, mark by mark, against the middle ray's: within 1 mm everywhere.
+    for (std::size_t n = 1; n < marks[0].size() && n < marks[4].size(); ++n)
+        for (std::size_t r = 0; r < marks.size(); ++r) {
+            const auto spacing = [&](std::size_t ray) {
+                return std::hypot(marks[ray][n].x - marks[ray][n - 1].x, marks[ray][n].y - marks[ray][n - 1].y);
+            };
+            ASSERT_NEAR(spacing(r), spacing(2), 1.0) << "ray " << r + 1 << ", mark " << n + 1;
+        }
+    // Before the magnet the five rays share one line: their n-th marks lie within 1 mm of one
+    // another there.
+    for (std::size_t n = 0; marks[0][n].x < entranceColumn(); ++n)
+        for (std::size_t r = 1; r < marks.size(); ++r)
+            ASSERT_LT(std::abs(marks[r][n].x - marks[0][n].x), 1.0) << "ray " << r + 1 << ", mark " << n + 1;
 }

@@ -1,10 +1,9 @@
-// The measurement rules on rays drawn by hand: crossings of a row, the screen, the focus.
+// The measurement rules on rays drawn by hand: crossings of a row, the screen, the magnet's edge.
 #include "Measurements.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <ostream>
 #include <string>
 
 using namespace sim;
@@ -76,7 +75,7 @@ TEST(MeasurementsTest, ScreenHitsAreRelativeToTheMiddleRayAndTheWidthNeedsAllFiv
     // Row 500 lies 0.6 of the way from row 380 to 580: crossings 288, 304, 320, 336, 352.
     const std::vector<RecordedRay> rays = raysThrough({{300, {320, 320, 320, 320, 320}}, {380, {300, 310, 320, 330, 340}},
                                                        {580, {280, 300, 320, 340, 360}}});
-    const Measurements all = Measure(rays, {}, 241, kRow);
+    const Measurements all = Measure(rays, {}, {}, 241, kRow);
     EXPECT_EQ(all.screenRow, kRow);
     const double expected[] = {-32, -16, 0, 16, 32};
     for (std::size_t r = 0; r < 5; ++r) {
@@ -88,94 +87,17 @@ TEST(MeasurementsTest, ScreenHitsAreRelativeToTheMiddleRayAndTheWidthNeedsAllFiv
 
     std::vector<RecordedRay> oneShort = rays;
     oneShort[0].points.pop_back(); // ends above the screen
-    const Measurements missing = Measure(oneShort, {}, 241, kRow);
+    const Measurements missing = Measure(oneShort, {}, {}, 241, kRow);
     EXPECT_FALSE(missing.rays[0].screenMm);
     EXPECT_TRUE(missing.rays[4].screenMm);
     EXPECT_FALSE(missing.widthMm);
 
     std::vector<RecordedRay> middleShort = rays;
     middleShort[2].points.pop_back();
-    const Measurements noMiddle = Measure(middleShort, {}, 241, kRow);
+    const Measurements noMiddle = Measure(middleShort, {}, {}, 241, kRow);
     for (const RayMeasurement& r : noMiddle.rays)
         EXPECT_FALSE(r.screenMm) << "without the middle ray's hit nothing is measured from it";
     EXPECT_FALSE(noMiddle.widthMm);
-}
-
-struct FocusCase
-{
-    const char* name;
-    std::vector<RowOfHits> rows; // below the magnet, whose lowest field row is 241
-    int cutRay;                  // a ray that ends at the second of these rows, or -1
-    std::optional<int> focusRow;
-    double widthMm;
-};
-
-void PrintTo(const FocusCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class FocusTest : public testing::TestWithParam<FocusCase>
-{
-};
-
-TEST_P(FocusTest, NarrowestRowBelowTheMagnetIfItIsATrueWaist)
-{
-    constexpr int kLowestFieldRow = 241;
-    const FocusCase& c = GetParam();
-    std::vector<RecordedRay> rays(5);
-    for (std::size_t r = 0; r < 5; ++r) {
-        rays[r].points.push_back({kRayStartX, kRayStartY});
-        for (std::size_t n = 0; n < c.rows.size(); ++n)
-            if (int(r) != c.cutRay || n < 2)
-                rays[r].points.push_back({c.rows[n].x[r], c.rows[n].row});
-    }
-
-    const Measurements m = Measure(rays, {2013, 0, 100}, kLowestFieldRow);
-    ASSERT_EQ(m.focus.has_value(), c.focusRow.has_value());
-    if (!c.focusRow)
-        return;
-    EXPECT_EQ(m.focus->row, *c.focusRow);
-    EXPECT_EQ(m.focus->belowMagnetMm, *c.focusRow - kLowestFieldRow);
-    EXPECT_DOUBLE_EQ(m.focus->widthMm, c.widthMm);
-}
-
-constexpr int kBottom = kAreaHeight; // one row past the area, as a ray's last point often lies
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, FocusTest,
-    testing::Values(
-        FocusCase{"RaysCrossBelowTheMagnet",
-                  {{242, {300, 310, 320, 330, 340}}, {350, {320, 320, 320, 320, 320}}, {kBottom, {360, 340, 320, 300, 280}}},
-                  -1, 350, 0},
-        FocusCase{"WaistOfExactlyHalfTheFirstRowsWidth",
-                  {{242, {300, 310, 320, 330, 340}}, {400, {310, 315, 320, 325, 330}}, {kBottom, {300, 310, 320, 330, 340}}},
-                  -1, 400, 20},
-        FocusCase{"WaistWiderThanHalf",
-                  {{242, {300, 310, 320, 330, 340}}, {400, {309, 315, 320, 325, 331}}, {kBottom, {300, 310, 320, 330, 340}}},
-                  -1, std::nullopt, 0},
-        FocusCase{"TieGoesToTheUpperRow",
-                  {{242, {300, 310, 320, 330, 340}}, {400, {320, 320, 320, 320, 320}}, {401, {320, 320, 320, 320, 320}},
-                   {kBottom, {300, 310, 320, 330, 340}}},
-                  -1, 400, 0},
-        FocusCase{"FanWidensFromTheMagnet",
-                  {{242, {320, 320, 320, 320, 320}}, {kBottom, {250, 285, 320, 355, 390}}}, -1, std::nullopt, 0},
-        FocusCase{"ParallelBeamIsNarrowestInItsFirstRow",
-                  {{242, {300, 310, 320, 330, 340}}, {kBottom, {300, 310, 320, 330, 340}}}, -1, std::nullopt, 0},
-        FocusCase{"StillNarrowingAtTheBottom",
-                  {{242, {250, 285, 320, 355, 390}}, {kBottom, {318, 319, 320, 321, 322}}}, -1, std::nullopt, 0},
-        FocusCase{"ARayEndsAboveTheBottom",
-                  {{242, {300, 310, 320, 330, 340}}, {350, {320, 320, 320, 320, 320}}, {kBottom, {360, 340, 320, 300, 280}}},
-                  1, std::nullopt, 0}),
-    [](const testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
-
-TEST(MeasurementsTest, NoFieldBearingRowMeansNoFocus)
-{
-    const std::vector<RecordedRay> rays = raysThrough(
-        {{242, {300, 310, 320, 330, 340}}, {350, {320, 320, 320, 320, 320}}, {kBottom, {360, 340, 320, 300, 280}}});
-    EXPECT_TRUE(Measure(rays, {}, 241).focus);
-    EXPECT_FALSE(Measure(rays, {}, std::nullopt).focus);
-    EXPECT_FALSE(Measure(rays, {}, kAreaHeight - 1).focus) << "no rows below a magnet that reaches the bottom";
 }
 
 TEST(MeasurementsTest, LowestFieldRowIsTheBottomEdgeOfTheField)
@@ -212,7 +134,7 @@ class BeamTest : public testing::TestWithParam<BeamCase>
 TEST_P(BeamTest, MomentaAndAnglesOfTheFiveRays)
 {
     const BeamCase& c = GetParam();
-    const Measurements m = Measure({}, c.positions, std::nullopt);
+    const Measurements m = Measure({}, {}, c.positions, std::nullopt);
     for (std::size_t r = 0; r < 5; ++r)
         EXPECT_NEAR(m.rays[r].momentumPercent, c.momentumPercent[r], 1e-9) << "ray " << r + 1;
     EXPECT_NEAR(m.rays[4].angleDeg, c.ray5AngleDeg, 1e-9);
@@ -255,7 +177,7 @@ class FieldTest : public testing::TestWithParam<FieldCase>
 TEST_P(FieldTest, FieldStrengthAndRadiusOfTheMiddleRay)
 {
     const FieldCase& c = GetParam();
-    const Measurements m = Measure({}, {c.position, 0, 0}, std::nullopt);
+    const Measurements m = Measure({}, {}, {c.position, 0, 0}, std::nullopt);
     EXPECT_NEAR(m.fieldMilliTesla, c.milliTesla, 0.05);
     EXPECT_NEAR(m.p0MeV, 6.491, 0.0005);
     ASSERT_EQ(m.radiusMm.has_value(), c.radiusMm.has_value());

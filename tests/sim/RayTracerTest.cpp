@@ -176,3 +176,115 @@ TEST(RayTracerTest, StartVelocitiesFollowTheRayIndex)
     EXPECT_DOUBLE_EQ(q.vy, 2 * 0.1);
     EXPECT_DOUBLE_EQ(q.x, q.vx * 0.002);
 }
+
+// The unrounded paths a run keeps on request: the same drawing as without them, every point the
+// drawn pixel before rounding, and each ray's straight line after the field.
+namespace {
+
+// A square of field in the beam's way, 200 px wide: strong fields turn the rays inside it, weak
+// ones only bend them on the way through.
+const PixelFieldMap& blockMap()
+{
+    static const PixelFieldMap map = [] {
+        PixelFieldMap block = PixelFieldMap::filled(kAreaWidth, kAreaHeight, clWhite);
+        for (int y = 40; y < 240; ++y)
+            for (int x = 300; x < 500; ++x)
+                block.setPixel(x, y, RGB(184, 184, 184));
+        return block;
+    }();
+    return map;
+}
+
+const PixelFieldMap& greyMap()
+{
+    static const PixelFieldMap map = PixelFieldMap::filled(kAreaWidth, kAreaHeight, RGB(184, 184, 184));
+    return map;
+}
+
+struct PathCase
+{
+    const char* name;
+    const PixelFieldMap* map;
+    SliderPositions positions;
+    long maxSteps;
+};
+
+class TracedPathTest : public testing::TestWithParam<PathCase>
+{
+};
+
+} // namespace
+
+TEST_P(TracedPathTest, PathsRoundToTheDrawnPixelsAndChangeNothingDrawn)
+{
+    const PathCase& c = GetParam();
+    const CallLog plain = trace(c.positions, *c.map, c.maxSteps);
+    CallLog log;
+    TraceQuantities q;
+    TracedPaths paths;
+    paths[0].points.assign(3, {1, 1}); // left from an earlier run
+    TraceRays(c.positions, log, *c.map, q, c.maxSteps, &paths);
+
+    EXPECT_EQ(log.calls, plain.calls);
+    ASSERT_EQ(log.rays.size(), 5u);
+    for (std::size_t r = 0; r < 5; ++r) {
+        ASSERT_EQ(log.rays[r].points, plain.rays[r].points) << "ray " << r + 1;
+        const std::vector<AreaPoint>& points = paths[r].points;
+        ASSERT_EQ(points.size(), log.rays[r].points.size()) << "the origin, then one point per step";
+        EXPECT_EQ(points[0].x, 100.0);
+        EXPECT_EQ(points[0].y, 92.0);
+        for (std::size_t n = 1; n < points.size(); ++n) {
+            ASSERT_LE(std::abs(points[n].x - log.rays[r].points[n].x), 0.5 + 1e-9) << "ray " << r + 1 << ", step " << n;
+            ASSERT_LE(std::abs(points[n].y - log.rays[r].points[n].y), 0.5 + 1e-9) << "ray " << r + 1 << ", step " << n;
+        }
+        const CallLog::Point end = log.rays[r].points.back();
+        EXPECT_EQ(paths[r].leftArea, !RayGoesOn(end.x, end.y)) << "ray " << r + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, TracedPathTest,
+    testing::Values(PathCase{"StraightThroughNoField", &whiteMap(), {0, 300, 100}, kNoStepLimit},
+                    PathCase{"BentInABlock", &blockMap(), {1500, 150, 60}, kNoStepLimit},
+                    PathCase{"TurnedBackInABlock", &blockMap(), {9000, 300, 100}, kNoStepLimit},
+                    PathCase{"CutOffCirclingInAFieldEverywhere", &greyMap(), {9000, 0, 0}, 500}),
+    [](const testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
+
+TEST(TracedPathTest, ExitLineIsWhereTheRayRunsStraightOn)
+{
+    CallLog log;
+    TraceQuantities q;
+    TracedPaths paths;
+    TraceRays({1500, 150, 60}, log, blockMap(), q, kNoStepLimit, &paths);
+    for (std::size_t r = 0; r < 5; ++r) {
+        const TracedPath& path = paths[r];
+        ASSERT_GT(path.exit.step, 100) << "ray " << r + 1 << " was bent in the block";
+        const AreaPoint& from = path.points[std::size_t(path.exit.step)];
+        EXPECT_EQ(from.x, path.exit.point.x);
+        EXPECT_EQ(from.y, path.exit.point.y);
+        // The field stops with that step: it left the block and flies on with the same velocity,
+        // up to the edge, where the field tests read beyond the picture and bend it once more.
+        EXPECT_NE(path.exit.velocity.x, path.startVelocity.x);
+        for (std::size_t n = std::size_t(path.exit.step) + 1; n < path.points.size(); ++n) {
+            const CallLog::Point tested = log.rays[r].points[n - 1];
+            if (tested.x >= kAreaWidth || tested.y >= kAreaHeight)
+                break;
+            const double steps = double(n - std::size_t(path.exit.step)) * q.dt;
+            ASSERT_NEAR(path.points[n].x, from.x + steps * path.exit.velocity.x, 1e-9) << "ray " << r + 1;
+            ASSERT_NEAR(path.points[n].y, from.y + steps * path.exit.velocity.y, 1e-9) << "ray " << r + 1;
+        }
+    }
+
+    // Without field on the way, the line is the start: the field read beyond the edge on the last
+    // step does not count.
+    TraceRays({0, 300, 100}, log, whiteMap(), q, kNoStepLimit, &paths);
+    for (std::size_t r = 0; r < 5; ++r) {
+        EXPECT_EQ(paths[r].exit.step, 0) << "ray " << r + 1;
+        EXPECT_EQ(paths[r].exit.point.x, 100.0);
+        EXPECT_EQ(paths[r].exit.velocity.x, paths[r].startVelocity.x);
+        EXPECT_EQ(paths[r].exit.velocity.y, paths[r].startVelocity.y);
+    }
+    // Start velocities in area pixels: (100 · vx, −100 · vy), ray 1 the slowest and heading down.
+    EXPECT_DOUBLE_EQ(paths[0].startVelocity.x, 100 * (3 - 2 * 0.3));
+    EXPECT_DOUBLE_EQ(paths[0].startVelocity.y, 100 * 2 * 0.1);
+}

@@ -1,6 +1,7 @@
 // The tracer computed with the x87's own extended arithmetic and with the integer implementation
 // that every other machine uses: over the whole range of the sliders, the same points in the same
-// order, and the same quantities at the end of the run.
+// order, and the same quantities at the end of the run; with the unrounded paths kept or not, and
+// at random settings the same unrounded paths to the bit.
 
 #include "SweepSettings.h"
 
@@ -32,12 +33,35 @@ struct Run
 {
     CallRecorder target;
     sim::TraceQuantities quantities;
+    sim::TracedPaths paths;
 };
 
-void trace(sim::Arithmetic arithmetic, const sim::SliderPositions& positions, Run& run)
+void trace(sim::Arithmetic arithmetic, const sim::SliderPositions& positions, Run& run, bool keepPaths)
 {
     run.target.calls.clear();
-    sim::TraceRaysWith(arithmetic, positions, run.target, builtInMask(), run.quantities, kStepLimit);
+    sim::TraceRaysWith(arithmetic, positions, run.target, builtInMask(), run.quantities, kStepLimit,
+                       keepPaths ? &run.paths : nullptr);
+}
+
+bool sameBits(const sim::AreaPoint& a, const sim::AreaPoint& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool sameBits(const sim::TracedPaths& a, const sim::TracedPaths& b)
+{
+    for (std::size_t r = 0; r < a.size(); ++r) {
+        const sim::TracedPath& x = a[r];
+        const sim::TracedPath& y = b[r];
+        if (x.points.size() != y.points.size() || x.leftArea != y.leftArea || x.exit.step != y.exit.step
+            || !sameBits(x.exit.point, y.exit.point) || !sameBits(x.exit.velocity, y.exit.velocity)
+            || !sameBits(x.startVelocity, y.startVelocity))
+            return false;
+        for (std::size_t n = 0; n < x.points.size(); ++n)
+            if (!sameBits(x.points[n], y.points[n]))
+                return false;
+    }
+    return true;
 }
 
 bool sameBits(const sim::TraceQuantities& a, const sim::TraceQuantities& b)
@@ -47,16 +71,22 @@ bool sameBits(const sim::TraceQuantities& a, const sim::TraceQuantities& b)
     return std::memcmp(x, y, sizeof x) == 0 && a.i == b.i && a.px == b.px && a.py == b.py;
 }
 
-// Empty when both arithmetics give the same run.
-std::string differences(const sim::SliderPositions& positions)
+// Empty when both arithmetics give the same run: the x87 without the unrounded paths, the software
+// arithmetic with them; and, when asked, the x87 with them too, whose paths must be the same bits.
+std::string differences(const sim::SliderPositions& positions, bool comparePaths = false)
 {
-    static Run x87, software;
-    trace(sim::Arithmetic::X87Extended, positions, x87);
-    trace(sim::Arithmetic::SoftwareExtended, positions, software);
+    static Run x87, software, x87WithPaths;
+    trace(sim::Arithmetic::X87Extended, positions, x87, false);
+    trace(sim::Arithmetic::SoftwareExtended, positions, software, true);
     if (x87.target.calls != software.target.calls)
         return "different points, " + describe(positions);
     if (!sameBits(x87.quantities, software.quantities))
         return "different quantities at the end, " + describe(positions);
+    if (comparePaths) {
+        trace(sim::Arithmetic::X87Extended, positions, x87WithPaths, true);
+        if (!sameBits(x87WithPaths.paths, software.paths))
+            return "different unrounded paths, " + describe(positions);
+    }
     return "";
 }
 
@@ -84,7 +114,7 @@ using BothArithmeticsAtRandom = BothArithmetics;
 TEST_F(BothArithmeticsAtRandom, AgreeAtRandomSettings)
 {
     for (const sim::SliderPositions& positions : randomSettings())
-        ASSERT_EQ(differences(positions), "");
+        ASSERT_EQ(differences(positions, true), "");
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct Result
@@ -140,8 +142,16 @@ struct MeasureCase
     double ray1Percent, ray5Percent; // momenta of the outer rays
     double ray5AngleDeg;
     bool allHit;                     // otherwise no ray's screen_mm is given
-    int focusRow;                    // 0: no focus
+    const char* noFocus;             // the reason, or null when there is a focus
+    double focusRow = 0;
+    bool inPicture = true;
+    bool insideMagnet = false;
 };
+
+void PrintTo(const MeasureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class MeasureJsonTest : public testing::TestWithParam<MeasureCase>
 {
@@ -154,7 +164,8 @@ TEST_P(MeasureJsonTest, MeasurementsObject)
 {
     const MeasureCase& c = GetParam();
     const QJsonObject m = measurementsOf(c.arguments);
-    EXPECT_EQ(m.keys(), (QStringList{"field_mT", "focus", "p0_MeV", "radius_mm", "rays", "width_mm"}));
+    EXPECT_EQ(m.keys(), (QStringList{"field_mT", "focus", "focus_text", "no_focus", "p0_MeV", "radius_mm", "rays",
+                                     "time_mark_ns", "width_mm"}));
     EXPECT_NEAR(m["field_mT"].toDouble(), c.fieldMilliTesla, 0.05);
     EXPECT_NEAR(m["p0_MeV"].toDouble(), 6.491, 0.0005);
     EXPECT_EQ(m["radius_mm"].isDouble(), c.hasRadius);
@@ -164,7 +175,8 @@ TEST_P(MeasureJsonTest, MeasurementsObject)
     ASSERT_EQ(rays.size(), 5);
     for (int r = 0; r < 5; ++r) {
         const QJsonObject ray = rays[r].toObject();
-        EXPECT_EQ(ray.keys(), (QStringList{"angle_deg", "momentum_percent", "ray", "screen_mm"}));
+        EXPECT_EQ(ray.keys(), (QStringList{"angle_deg", "beta", "momentum_percent", "ray", "screen_mm",
+                                           "time_mark_spacing_mm", "time_marks"}));
         EXPECT_EQ(ray["ray"].toInt(), r + 1);
         EXPECT_EQ(ray["screen_mm"].isDouble(), c.allHit) << "ray " << r + 1;
         EXPECT_EQ(ray["screen_mm"].isNull(), !c.allHit) << "ray " << r + 1;
@@ -180,28 +192,67 @@ TEST_P(MeasureJsonTest, MeasurementsObject)
         EXPECT_NEAR(m["width_mm"].toDouble(), std::abs(ray5 - ray1), 0.0011);
     }
 
-    if (c.focusRow == 0) {
+    // Exactly one of the focus and the reason why there is none; the sentence says the same.
+    const QString text = m["focus_text"].toString();
+    if (c.noFocus) {
         EXPECT_TRUE(m["focus"].isNull());
+        EXPECT_EQ(m["no_focus"].toString(), QLatin1String(c.noFocus));
+        EXPECT_TRUE(text.startsWith(u"kein Fokus: ")) << text.toStdString();
         return;
     }
+    EXPECT_TRUE(m["no_focus"].isNull());
     const QJsonObject focus = m["focus"].toObject();
-    EXPECT_EQ(focus.keys(), (QStringList{"below_magnet_mm", "row", "width_mm"}));
-    EXPECT_NEAR(focus["row"].toInt(), c.focusRow, 2);
-    EXPECT_EQ(focus["below_magnet_mm"].toInt(), focus["row"].toInt() - 241);
-    EXPECT_LE(focus["width_mm"].toDouble(), 3);
+    EXPECT_EQ(focus.keys(), (QStringList{"below_magnet_mm", "in_picture", "inside_magnet", "row", "width_mm", "x"}));
+    EXPECT_NEAR(focus["row"].toDouble(), c.focusRow, 2);
+    EXPECT_NEAR(focus["below_magnet_mm"].toDouble(), focus["row"].toDouble() - 241, 0.0011);
+    EXPECT_LE(focus["width_mm"].toDouble(), 15);
+    EXPECT_EQ(focus["in_picture"].toBool(), c.inPicture);
+    EXPECT_EQ(focus["inside_magnet"].toBool(), c.insideMagnet);
+    EXPECT_EQ(text.contains(u"außerhalb des Bildes"), !c.inPicture) << text.toStdString();
+    EXPECT_EQ(text.startsWith(u"Fokus im Magneten"), c.insideMagnet) << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, MeasureJsonTest,
     testing::Values(
-        MeasureCase{"NothingSet", {"--measure", "0", "0", "0"}, 0, false, 100, 100, 0, false, 0},
-        // atan(0.2 / 3) = 3.814°; the focus about 57 mm below the magnet
-        MeasureCase{"Focusing", {"--measure", "2013", "0", "100"}, 145.3, true, 100.222, 100.222, 3.814, true, 298},
-        MeasureCase{"FanningOut", {"2013", "300", "0", "--measure"}, 145.3, true, 80, 120, 0, true, 0},
+        MeasureCase{"NothingSet", {"--measure", "0", "0", "0"}, 0, false, 100, 100, 0, false, "rays_coincide"},
+        // atan(0.2 / 3) = 3.814°; the focus about 59 mm below the magnet
+        MeasureCase{"Focusing", {"--measure", "2013", "0", "100"}, 145.3, true, 100.222, 100.222, 3.814, true, nullptr, 300},
+        MeasureCase{"FanningOut", {"2013", "300", "0", "--measure"}, 145.3, true, 80, 120, 0, true, "rays_diverge"},
         MeasureCase{"ScreenAboveTheMagnetsExit", {"--measure", "--screen-row", "200", "2013", "0", "100"}, 145.3, true,
-                    100.222, 100.222, 3.814, true, 298},
-        MeasureCase{"TurnedBackNoRayReachesTheScreen", {"--measure", "9000", "0", "0"}, 649.5, true, 100, 100, 0, false, 0}),
+                    100.222, 100.222, 3.814, true, nullptr, 300},
+        MeasureCase{"FocusBeyondTheRightEdge", {"--measure", "1420", "0", "100"}, 102.5, true, 100.222, 100.222, 3.814,
+                    false, nullptr, 400, false},
+        MeasureCase{"FocusInsideTheMagnet", {"--measure", "3000", "0", "100"}, 216.5, true, 100.222, 100.222, 3.814,
+                    true, nullptr, 221, true, true},
+        MeasureCase{"TurnedBackNoRayReachesTheScreen", {"--measure", "9000", "0", "0"}, 649.5, true, 100, 100, 0, false,
+                    "rays_turn_back"}),
     [](const testing::TestParamInfo<MeasureCase>& info) { return std::string(info.param.name); });
+
+// Time marks every 0.1 ns: βc · 0.1 ns apart on each ray, from the model origin on.
+TEST(TraceCommandTest, TimeMarksEveryTenthOfANanosecondAtEachRaysSpeed)
+{
+    const QJsonObject m = measurementsOf({"--measure", "2013", "300", "0"});
+    EXPECT_EQ(m["time_mark_ns"].toDouble(), 0.1);
+    const QJsonArray rays = m["rays"].toArray();
+    ASSERT_EQ(rays.size(), 5);
+    double previousBeta = 0;
+    for (int r = 0; r < 5; ++r) {
+        const QJsonObject ray = rays[r].toObject();
+        const double beta = ray["beta"].toDouble();
+        EXPECT_GT(beta, previousBeta) << "ray " << r + 1 << " has more momentum than the one before";
+        EXPECT_GT(beta, 0.995);
+        previousBeta = beta;
+        const double spacing = ray["time_mark_spacing_mm"].toDouble();
+        EXPECT_NEAR(spacing, beta * 29.9792458, 0.001);
+        const QJsonArray marks = ray["time_marks"].toArray();
+        ASSERT_GT(marks.size(), 20) << "ray " << r + 1;
+        // Before the magnet all five fly along row 92 from the origin.
+        EXPECT_NEAR(marks[0].toArray()[0].toDouble(), 100 + spacing, 0.001);
+        EXPECT_NEAR(marks[0].toArray()[1].toDouble(), 92, 0.001);
+    }
+    EXPECT_TRUE(run({"--help"}).out.contains(u"time marks every 0.1 ns")) << "--help names them";
+}
 
 TEST(TraceCommandTest, ScreenRowMovesTheHitsAndOnlyJsonGainsMeasurements)
 {

@@ -206,7 +206,7 @@ void TestInstruments::valuesShowTheReadings_data()
                                                  "p₀ = 6,491" + kThin + "MeV/c", "halber Öffnungswinkel: 3,8°",
                                                  "100,2" + kThin + "%", "-3,8°", "39,0" + kThin + "mm",
                                                  "Strahlbreite am Schirm: 81,0" + kThin + "mm",
-                                                 "Fokus 5,7" + kThin + "cm unter dem Magneten, 2,0" + kThin + "mm breit"}
+                                                 "Fokus 5,9" + kThin + "cm unter dem Magneten, 1,7" + kThin + "mm breit"}
                                   << QStringList{"145,3" + kThin + "mT", "0,0" + kThin + "%", "±3,8°"};
     QTest::newRow("Auffächerung") << "Button6"
                                   << QStringList{"80,0" + kThin + "%", "120,0" + kThin + "%", "halber Öffnungswinkel: 0,0°",

@@ -3,9 +3,11 @@
 #include "FieldMapPicture.h"
 #include "ImageFieldMap.h"
 #include "Measurements.h"
+#include "PhysicsTexts.h"
 #include "RayImage.h"
 #include "RayRecorder.h"
 #include "RayTracer.h"
+#include "TimeMarks.h"
 #include "TraceOutput.h"
 #include "WholeFile.h"
 
@@ -22,13 +24,17 @@ constexpr char kUsage[] = "usage: bahnwender-trace [--field-map FILE] [--format 
                           "[--measure] [--screen-row N] FIELD SPREAD DIVERGENCE\n"
                           "       bahnwender-trace --version\n"
                           "  FIELD 0-9000, SPREAD 0-300, DIVERGENCE 0-100: the three slider positions\n"
-                          "  --measure: add the measurements to the JSON; --screen-row N: the screen's row, 1-569 (540)\n"
+                          "  --measure: add the measurements to the JSON: B, radius, momenta, the screen's hits, the focus\n"
+                          "    (or why there is none) and the time marks every 0.1 ns on each ray\n"
+                          "  --screen-row N: the screen's row, 1-569 (540)\n"
                           "exit status: 0 done, 1 a file cannot be read or written whole (nothing is left of it),\n"
                           "  2 bad arguments, 3 a ray did not leave the area\n";
 
 // Measured values in the JSON: three decimals are far finer than a pixel, and the same on every
-// platform even where the last digits of a sine or an arctangent differ.
+// platform even where the last digits of a sine or an arctangent differ. β, which differs from ray
+// to ray only in the third decimal, gets six.
 constexpr int kMeasurementDecimals = 3;
+constexpr int kBetaDecimals = 6;
 
 struct Range
 {
@@ -86,9 +92,9 @@ std::optional<QImage> loadFieldMapPicture(const QString& path, QTextStream& err)
     return picture;
 }
 
-QString jsonNumber(double value)
+QString jsonNumber(double value, int decimals = kMeasurementDecimals)
 {
-    QString text = QString::number(value, 'f', kMeasurementDecimals);
+    QString text = QString::number(value, 'f', decimals);
     while (text.endsWith(u'0'))
         text.chop(1);
     if (text.endsWith(u'.'))
@@ -101,26 +107,67 @@ QString jsonNumber(const std::optional<double>& value)
     return value ? jsonNumber(*value) : QStringLiteral("null");
 }
 
-void writeMeasurements(QTextStream& out, const sim::Measurements& m)
+QString jsonBool(bool value)
 {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString jsonString(std::string_view text)
+{
+    QString escaped = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    escaped.replace(u'\\', QLatin1String("\\\\")).replace(u'"', QLatin1String("\\\""));
+    return u'"' + escaped + u'"';
+}
+
+QString noFocusKey(sim::NoFocusReason reason)
+{
+    switch (reason) {
+    case sim::NoFocusReason::NoMagnet:
+        return QStringLiteral("no_magnet");
+    case sim::NoFocusReason::RayTrapped:
+        return QStringLiteral("ray_trapped");
+    case sim::NoFocusReason::RaysCoincide:
+        return QStringLiteral("rays_coincide");
+    case sim::NoFocusReason::RaysTurnBack:
+        return QStringLiteral("rays_turn_back");
+    case sim::NoFocusReason::RaysHardlyConverge:
+        return QStringLiteral("rays_hardly_converge");
+    case sim::NoFocusReason::RaysDiverge:
+        break;
+    }
+    return QStringLiteral("rays_diverge");
+}
+
+void writeMeasurements(QTextStream& out, const sim::Measurements& m, const sim::TracedPaths& paths)
+{
+    const auto marks = sim::TimeMarkPoints(paths);
     out << ",\"measurements\":{\"field_mT\":" << jsonNumber(m.fieldMilliTesla) << ",\"radius_mm\":"
         << jsonNumber(m.radiusMm) << ",\"p0_MeV\":" << jsonNumber(m.p0MeV) << ",\"rays\":[";
     for (std::size_t r = 0; r < m.rays.size(); ++r) {
         const sim::RayMeasurement& ray = m.rays[r];
         out << (r ? "," : "") << "{\"ray\":" << r + 1 << ",\"momentum_percent\":" << jsonNumber(ray.momentumPercent)
-            << ",\"angle_deg\":" << jsonNumber(ray.angleDeg) << ",\"screen_mm\":" << jsonNumber(ray.screenMm) << '}';
+            << ",\"angle_deg\":" << jsonNumber(ray.angleDeg) << ",\"screen_mm\":" << jsonNumber(ray.screenMm)
+            << ",\"beta\":" << jsonNumber(sim::RayBeta(paths[r]), kBetaDecimals)
+            << ",\"time_mark_spacing_mm\":" << jsonNumber(sim::TimeMarkSpacingMm(paths[r])) << ",\"time_marks\":[";
+        for (std::size_t n = 0; n < marks[r].size(); ++n)
+            out << (n ? "," : "") << '[' << jsonNumber(marks[r][n].x) << ',' << jsonNumber(marks[r][n].y) << ']';
+        out << "]}";
     }
     out << "],\"width_mm\":" << jsonNumber(m.widthMm) << ",\"focus\":";
     if (m.focus)
-        out << "{\"row\":" << m.focus->row << ",\"below_magnet_mm\":" << m.focus->belowMagnetMm
-            << ",\"width_mm\":" << jsonNumber(m.focus->widthMm) << '}';
+        out << "{\"row\":" << jsonNumber(m.focus->row) << ",\"below_magnet_mm\":" << jsonNumber(m.focus->belowMagnetMm)
+            << ",\"width_mm\":" << jsonNumber(m.focus->widthMm) << ",\"x\":" << jsonNumber(m.focus->x)
+            << ",\"in_picture\":" << jsonBool(m.focus->inPicture)
+            << ",\"inside_magnet\":" << jsonBool(m.focus->insideMagnet) << '}';
     else
         out << "null";
-    out << '}';
+    out << ",\"no_focus\":" << (m.noFocus ? u'"' + noFocusKey(*m.noFocus) + u'"' : QStringLiteral("null"))
+        << ",\"focus_text\":" << jsonString(sim::FocusText({m.focus, m.noFocus}))
+        << ",\"time_mark_ns\":" << jsonNumber(sim::kTimeMarkIntervalNs) << '}';
 }
 
 void writeJson(QTextStream& out, const sim::SliderPositions& p, const std::vector<sim::RecordedRay>& rays,
-               const std::optional<sim::Measurements>& measurements)
+               const std::optional<sim::Measurements>& measurements, const sim::TracedPaths& paths)
 {
     out << "{\"field\":" << p.field << ",\"spread\":" << p.spread << ",\"divergence\":" << p.divergence
         << ",\"rays\":[";
@@ -132,7 +179,7 @@ void writeJson(QTextStream& out, const sim::SliderPositions& p, const std::vecto
     }
     out << ']';
     if (measurements)
-        writeMeasurements(out, *measurements);
+        writeMeasurements(out, *measurements, paths);
     out << "}\n";
 }
 
@@ -228,7 +275,10 @@ int runTraceCommand(const QStringList& arguments, QTextStream& out, QTextStream&
     RayImage rayImage;
     sim::RayRecorder recorder(&rayImage.target());
     sim::TraceQuantities quantities;
-    sim::TraceRays(positions, recorder, fieldMap, quantities, stepLimit);
+    // The unrounded paths only for the measurements, so a plain run is what it always was.
+    sim::TracedPaths paths;
+    const bool measure = parser.isSet(measureOption) && format == u"json";
+    sim::TraceRays(positions, recorder, fieldMap, quantities, stepLimit, measure ? &paths : nullptr);
 
     bool trapped = false;
     for (std::size_t r = 0; r < recorder.rays().size(); ++r) {
@@ -250,8 +300,8 @@ int runTraceCommand(const QStringList& arguments, QTextStream& out, QTextStream&
         return TraceOk;
     }
     std::optional<sim::Measurements> measurements;
-    if (parser.isSet(measureOption))
-        measurements = sim::Measure(recorder.rays(), positions, sim::LowestFieldRow(fieldMap), screenRow);
-    writeJson(out, positions, recorder.rays(), measurements);
+    if (measure)
+        measurements = sim::Measure(recorder.rays(), paths, positions, sim::LowestFieldRow(fieldMap), screenRow);
+    writeJson(out, positions, recorder.rays(), measurements, paths);
     return TraceOk;
 }

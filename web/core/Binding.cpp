@@ -112,16 +112,19 @@ EMSCRIPTEN_KEEPALIVE const double* bw_measure(int field, int spread, int diverge
 {
     static const std::optional<int> lowestFieldRow = sim::LowestFieldRow(fieldMap());
     static sim::RayRecorder unseen;
+    static sim::TracedPaths paths;
     const sim::SliderPositions positions{field, spread, divergence};
     const std::vector<sim::RecordedRay>* rays = &area().rays();
     double speedSpread = area().quantities().s;
+    // The unrounded paths come from a run of their own; its rays are those shown when the
+    // positions are the same.
+    sim::TraceQuantities quantities;
+    sim::TraceRays(positions, unseen, fieldMap(), quantities, AreaPicture::kStepLimit, &paths);
     if (!area().tracedPositions() || !samePositions(*area().tracedPositions(), positions)) {
-        sim::TraceQuantities quantities;
-        sim::TraceRays(positions, unseen, fieldMap(), quantities, AreaPicture::kStepLimit);
         rays = &unseen.rays();
         speedSpread = quantities.s;
     }
-    const sim::Measurements m = sim::Measure(*rays, positions, lowestFieldRow, screenRow);
+    const sim::Measurements m = sim::Measure(*rays, paths, positions, lowestFieldRow, screenRow);
     measured[kFieldMilliTesla] = m.fieldMilliTesla;
     measured[kRadiusMm] = orNone(m.radiusMm);
     measured[kP0MeV] = m.p0MeV;
