@@ -78,8 +78,8 @@ function setText(node, text) {
 
 /**
  * Shows the values in the panel's values box. Its elements are made once and afterwards only
- * their texts change: Chromium keeps a little of every table head it lays out for good, so a
- * table made anew on every slider step made the page grow without end.
+ * their texts change: Chromium keeps a little of every new table head whose style it computes,
+ * so a table made anew on every slider step made the page grow without end.
  */
 export function showValues(box, texts) {
   const [beam, table, screen, focus] = box.children;
