@@ -66,20 +66,43 @@ function element(tag, text, className) {
   return node;
 }
 
-/** Shows the values in the panel's values box. */
-export function showValues(box, texts) {
-  const table = element('table');
-  const head = table.createTHead().insertRow();
-  for (const column of texts.columns) head.append(element('th', column));
-  const body = table.createTBody();
-  for (const cells of texts.rays) {
-    const row = body.insertRow();
-    for (const cell of cells) row.append(element('td', cell));
+/** Sets an element's text, changing its one text node in place where it has one. */
+function setText(node, text) {
+  const shown = node.firstChild;
+  if (shown && shown.nodeType === Node.TEXT_NODE && !shown.nextSibling) {
+    if (shown.data !== text) shown.data = text;
+  } else {
+    node.textContent = text;
   }
-  box.replaceChildren(
-    element('p', texts.beam.join('\n')),
-    table,
-    element('p', texts.screen.join('\n')),
-    element('p', texts.focus, 'focus'),
-  );
+}
+
+/**
+ * Shows the values in the panel's values box. Its elements are made once and afterwards only
+ * their texts change: Chromium keeps a little of every new table head whose style it computes,
+ * so a table made anew on every slider step made the page grow without end.
+ */
+export function showValues(box, texts) {
+  const [beam, table, screen, focus] = box.children;
+  if (!table) {
+    const made = element('table');
+    const head = made.createTHead().insertRow();
+    for (const column of texts.columns) head.append(element('th', column));
+    const body = made.createTBody();
+    for (const cells of texts.rays) {
+      const row = body.insertRow();
+      for (const cell of cells) row.append(element('td', cell));
+    }
+    box.replaceChildren(
+      element('p', texts.beam.join('\n')),
+      made,
+      element('p', texts.screen.join('\n')),
+      element('p', texts.focus, 'focus'),
+    );
+    return;
+  }
+  setText(beam, texts.beam.join('\n'));
+  texts.columns.forEach((column, n) => setText(table.tHead.rows[0].cells[n], column));
+  texts.rays.forEach((cells, r) => cells.forEach((cell, n) => setText(table.tBodies[0].rows[r].cells[n], cell)));
+  setText(screen, texts.screen.join('\n'));
+  setText(focus, texts.focus);
 }

@@ -81,12 +81,20 @@ const settings = [
   { positions: [0, 0, 0] },
 ];
 
-for (const s of settings) {
+const fragmentOf = ([field, spread, divergence]) => `#field=${field}&spread=${spread}&divergence=${divergence}`;
+
+settings.forEach((s, n) => {
   const where = s.screenRow ? ` with the screen in row ${s.screenRow}` : '';
-  test(`values at ${s.positions.join(', ')}${where} are the tracer's`, async ({ page }) => {
-    const [field, spread, divergence] = s.positions;
-    await openPage(page, `#field=${field}&spread=${spread}&divergence=${divergence}`);
+  // Switched on at the next setting of the table, then moved here: the values follow the run in
+  // the box they were first shown in (a table made anew on every step made Chromium's memory grow).
+  const from = settings[(n + 1) % settings.length].positions;
+  test(`values at ${s.positions.join(', ')}${where}, coming from ${from.join(', ')}, are the tracer's`, async ({ page }) => {
+    await openPage(page, fragmentOf(from));
     await switchOn(page, 'Messwerte', 'Schirm');
+    const table = await page.locator('#Label6 table').elementHandle();
+    await page.evaluate((fragment) => { location.hash = fragment; }, fragmentOf(s.positions));
+    await expect.poll(() => tracedPositions(page)).toEqual(s.positions);
+    expect(await table.evaluate((t) => t.isConnected), 'the values box keeps its table').toBe(true);
     if (s.screenRow) {
       const screen = page.getByRole('slider', { name: 'Schirm' });
       await screen.focus();
@@ -130,7 +138,7 @@ for (const s of settings) {
     expectShown(numbersIn(await page.locator('#Label1').textContent())[0], m.field_mT, 1, 'B on the label');
     expectShown(numbersIn(await page.locator('#Label3').textContent())[0], halfOpening, 1, 'half opening on the label');
   });
-}
+});
 
 const screenKeys = [
   { keys: ['ArrowUp', 'ArrowUp', 'ArrowUp', 'PageUp'], row: 527 },
