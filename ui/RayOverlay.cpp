@@ -1,10 +1,9 @@
 #include "RayOverlay.h"
 
+#include "CoreText.h"
 #include "FieldMap.h"
 #include "RayStyle.h"
 #include "RayTracer.h"
-#include "SharedLook.h"
-#include "Texts.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -25,13 +24,10 @@ namespace legend = look::legend;
 // the wider, smoothed lines of an enlarged layout.
 constexpr qreal kInkMargin = look::timeMarks::radius + 1.5;
 const QColor kLegendFrame(legend::frame[0], legend::frame[1], legend::frame[2]);
-const char* const kLegendFont = "MS Sans Serif";
 
 QFont legendFont()
 {
-    QFont font(QString::fromLatin1(kLegendFont));
-    font.setPixelSize(legend::pixelSize);
-    return font;
+    return CoreText::layoutFont(legend::pixelSize);
 }
 
 QColor colourOf(sim::TColor colour)
@@ -43,7 +39,8 @@ QColor colourOf(sim::TColor colour)
 
 RayOverlay::RayOverlay(QWidget* parent)
     : AreaLayer(parent)
-    , recorder_(&rays_.target())
+    , pens_(rayImage_.target())
+    , recorder_(&pens_)
     , columns_((sim::kAreaWidth + kTileSize - 1) / kTileSize)
     , rows_((sim::kAreaHeight + kTileSize - 1) / kTileSize)
     , tileHoldsRays_(std::size_t(columns_) * std::size_t(rows_), false)
@@ -51,21 +48,16 @@ RayOverlay::RayOverlay(QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-QColor RayOverlay::momentumColour(int ray)
-{
-    return colourOf(sim::kMomentumColours[std::size_t(std::clamp(ray, 0, sim::kRayCount - 1))]);
-}
-
 QColor RayOverlay::rayColour(int ray) const
 {
-    return coloursByMomentum_ ? momentumColour(ray) : colourOf(penColour_);
+    return colourOf(sim::RayColour(ray, pens_.byMomentum(), pens_.penColour()));
 }
 
 void RayOverlay::setColoursByMomentum(bool on)
 {
-    if (on == coloursByMomentum_)
+    if (on == pens_.byMomentum())
         return;
-    coloursByMomentum_ = on;
+    pens_.setByMomentum(on);
     redrawRays();
     updateArea(legendRect());
 }
@@ -82,7 +74,7 @@ void RayOverlay::redrawRays()
 {
     // A copy: replaying through this overlay records the rays anew.
     const std::vector<sim::RecordedRay> rays = recorder_.rays();
-    sim::ReplayRays(rays, penWidth_, penColour_, *this);
+    sim::ReplayRays(rays, pens_.penWidth(), pens_.penColour(), *this);
 }
 
 QRect RayOverlay::tileRect(int column, int row) const
@@ -107,7 +99,6 @@ void RayOverlay::Refresh()
 {
     recorder_.Refresh();
     linesStale_ = true;
-    ray_ = -1;
 
     // The tiles of the erased rays show the bare picture again. Neighbouring tiles in a row make
     // one rectangle, and row by row the rectangles come in the order a region keeps them.
@@ -140,21 +131,11 @@ void RayOverlay::Refresh()
 
 void RayOverlay::SetPen(int width, sim::TColor colour)
 {
-    penWidth_ = width;
-    penColour_ = colour;
     recorder_.SetPen(width, colour);
 }
 
 void RayOverlay::MoveTo(int x, int y)
 {
-    ++ray_;
-    if (coloursByMomentum_) {
-        const QColor colour = momentumColour(ray_);
-        rays_.target().SetPen(penWidth_, sim::RGB(std::uint8_t(colour.red()), std::uint8_t(colour.green()),
-                                                  std::uint8_t(colour.blue())));
-    } else {
-        rays_.target().SetPen(penWidth_, penColour_);
-    }
     recorder_.MoveTo(x, y);
     penX_ = x;
     penY_ = y;
@@ -202,8 +183,8 @@ void RayOverlay::markTilesOfLine(int x, int y)
 QRect RayOverlay::legendRect() const
 {
     const QFontMetricsF metrics(legendFont());
-    const qreal texts = metrics.horizontalAdvance(Texts::text("info.slow"))
-        + metrics.horizontalAdvance(Texts::text("info.fast"));
+    const qreal texts = metrics.horizontalAdvance(CoreText::qs(texts::info::slow))
+        + metrics.horizontalAdvance(CoreText::qs(texts::info::fast));
     const int swatches = sim::kRayCount * (legend::swatchLength + legend::swatchGap) + legend::swatchGap;
     const int width = int(std::ceil(texts)) + swatches + 2 * legend::padding;
     const int height = int(std::ceil(metrics.height())) + 2 * legend::padding;
@@ -221,9 +202,9 @@ void RayOverlay::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     for (const QRect& rect : event->region()) {
         painter.setClipRect(rect);
-        painter.drawImage(0, 0, rays_.image());
+        painter.drawImage(0, 0, rayImage_.image());
     }
-    if (!timeMarks_ && !coloursByMomentum_)
+    if (!timeMarks_ && !pens_.byMomentum())
         return;
     painter.setClipping(false);
     paintTimeMarks(painter);
@@ -233,7 +214,7 @@ void RayOverlay::paintEvent(QPaintEvent* event)
 void RayOverlay::paintArea(QPainter& painter, qreal layoutScale) const
 {
     if (layoutScale == 1.0)
-        painter.drawImage(0, 0, rays_.image());
+        painter.drawImage(0, 0, rayImage_.image());
     else
         paintLines(painter, layoutScale);
     paintTimeMarks(painter);
@@ -283,19 +264,15 @@ void RayOverlay::paintTimeMarks(QPainter& painter) const
     const auto& rays = recorder_.rays();
     for (std::size_t r = 0; r < rays.size(); ++r) {
         painter.setBrush(rayColour(int(r)));
-        const auto& points = rays[r].points;
-        for (std::size_t step = sim::kStepsPerTimeMark; step < points.size(); step += sim::kStepsPerTimeMark) {
-            const auto& point = points[step];
-            if (point.x >= 0 && point.x < sim::kAreaWidth && point.y >= 0 && point.y < sim::kAreaHeight)
-                painter.drawEllipse(QPointF(point.x + 0.5, point.y + 0.5), look::timeMarks::radius, look::timeMarks::radius);
-        }
+        for (const sim::AreaPoint& mark : sim::TimeMarkPoints(rays[r]))
+            painter.drawEllipse(QPointF(mark.x, mark.y), look::timeMarks::radius, look::timeMarks::radius);
     }
     painter.restore();
 }
 
 void RayOverlay::paintLegend(QPainter& painter) const
 {
-    if (!coloursByMomentum_)
+    if (!pens_.byMomentum())
         return;
     const QRect box = legendRect();
     painter.save();
@@ -307,13 +284,13 @@ void RayOverlay::paintLegend(QPainter& painter) const
     const QFontMetricsF metrics(painter.font());
     const QRectF inside = QRectF(box).adjusted(legend::padding, legend::padding, -legend::padding, -legend::padding);
     painter.setPen(Qt::black);
-    const QString slow = Texts::text("info.slow");
+    const QString slow = CoreText::qs(texts::info::slow);
     painter.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter, slow);
-    painter.drawText(inside, Qt::AlignRight | Qt::AlignVCenter, Texts::text("info.fast"));
+    painter.drawText(inside, Qt::AlignRight | Qt::AlignVCenter, CoreText::qs(texts::info::fast));
     qreal x = inside.left() + metrics.horizontalAdvance(slow) + legend::swatchGap;
     for (int ray = 0; ray < sim::kRayCount; ++ray) {
         painter.fillRect(QRectF(x, inside.center().y() - legend::swatchWidth / 2.0, legend::swatchLength, legend::swatchWidth),
-                         momentumColour(ray));
+                         colourOf(sim::RayColour(ray, true)));
         x += legend::swatchLength + legend::swatchGap;
     }
     painter.restore();

@@ -4,6 +4,7 @@
 #include "ImageFieldMap.h"
 #include "Measurements.h"
 #include "PictureMarks.h"
+#include "SharedLook.h"
 #include "RayOverlay.h"
 #include "RayRecorder.h"
 #include "ScreenLine.h"
@@ -141,7 +142,7 @@ void TestInstruments::presetsSetTheSlidersAndRunOnce()
     QCOMPARE(runs.count(), 1);
     QCOMPARE(changes.count(), 0);
     QVERIFY(samePositions(positions(), preset));
-    QCOMPARE(control<RayOverlay>(*form, "PaintBox1")->rays(), tracedRays(preset));
+    QCOMPARE(control<RayOverlay>(*form, "PaintBox1")->rayImage(), tracedRays(preset));
     QCOMPARE(control<QLabel>(*form, "Label4")->text(), readout);
     if (valuesOn) {
         QCOMPARE(control<QSpinBox>(*form, "SpinEdit1")->value(), preset.field);
@@ -152,7 +153,7 @@ void TestInstruments::presetsSetTheSlidersAndRunOnce()
     // Pressed again: one more run, the same picture.
     control<QPushButton>(*form, qPrintable(button))->click();
     QCOMPARE(runs.count(), 2);
-    QCOMPARE(control<RayOverlay>(*form, "PaintBox1")->rays(), tracedRays(preset));
+    QCOMPARE(control<RayOverlay>(*form, "PaintBox1")->rayImage(), tracedRays(preset));
 }
 
 void TestInstruments::typedSettingsAreClamped_data()
@@ -193,7 +194,7 @@ void TestInstruments::typedSettingsAreClamped()
 
     QCOMPARE(this->slider(qPrintable(slider))->value(), expected);
     QCOMPARE(spinBox->value(), expected);
-    QCOMPARE(control<RayOverlay>(*form, "PaintBox1")->rays(), tracedRays(positions()));
+    QCOMPARE(control<RayOverlay>(*form, "PaintBox1")->rayImage(), tracedRays(positions()));
 }
 
 void TestInstruments::valuesShowTheReadings_data()
@@ -342,7 +343,7 @@ void TestInstruments::gridAndFieldSignLieUnderTheRays()
     QVERIFY(withGrid.pixelColor(200, 505).lightness() < line.lightness());
     QCOMPARE(withGrid.pixelColor(15, 505), QColor(Qt::white)); // between the lines
     int rayPixels = 0;
-    const QImage& rays = control<RayOverlay>(*form, "PaintBox1")->rays();
+    const QImage& rays = control<RayOverlay>(*form, "PaintBox1")->rayImage();
     for (int y = 0; y < rays.height(); ++y)
         for (int x = 0; x < rays.width(); ++x)
             if (qAlpha(rays.pixel(x, y)) && withGrid.pixelColor(x, y) != before.pixelColor(x, y))
@@ -354,15 +355,15 @@ void TestInstruments::gridAndFieldSignLieUnderTheRays()
     QCOMPARE(rays, tracedRays({2013, 0, 100}));
 
     // The field's sign shows with the values, on the magnet.
-    const QPoint sign = PictureMarks::kFieldSignCentre;
+    const QPoint sign(look::fieldSign::centre[0], look::fieldSign::centre[1]);
     QVERIFY(!sim::IsFieldFree(fieldMapFromImage(builtInFieldMapImage()).Pixels(sign.x(), sign.y())));
     checkBox("CheckBox3")->setChecked(false);
     QCOMPARE(area(), before);
     checkBox("CheckBox1")->setChecked(true);
     QCoreApplication::processEvents();
     const QImage withSign = area();
-    const QRect signBox(sign - QPoint(PictureMarks::kFieldSignRadius, PictureMarks::kFieldSignRadius),
-                        QSize(2, 2) * PictureMarks::kFieldSignRadius + QSize(1, 1));
+    const int radius = look::fieldSign::radius;
+    const QRect signBox(sign - QPoint(radius, radius), QSize(2, 2) * radius + QSize(1, 1));
     int dark = 0;
     for (int y = signBox.top(); y <= signBox.bottom(); ++y)
         for (int x = signBox.left(); x <= signBox.right(); ++x)
