@@ -23,7 +23,7 @@ packages=(
     # the install rules and the Debian package (scripts/test-packaging.sh)
     desktop-file-utils appstream dpkg-dev file
     # the browser edition (scripts/build-web.sh) and its tests in a browser
-    emscripten python3 chromium
+    emscripten esbuild python3 chromium
 )
 # Node.js and npm for the browser tests, from Debian unless a node is installed already (as one
 # from another source, whose own npm Debian's package would clash with).

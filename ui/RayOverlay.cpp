@@ -242,10 +242,8 @@ void RayOverlay::paintLines(QPainter& painter, qreal layoutScale) const
     painter.setRenderHint(QPainter::Antialiasing);
     QPen pen;
     pen.setWidthF(std::max(1.0, look::rays::minScreenWidth / layoutScale));
-    pen.setCapStyle(Qt::RoundCap);
-    // The segments are short, most turns are of a pixel's step: mitres look like round joins there
-    // and cost far less, and unlike bevels keep the full width around every traced point.
-    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setCapStyle(look::rays::lineCap == "round" ? Qt::RoundCap : look::rays::lineCap == "square" ? Qt::SquareCap : Qt::FlatCap);
+    pen.setJoinStyle(look::rays::lineJoin == "round" ? Qt::RoundJoin : look::rays::lineJoin == "bevel" ? Qt::BevelJoin : Qt::MiterJoin);
     for (std::size_t r = 0; r < lines_.size(); ++r) {
         pen.setColor(rayColour(int(r)));
         painter.setPen(pen);

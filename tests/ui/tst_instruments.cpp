@@ -26,7 +26,7 @@ Q_DECLARE_METATYPE(sim::SliderPositions)
 
 namespace {
 
-const QString kThin = QStringLiteral("\u2009");
+const QString kNarrow = QStringLiteral("\u202f"); // narrow no-break space
 
 std::vector<sim::RecordedRay> recordedRays(const sim::SliderPositions& positions)
 {
@@ -34,11 +34,6 @@ std::vector<sim::RecordedRay> recordedRays(const sim::SliderPositions& positions
     sim::TraceQuantities quantities;
     sim::TraceRays(positions, recorder, fieldMapFromImage(builtInFieldMapImage()), quantities);
     return recorder.rays();
-}
-
-bool samePositions(const sim::SliderPositions& a, const sim::SliderPositions& b)
-{
-    return a.field == b.field && a.spread == b.spread && a.divergence == b.divergence;
 }
 
 } // namespace
@@ -141,7 +136,7 @@ void TestInstruments::presetsSetTheSlidersAndRunOnce()
 
     QCOMPARE(runs.count(), 1);
     QCOMPARE(changes.count(), 0);
-    QVERIFY(samePositions(positions(), preset));
+    QVERIFY(positions() == preset);
     QCOMPARE(control<RayOverlay>(*form, "PaintBox1")->rayImage(), tracedRays(preset));
     QCOMPARE(control<QLabel>(*form, "Label4")->text(), readout);
     if (valuesOn) {
@@ -203,23 +198,23 @@ void TestInstruments::valuesShowTheReadings_data()
     QTest::addColumn<QStringList>("shown");  // in the values under the sliders
     QTest::addColumn<QStringList>("labels"); // the slider labels' values
     QTest::newRow("Fokussierung") << "Button5"
-                                  << QStringList{"B = 145,3" + kThin + "mT", "r = 14,90" + kThin + "cm",
-                                                 "p₀ = 6,491" + kThin + "MeV/c", "halber Öffnungswinkel: 3,8°",
-                                                 "100,2" + kThin + "%", "-3,8°", "39,0" + kThin + "mm",
-                                                 "Strahlbreite am Schirm: 81,0" + kThin + "mm",
-                                                 "Fokus 5,7" + kThin + "cm unter dem Magneten, 2,0" + kThin + "mm breit"}
-                                  << QStringList{"145,3" + kThin + "mT", "0,0" + kThin + "%", "±3,8°"};
+                                  << QStringList{"B = 145,3" + kNarrow + "mT", "r = 14,90" + kNarrow + "cm",
+                                                 "p₀ = 6,491" + kNarrow + "MeV/c", "halber Öffnungswinkel: 3,8°",
+                                                 "100,2" + kNarrow + "%", "\u22123,8°", "39,0" + kNarrow + "mm",
+                                                 "Strahlbreite am Schirm: 81,0" + kNarrow + "mm",
+                                                 "Fokus 5,7" + kNarrow + "cm unter dem Magneten, 2,0" + kNarrow + "mm breit"}
+                                  << QStringList{"145,3" + kNarrow + "mT", "0,0" + kNarrow + "%", "±3,8°"};
     QTest::newRow("Auffächerung") << "Button6"
-                                  << QStringList{"80,0" + kThin + "%", "120,0" + kThin + "%", "halber Öffnungswinkel: 0,0°",
+                                  << QStringList{"80,0" + kNarrow + "%", "120,0" + kNarrow + "%", "halber Öffnungswinkel: 0,0°",
                                                  "kein Fokus im Bild"}
-                                  << QStringList{"145,3" + kThin + "mT", "10,0" + kThin + "%", "±0,0°"};
+                                  << QStringList{"145,3" + kNarrow + "mT", "10,0" + kNarrow + "%", "±0,0°"};
     QTest::newRow("Grundstellung") << "Button7"
-                                   << QStringList{"B = 0,0" + kThin + "mT", "r: ohne Feld keine Kreisbahn",
+                                   << QStringList{"B = 0,0" + kNarrow + "mT", "r: ohne Feld keine Kreisbahn",
                                                   "Strahlbreite am Schirm: –", "kein Fokus im Bild"}
-                                   << QStringList{"0,0" + kThin + "mT", "0,0" + kThin + "%", "±0,0°"};
+                                   << QStringList{"0,0" + kNarrow + "mT", "0,0" + kNarrow + "%", "±0,0°"};
 }
 
-// The values under the sliders and in their labels, in German with decimal commas and thin spaces
+// The values under the sliders and in their labels, in German with decimal commas and narrow spaces
 // before the units; they follow every run.
 void TestInstruments::valuesShowTheReadings()
 {
@@ -246,8 +241,8 @@ void TestInstruments::valuesShowTheReadings()
 
     // A slider moved afterwards: the values follow.
     slider("ScrollBar1")->setValue(1000);
-    QVERIFY(this->values().contains("B = 72,2" + kThin + "mT"));
-    QCOMPARE(control<QLabel>(*form, "Label1")->text(), "Magnetfeld B\n72,2" + kThin + "mT");
+    QVERIFY(this->values().contains("B = 72,2" + kNarrow + "mT"));
+    QCOMPARE(control<QLabel>(*form, "Label1")->text(), "Magnetfeld B\n72,2" + kNarrow + "mT");
 }
 
 // The screen line marks where each ray crosses its row; the arrow keys move it and the readings
