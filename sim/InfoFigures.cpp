@@ -1,6 +1,6 @@
 #include "InfoFigures.h"
 
-#include "SharedLook.h"
+#include "SharedData.h"
 
 #include <algorithm>
 

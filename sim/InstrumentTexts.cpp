@@ -1,8 +1,7 @@
 #include "InstrumentTexts.h"
 
 #include "InfoFigures.h"
-#include "SharedLook.h"
-#include "SharedTexts.h"
+#include "SharedData.h"
 #include "SliderUnits.h"
 
 #include <cstdio>

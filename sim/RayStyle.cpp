@@ -20,6 +20,18 @@ std::vector<AreaPoint> TimeMarkPoints(const RecordedRay& ray)
     return marks;
 }
 
+std::vector<AreaPoint> RayLine(const RecordedRay& ray)
+{
+    std::vector<AreaPoint> line;
+    line.reserve(ray.points.size());
+    for (std::size_t i = 0; i < ray.points.size(); ++i) {
+        const PixelPoint& p = ray.points[i];
+        if (i == 0 || p.x != ray.points[i - 1].x || p.y != ray.points[i - 1].y)
+            line.push_back({p.x + 0.5, p.y + 0.5});
+    }
+    return line;
+}
+
 void RayPens::Refresh()
 {
     ray_ = -1;

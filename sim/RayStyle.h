@@ -38,6 +38,10 @@ struct AreaPoint
 /// where the ray is inside the area.
 std::vector<AreaPoint> TimeMarkPoints(const RecordedRay& ray);
 
+/// A ray as a line for an enlarged picture: through the centres of the pixels it passes, which is
+/// where the magnified picture shows them, without the points that repeat the one before.
+std::vector<AreaPoint> RayLine(const RecordedRay& ray);
+
 /// Passes the tracer's drawing on to another target with the pen of each ray: the tracer's own, or
 /// when the rays are told apart by momentum each ray's colour in the tracer's width.
 class RayPens final : public DrawingTarget

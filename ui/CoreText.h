@@ -1,8 +1,7 @@
 #pragma once
 
 #include "NumberFormat.h"
-#include "SharedLook.h"
-#include "SharedTexts.h"
+#include "SharedData.h"
 
 #include <QFont>
 #include <QLocale>

@@ -30,6 +30,16 @@ void setUpDocument(QTextDocument& document, const QFont& font, int width, const 
     document.setHtml(html);
 }
 
+// QTextDocument paints its text in the painter's pen colour.
+void drawDocument(QPainter& painter, QTextDocument& document, const QPoint& topLeft)
+{
+    painter.save();
+    painter.setPen(kInk);
+    painter.translate(topLeft);
+    document.drawContents(&painter);
+    painter.restore();
+}
+
 // Line height and the space between paragraphs, for every block but the last.
 void spaceParagraphs(QTextDocument& document)
 {
@@ -92,20 +102,10 @@ void InfoPage::paintEvent(QPaintEvent*)
     painter.setPen(kRuleColour);
     painter.drawLine(kTitleRect.left(), kRuleY, kTitleRect.right(), kRuleY);
 
-    // QTextDocument paints its text in the painter's pen colour.
-    painter.setPen(kInk);
-    painter.save();
-    painter.translate(kBodyRect.topLeft());
-    body_.drawContents(&painter);
-    painter.restore();
-
+    drawDocument(painter, body_, kBodyRect.topLeft());
     painter.setPen(kFrameColour);
     painter.drawLine(kModelRect.left(), kModelRuleY, kModelRect.right(), kModelRuleY);
-    painter.setPen(kInk);
-    painter.save();
-    painter.translate(kModelRect.topLeft());
-    model_.drawContents(&painter);
-    painter.restore();
+    drawDocument(painter, model_, kModelRect.topLeft());
 
     for (int figure = 0; figure < kFigureCount; ++figure)
         paintFigure(painter, figure);
@@ -115,11 +115,7 @@ void InfoPage::paintEvent(QPaintEvent*)
 
 void InfoPage::paintFigure(QPainter& painter, int figure)
 {
-    painter.setPen(kInk);
-    painter.save();
-    painter.translate(captionRect(figure).topLeft());
-    captions_[figure].drawContents(&painter);
-    painter.restore();
+    drawDocument(painter, captions_[figure], captionRect(figure).topLeft());
 
     // The frame is a filled rectangle under the drawing, so that at any pixel density it lies
     // exactly around it. The drawing is not smoothed: on a dense screen each ray pixel becomes a

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CoreText.h"
-#include "SharedLook.h"
+#include "SharedData.h"
 
 #include <QColor>
 #include <QFont>
@@ -23,8 +23,9 @@ inline QColor colourOf(const std::array<int, 3>& c) { return QColor(c[0], c[1], 
 constexpr QSize kPageSize(info::page[0], info::page[1]);
 constexpr QRect kTitleRect = rectOf(info::title);
 constexpr int kRuleY = info::ruleY;
-/// The left column's text, above the section on the model in numbers.
+/// The left column, and the bottom of its text, above the section on the model in numbers.
 constexpr QRect kBodyRect = rectOf(info::body);
+constexpr int kParagraphsBottom = info::paragraphsBottom;
 constexpr QRect kModelRect = rectOf(info::model);
 constexpr int kModelRuleY = info::modelRuleY;
 constexpr int kFigureCount = int(info::drawings.size());

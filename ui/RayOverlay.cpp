@@ -221,20 +221,16 @@ void RayOverlay::paintArea(QPainter& painter, qreal layoutScale) const
     paintLegend(painter);
 }
 
-// Through the centres of the pixels the rays pass, which is where the enlarged picture shows them.
-// Repeated points add nothing but work.
 void RayOverlay::paintLines(QPainter& painter, qreal layoutScale) const
 {
     const auto& rays = recorder_.rays();
     if (linesStale_) {
         lines_.assign(rays.size(), QPolygonF());
         for (std::size_t r = 0; r < rays.size(); ++r) {
-            const auto& points = rays[r].points;
-            QPolygonF& line = lines_[r];
-            line.reserve(qsizetype(points.size()));
-            for (std::size_t i = 0; i < points.size(); ++i)
-                if (i == 0 || points[i].x != points[i - 1].x || points[i].y != points[i - 1].y)
-                    line << QPointF(points[i].x + 0.5, points[i].y + 0.5);
+            const std::vector<sim::AreaPoint> line = sim::RayLine(rays[r]);
+            lines_[r].reserve(qsizetype(line.size()));
+            for (const sim::AreaPoint& point : line)
+                lines_[r] << QPointF(point.x, point.y);
         }
         linesStale_ = false;
     }

@@ -104,7 +104,9 @@ private:
     /// Shows or hides the slider values in the labels and the typing boxes.
     void ShowSliderValues(bool shown);
 protected:
+    /// Enter and keypad Enter press the focused button.
     void keyPressEvent(QKeyEvent* event) override;
+    /// Restored from maximized, the window gets its bounds with the frame.
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;

@@ -264,7 +264,7 @@ void TestInfoPage::modelSectionFitsUnderTheText()
     const auto body = laidOut(page_.bodyText(), kBodyRect.width());
     const auto model = laidOut(page_.modelText(), kModelRect.width());
     QVERIFY(kBodyRect.contains(kModelRect));
-    QVERIFY2(kBodyRect.top() + body->size().height() <= kBodyRect.bottom() + 1,
+    QVERIFY2(kBodyRect.top() + body->size().height() <= kParagraphsBottom,
              qPrintable(QString::number(kBodyRect.top() + body->size().height())));
     QVERIFY(model->idealWidth() <= kModelRect.width());
     QVERIFY2(model->size().height() <= kModelRect.height(), qPrintable(QString::number(model->size().height())));

@@ -85,6 +85,16 @@ TEST(TimeMarksTest, AMarkAfterEveryFiftyStepsInsideTheArea)
     EXPECT_TRUE(TimeMarkPoints(RecordedRay{{{90, 92}}}).empty());
 }
 
+TEST(RayLineTest, ThroughPixelCentresWithoutRepeats)
+{
+    const std::vector<AreaPoint> line = RayLine(RecordedRay{{{90, 92}, {90, 92}, {91, 92}, {91, 92}, {92, 93}}});
+    ASSERT_EQ(line.size(), 3u);
+    EXPECT_DOUBLE_EQ(line[0].x, 90.5);
+    EXPECT_DOUBLE_EQ(line[1].x, 91.5);
+    EXPECT_DOUBLE_EQ(line[2].x, 92.5);
+    EXPECT_DOUBLE_EQ(line[2].y, 93.5);
+}
+
 // The focus from the rays' points: the narrowest row below the magnet, the first on a tie, and
 // halfway between the outermost pixels. A ray's last point is never drawn, so it does not count.
 TEST(InfoFiguresTest, FocusIsTheNarrowestRowBelowTheMagnet)

@@ -4,7 +4,7 @@
 #include "ImageFieldMap.h"
 #include "Measurements.h"
 #include "PictureMarks.h"
-#include "SharedLook.h"
+#include "SharedData.h"
 #include "RayOverlay.h"
 #include "RayRecorder.h"
 #include "ScreenLine.h"

@@ -38,6 +38,7 @@ constexpr char kTextSeparator = '\x1f';
 // Numbers handed out.
 int ints[8];
 double doubles[2 * 1024];
+const double* lineOut = nullptr;
 
 sim::NumberStyle numberStyle;
 
@@ -159,6 +160,21 @@ EMSCRIPTEN_KEEPALIVE int bw_time_mark_count(int ray)
     return int(count);
 }
 EMSCRIPTEN_KEEPALIVE const double* bw_time_marks() { return doubles; }
+
+/// A ray of the latest run as a line for an enlarged picture: its number of points, then x, y pairs.
+EMSCRIPTEN_KEEPALIVE int bw_ray_line(int ray)
+{
+    static std::vector<double> flat;
+    flat.clear();
+    if (ray >= 0 && ray < bw_ray_count())
+        for (const sim::AreaPoint& p : sim::RayLine(area().rays()[std::size_t(ray)])) {
+            flat.push_back(p.x);
+            flat.push_back(p.y);
+        }
+    lineOut = flat.data();
+    return int(flat.size() / 2);
+}
+EMSCRIPTEN_KEEPALIVE const double* bw_ray_line_points() { return lineOut; }
 
 /// Where the page hands texts in: NUL-terminated UTF-8, one after the other.
 EMSCRIPTEN_KEEPALIVE char* bw_texts_in() { return textsIn; }

@@ -107,6 +107,17 @@ export async function loadEngine(createEngine, locale) {
     rayColours(byMomentum) {
       return Array.from({ length: 5 }, (_, r) => `#${core._bw_ray_colour(r, byMomentum ? 1 : 0).toString(16).padStart(6, '0')}`);
     },
+    /**
+     * The rays of the latest run as lines for an enlarged picture: for each, x, y, x, y … through
+     * the centres of the pixels it passes.
+     */
+    rayLines() {
+      return Array.from({ length: core._bw_ray_count() }, (_, r) => {
+        const count = core._bw_ray_line(r);
+        const at = core._bw_ray_line_points() >> 3;
+        return core.HEAPF64.slice(at, at + 2 * count);
+      });
+    },
     /** The centres of the time marks of ray r of the latest run, as [x, y] in area pixels. */
     timeMarks(r) {
       const count = core._bw_time_mark_count(r);

@@ -36,7 +36,9 @@ export function buildInfoPage(page, engine) {
   placeAt(title, [tx, ty, tw, info.ruleY - ty]);
   Object.assign(title.style, { fontSize: px(info.titlePixelSize), paddingBottom: px(info.ruleY - ty - th) });
   title.style.boxSizing = 'border-box';
-  placeAt(body, info.body);
+  // The text keeps the column above the section on the model in numbers.
+  const [bx, by, bw] = info.body;
+  placeAt(body, [bx, by, bw, info.paragraphsBottom - by]);
   Object.assign(body.style, { fontSize: px(info.bodyPixelSize), lineHeight: `${info.lineHeightPercent}%` });
   for (const paragraph of body.querySelectorAll('p:not(:last-child)')) {
     paragraph.style.marginBottom = px(info.paragraphSpacing);

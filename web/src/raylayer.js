@@ -68,25 +68,21 @@ function paintTimeMarks(context, marks, colours) {
   context.restore();
 }
 
-// Through the centres of the pixels the rays pass, where the magnified picture shows them: one
-// picture pixel wide, and at least minScreenWidth pixels of the screen.
-function paintLines(context, rays, colours, devicePixelsPerAreaPixel, minScreenWidth) {
+// The rays as the core's lines (x, y, x, y …): one picture pixel wide, and at least
+// minScreenWidth pixels of the screen.
+function paintLines(context, lines, colours, devicePixelsPerAreaPixel, minScreenWidth) {
   context.save();
   context.lineWidth = Math.max(1, minScreenWidth / devicePixelsPerAreaPixel);
   context.lineCap = rayLook.lineCap;
   context.lineJoin = rayLook.lineJoin;
-  rays.forEach((points, r) => {
-    if (points.length === 0) return;
+  lines.forEach((line, r) => {
+    if (line.length === 0) return;
     context.strokeStyle = colours[r];
     context.beginPath();
-    context.moveTo(points[0][0] + 0.5, points[0][1] + 0.5);
-    for (let n = 1; n < points.length; ++n) {
-      const [x, y] = points[n];
-      const [px, py] = points[n - 1];
-      if (x !== px || y !== py) context.lineTo(x + 0.5, y + 0.5);
-    }
+    context.moveTo(line[0], line[1]);
+    for (let n = 2; n < line.length; n += 2) context.lineTo(line[n], line[n + 1]);
     // A ray of one pixel still shows as a dot.
-    if (points.length === 1) context.lineTo(points[0][0] + 0.5, points[0][1] + 0.5);
+    if (line.length === 2) context.lineTo(line[0], line[1]);
     context.stroke();
   });
   context.restore();
@@ -107,7 +103,7 @@ export function createRayLayer(canvas, groundCanvas, area, engine, paintUnderRay
   const context = canvas.getContext('2d');
   const groundContext = groundCanvas.getContext('2d');
   const options = { coloursByMomentum: false, timeMarks: false, projector: false };
-  let rays = null; // the points of the latest run, taken from the core when first needed
+  let lines = null; // the rays of the latest run as lines, taken from the core when first needed
   let marks = null; // and the centres of their time marks
   const background = document.createElement('canvas'); // the core's ground at its own size
   background.width = AREA_WIDTH;
@@ -118,13 +114,13 @@ export function createRayLayer(canvas, groundCanvas, area, engine, paintUnderRay
     return engine.rayColours(options.coloursByMomentum);
   }
 
-  function currentRays() {
-    rays ??= engine.rays();
-    return rays;
+  function currentLines() {
+    lines ??= engine.rayLines();
+    return lines;
   }
 
   function currentMarks() {
-    marks ??= currentRays().map((_, r) => engine.timeMarks(r));
+    marks ??= currentLines().map((_, r) => engine.timeMarks(r));
     return marks;
   }
 
@@ -181,7 +177,7 @@ export function createRayLayer(canvas, groundCanvas, area, engine, paintUnderRay
     context.setTransform(scale, 0, 0, height / AREA_HEIGHT, 0, 0);
     if (options.projector) paintUnderRays(context);
     if (options.projector || redrawn) {
-      paintLines(context, currentRays(), colours(), scale, options.projector ? rayLook.minScreenWidth : 0);
+      paintLines(context, currentLines(), colours(), scale, options.projector ? rayLook.minScreenWidth : 0);
     }
     paintOptions(context);
     // For tests and drivers: where the legend covers the picture.
@@ -195,7 +191,7 @@ export function createRayLayer(canvas, groundCanvas, area, engine, paintUnderRay
     options,
     /** Takes the rays of the run just traced. */
     traced() {
-      rays = null;
+      lines = null;
       marks = null;
       redraw();
     },

@@ -25,6 +25,8 @@ from pathlib import Path
 
 WEB = Path(__file__).resolve().parent.parent
 ROOT = WEB.parent
+sys.path.insert(0, str(ROOT / "data"))
+import generate  # noqa: E402  (the shared data's modules, made as for the window's headers)
 MAX_PAGE_BYTES = 400 * 1024
 ENTRY_MODULE = "main.js"
 DATA_PACKAGE = "bahnwender-data"
@@ -185,12 +187,8 @@ def main():
     widgets = read_form(ROOT / "ui" / "Unit1.ui")
     texts = json.loads((ROOT / "data" / "de.json").read_text(encoding="utf-8"))
     look = json.loads((ROOT / "data" / "look.json").read_text(encoding="utf-8"))
-    for source, namespace in (("de.json", "texts"), ("look.json", "look")):
-        try:
-            subprocess.run([sys.executable, str(ROOT / "data" / "generate.py"), str(ROOT / "data" / source),
-                            "--namespace", namespace, "--js", str(work)], check=True)
-        except subprocess.CalledProcessError:
-            fail(f"the modules of data/{source} could not be made")
+    generate.write_js(texts, "texts", "de.json", work)
+    generate.write_js(look, "look", "look.json", work)
 
     form = widgets["Form1"]
     # The part of the form the controls cover, with the form's margin on the far sides too.
