@@ -42,12 +42,14 @@ file(GLOB page_icons CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/icons/png
 set(page ${BAHNWENDER_WEB_DIR}/bahnwender.html)
 add_custom_command(
     OUTPUT ${page} ${BAHNWENDER_WEB_DIR}/sw.js ${BAHNWENDER_WEB_DIR}/manifest.webmanifest
-    COMMAND Python3::Interpreter ${web}/tools/build_page.py --engine ${engine} --out ${BAHNWENDER_WEB_DIR}
+    COMMAND Python3::Interpreter ${web}/tools/build_page.py --engine ${engine} --version ${PROJECT_VERSION}
+            --out ${BAHNWENDER_WEB_DIR}
             --work ${CMAKE_CURRENT_BINARY_DIR}/web-page --esbuild ${BAHNWENDER_ESBUILD}
     DEPENDS bahnwender-engine ${engine} ${page_modules} ${page_icons}
             ${web}/page.html ${web}/style.css ${web}/sw.js ${web}/tools/build_page.py
             ${PROJECT_SOURCE_DIR}/ui/Unit1.ui ${PROJECT_SOURCE_DIR}/packaging/icons/bahnwender.svg
             ${BAHNWENDER_DATA_DIR}/de.json ${BAHNWENDER_DATA_DIR}/look.json ${BAHNWENDER_DATA_DIR}/generate.py
+            # where the version is set
             ${PROJECT_SOURCE_DIR}/CMakeLists.txt
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     COMMENT "Putting the browser edition together: ${page}"

@@ -9,7 +9,7 @@ shared data as the modules data/generate.py makes (one per object, one export pe
 bundles web/src/main.js with them into one inline module script, since a page opened from file://
 cannot load module files; a name that the form or the data lacks stops it, naming the name.
 
-Usage: build_page.py --engine bahnwender-engine.js --out DIR --work DIR [--esbuild PATH]
+Usage: build_page.py --engine bahnwender-engine.js --version X.Y.Z --out DIR --work DIR [--esbuild PATH]
 """
 import argparse
 import base64
@@ -167,14 +167,10 @@ def safe_in_script(text):
     return text.replace("</script", "<\\/script").replace("<!--", "<\\!--")
 
 
-def project_version():
-    match = re.search(r"project\(\s*\w+\s+VERSION\s+([\d.]+)", (ROOT / "CMakeLists.txt").read_text())
-    return match.group(1) if match else ""
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--engine", required=True, help="the engine's script made by emcc")
+    parser.add_argument("--version", required=True, help="the program's version, which the info page names")
     parser.add_argument("--out", required=True, help="the folder for the page and its neighbours")
     parser.add_argument("--work", required=True, help="a folder for the generated modules and the bundle")
     parser.add_argument("--esbuild", default="esbuild", help="the bundler")
@@ -224,7 +220,7 @@ def main():
         "info.paragraphs": paragraphs(),
         "info.caption0": texts["info"]["captions"][0],
         "info.caption1": texts["info"]["captions"][1],
-        "info.version": html.escape(texts["info"]["version"].replace("%1", project_version())),
+        "info.version": html.escape(texts["info"]["version"].replace("%1", args.version)),
         "engine": safe_in_script(Path(args.engine).read_text(encoding="utf-8")),
         "app": safe_in_script(app),
     }
@@ -277,7 +273,7 @@ def main():
     cached = ["bahnwender.html", "manifest.webmanifest"] + [i["src"] for i in icons]
     version = hashlib.sha256(page_bytes).hexdigest()[:12]
     worker = (WEB / "sw.js").read_text(encoding="utf-8")
-    worker = worker.replace("'{{cacheName}}'", json.dumps(f"bahnwender-{project_version()}-{version}"))
+    worker = worker.replace("'{{cacheName}}'", json.dumps(f"bahnwender-{args.version}-{version}"))
     worker = worker.replace("['{{files}}']", json.dumps(cached))
     (out / "sw.js").write_text(worker, encoding="utf-8")
     print(f"{out / 'bahnwender.html'}: {len(page_bytes)} bytes")
