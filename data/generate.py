@@ -123,7 +123,8 @@ def cpp_value(value, kind):
     if kind == "real":
         return repr(float(value))
     _, item, _ = kind
-    return "{" + ", ".join(cpp_value(v, item) for v in value) + "}"
+    # std::array is a struct around a C array: two braces, so that arrays of arrays nest.
+    return "{{" + ", ".join(cpp_value(v, item) for v in value) + "}}"
 
 
 def write_cpp(data, namespace, source_name):

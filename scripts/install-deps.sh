@@ -25,7 +25,7 @@ packages=(
     # the install rules and the Debian package (scripts/test-packaging.sh)
     desktop-file-utils appstream dpkg-dev file
     # the browser edition (scripts/build-web.sh) and its tests in a browser
-    emscripten python3 chromium
+    emscripten esbuild python3 chromium
     # the series' CSV file opened by a spreadsheet (tests/series/check_csv.py)
     libreoffice-calc-nogui
 )

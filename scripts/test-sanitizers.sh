@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="${CXX:-g++}" \
-    -DBAHNWENDER_SANITIZE=ON -DBAHNWENDER_BUILD_BENCHMARKS=OFF
+    -DBAHNWENDER_SANITIZE=ON -DBAHNWENDER_BUILD_BENCHMARKS=OFF -DBAHNWENDER_BUILD_WEB=OFF
 cmake --build build-asan -j"$(nproc)"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1

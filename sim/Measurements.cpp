@@ -1,5 +1,8 @@
 #include "Measurements.h"
 
+#include "Extended.h"
+#include "StartVelocity.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,13 +16,10 @@ constexpr double kRadiusTimesFieldPosition = 300000.0;
 /// An electron's charge in units of e: p in MeV/c gives Bρ = p · 10⁶ / c in T·m.
 constexpr double kMeV = 1.0e6;
 
-/// The start velocity of ray i (1 to 5), in the order the tracer evaluates it.
-void StartVelocity(const SliderPositions& positions, int i, double& vx, double& vy)
+/// The start velocity of ray i (1 to 5), exactly as the tracer starts it.
+Velocity StartVelocityOf(const SliderPositions& positions, int i)
 {
-    const double s = positions.spread / 1000.0;
-    const double d = positions.divergence / 1000.0;
-    vx = (3.0 - 3.0 * s) + i * s;
-    vy = (0.0 - 3.0 * d) + i * d;
+    return StartVelocity<Extended>(positions.spread / 1000.0, positions.divergence / 1000.0, i);
 }
 
 double Degrees(double radians)
@@ -71,10 +71,9 @@ double DispersionPercent(double speedSpread)
 double HalfOpeningDeg(const SliderPositions& positions)
 {
     // Ray 1 starts heading most steeply down, ray 5 most steeply up.
-    double vx1 = 0, vy1 = 0, vx5 = 0, vy5 = 0;
-    StartVelocity(positions, 1, vx1, vy1);
-    StartVelocity(positions, kRayCount, vx5, vy5);
-    return (Degrees(std::atan2(vy5, vx5)) - Degrees(std::atan2(vy1, vx1))) / 2.0;
+    const Velocity first = StartVelocityOf(positions, 1);
+    const Velocity last = StartVelocityOf(positions, kRayCount);
+    return (Degrees(std::atan2(last.vy, last.vx)) - Degrees(std::atan2(first.vy, first.vx))) / 2.0;
 }
 
 double FieldMilliTesla(int fieldPosition)
@@ -115,11 +114,10 @@ Measurements Measure(const std::vector<RecordedRay>& rays, const TracedPaths& pa
     m.screenRow = screenRow;
 
     for (int i = 1; i <= kRayCount; ++i) {
-        double vx = 0, vy = 0;
-        StartVelocity(positions, i, vx, vy);
+        const Velocity v = StartVelocityOf(positions, i);
         RayMeasurement& ray = m.rays[std::size_t(i - 1)];
-        ray.momentumPercent = MomentumPercent(std::sqrt(vx * vx + vy * vy));
-        ray.angleDeg = Degrees(std::atan2(vy, vx));
+        ray.momentumPercent = MomentumPercent(std::sqrt(v.vx * v.vx + v.vy * v.vy));
+        ray.angleDeg = Degrees(std::atan2(v.vy, v.vx));
     }
     m.halfOpeningDeg = HalfOpeningDeg(positions);
 

@@ -2,6 +2,7 @@
 
 #include "Extended.h"
 #include "FieldMask.h"
+#include "StartVelocity.h"
 
 #include <algorithm>
 #include <memory>
@@ -75,17 +76,17 @@ template <typename E>
 class Beam
 {
 public:
-    // Ray i (1 to 5) starts at the origin with velocity (3 + (i − 3)·s, (i − 3)·d), evaluated in
-    // this order. Its first field test looks at (92, 96).
+    // Ray i (1 to 5) starts at the origin with its start velocity. Its first field test looks at
+    // (92, 96).
     Beam(double s, double d)
     {
         for (int n = 0; n < kRayCount; ++n) {
-            const int i = n + 1;
             ray[n] = n;
             x[n] = 0;
             y[n] = 0;
-            vy[n] = ((E(0) - E(3) * E(d)) + E(i) * E(d)).toDouble();
-            vx[n] = ((E(3) - E(3) * E(s)) + E(i) * E(s)).toDouble();
+            const Velocity v = StartVelocity<E>(s, d, n + 1);
+            vx[n] = v.vx;
+            vy[n] = v.vy;
             ax[n] = 0;
             ay[n] = 0;
             px[n] = E::roundHundredfold(x[n]) + kFirstTestX;

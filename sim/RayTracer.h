@@ -17,6 +17,12 @@ struct SliderPositions
     int divergence = 0; ///< opening angle of the beam, 0 to 100
 };
 
+constexpr bool operator==(const SliderPositions& a, const SliderPositions& b)
+{
+    return a.field == b.field && a.spread == b.spread && a.divergence == b.divergence;
+}
+constexpr bool operator!=(const SliderPositions& a, const SliderPositions& b) { return !(a == b); }
+
 /// The quantities of a run. They keep their last values after the run: the window's readout reads
 /// the speed spread s of the latest run.
 ///
@@ -51,6 +57,8 @@ constexpr bool RayGoesOn(int px, int py)
 
 /// No limit on the number of steps of a ray: with the built-in field map every ray leaves the area.
 constexpr long kNoStepLimit = 0;
+/// The step limit over a picture of one's own, where a ray may stay in the field for ever.
+constexpr long kPictureStepLimit = 100000;
 
 /// Integrates and draws the paths of the five electrons for the given slider positions.
 ///

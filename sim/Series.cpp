@@ -238,9 +238,9 @@ SeriesMeter::SeriesMeter(const FieldMask& fieldMask, std::optional<int> magnetBo
 
 SeriesRow SeriesMeter::measure(const SeriesSetting& setting)
 {
-    TraceRays(setting.positions, recorder_, mask_, quantities_, maxStepsPerRay_);
+    TraceRays(setting.positions, recorder_, mask_, quantities_, maxStepsPerRay_, &paths_);
     return SeriesRow{setting, magnetBottomRow_,
-                     Measure(recorder_.rays(), setting.positions, magnetBottomRow_, setting.screenRow)};
+                     Measure(recorder_.rays(), paths_, setting.positions, magnetBottomRow_, setting.screenRow)};
 }
 
 #undef BAHNWENDER_QUANTITY

@@ -138,6 +138,7 @@ private:
     long maxStepsPerRay_;
     RayRecorder recorder_;
     TraceQuantities quantities_;
+    TracedPaths paths_;
 };
 
 } // namespace sim

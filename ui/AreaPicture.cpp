@@ -1,10 +1,9 @@
 #include "AreaPicture.h"
 
 #include "AreaLayer.h"
+#include "CoreText.h"
 #include "FieldMap.h"
-#include "SharedLook.h"
 
-#include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -15,14 +14,11 @@ namespace AreaPicture {
 namespace {
 
 using look::caption::padding;
-const char* const kCaptionFont = "MS Sans Serif";
 constexpr int kCaptionFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
 QFont captionFont()
 {
-    QFont font(QString::fromLatin1(kCaptionFont));
-    font.setPixelSize(look::caption::pixelSize);
-    return font;
+    return CoreText::layoutFont(look::caption::pixelSize);
 }
 
 QRect captionTextRect(int width)

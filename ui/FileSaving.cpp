@@ -1,6 +1,6 @@
 #include "FileSaving.h"
 
-#include "Texts.h"
+#include "CoreText.h"
 #include "WholeFile.h"
 
 std::optional<QString> saveWholeFile(const QString& path, const QByteArray& bytes)
@@ -9,6 +9,6 @@ std::optional<QString> saveWholeFile(const QString& path, const QByteArray& byte
     if (result)
         return std::nullopt;
     if (result.diskFull)
-        return Texts::text("file.diskFull");
-    return result.reason.isEmpty() ? Texts::text("file.notWritten") : result.reason;
+        return CoreText::qs(texts::file::diskFull);
+    return result.reason.isEmpty() ? CoreText::qs(texts::file::notWritten) : result.reason;
 }

@@ -1,8 +1,10 @@
 #include "InfoPage.h"
 
 #include "InfoDrawing.h"
+#include "InfoFigures.h"
 #include "InfoPageLayout.h"
-#include "InfoText.h"
+#include "ImageFieldMap.h"
+#include "InstrumentTexts.h"
 
 #include <QPainter>
 #include <QTextBlock>
@@ -11,17 +13,14 @@
 #include <algorithm>
 
 using namespace InfoPageLayout;
+using CoreText::qs;
 
 namespace {
 
-const QColor kInk(0x1e, 0x1e, 0x1e);
-const QColor kRuleColour(0x40, 0x40, 0x40);
-const QColor kFrameColour(0xb4, 0xb4, 0xb4);
-const QColor kLabelInk(0x00, 0x00, 0x90);
-
-constexpr int kFocusTickGap = 5;     // space between the focus and the tick that points at it
-constexpr int kFocusTickLength = 10;
-constexpr int kFocusLabelGap = 3;    // between the tick and the word
+const QColor kInk = colourOf(info::ink);
+const QColor kRuleColour = colourOf(info::rule);
+const QColor kFrameColour = colourOf(info::frame);
+const QColor kLabelInk = colourOf(info::labelInk);
 
 void setUpDocument(QTextDocument& document, const QFont& font, int width, const QString& html)
 {
@@ -31,14 +30,24 @@ void setUpDocument(QTextDocument& document, const QFont& font, int width, const 
     document.setHtml(html);
 }
 
+// QTextDocument paints its text in the painter's pen colour.
+void drawDocument(QPainter& painter, QTextDocument& document, const QPoint& topLeft)
+{
+    painter.save();
+    painter.setPen(kInk);
+    painter.translate(topLeft);
+    document.drawContents(&painter);
+    painter.restore();
+}
+
 // Line height and the space between paragraphs, for every block but the last.
 void spaceParagraphs(QTextDocument& document)
 {
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         QTextBlockFormat format;
-        format.setLineHeight(kBodyLineHeightPercent, QTextBlockFormat::ProportionalHeight);
+        format.setLineHeight(info::lineHeightPercent, QTextBlockFormat::ProportionalHeight);
         format.setTopMargin(0);
-        format.setBottomMargin(block.next().isValid() ? kParagraphSpacing : 0);
+        format.setBottomMargin(block.next().isValid() ? info::paragraphSpacing : 0);
         QTextCursor(block).mergeBlockFormat(format);
     }
 }
@@ -50,29 +59,29 @@ InfoPage::InfoPage(QWidget* parent)
 {
     setFixedSize(kPageSize);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setAccessibleName(InfoText::title());
+    setAccessibleName(qs(texts::info::title));
 
-    setUpDocument(body_, pageFont(kBodyPixelSize), kBodyRect.width(),
-                  QStringLiteral("<p>") + InfoText::paragraphs().join(QStringLiteral("</p><p>"))
+    setUpDocument(body_, pageFont(info::bodyPixelSize), kBodyRect.width(),
+                  QStringLiteral("<p>") + CoreText::qsList(texts::info::paragraphs).join(QStringLiteral("</p><p>"))
                       + QStringLiteral("</p>"));
     spaceParagraphs(body_);
-    // Kept as written, so the thin spaces before the units stay thin.
-    setUpDocument(model_, pageFont(kModelPixelSize), kModelRect.width(),
-                  QStringLiteral("<p style=\"white-space:pre-wrap\">") + InfoText::model() + QStringLiteral("</p>"));
+    // Kept as written, so the narrow spaces between numbers and units stay narrow.
+    setUpDocument(model_, pageFont(info::modelPixelSize), kModelRect.width(),
+                  QStringLiteral("<p style=\"white-space:pre-wrap\">") + qs(sim::InfoModelText(CoreText::numberStyle()))
+                      + QStringLiteral("</p>"));
     spaceParagraphs(model_);
 
-    const sim::SliderPositions positions[] = {kFocusDrawingPositions, kFanDrawingPositions};
+    const sim::SliderPositions positions[] = {sim::InfoFocusPositions(), sim::InfoFanPositions()};
     for (int figure = 0; figure < kFigureCount; ++figure) {
-        setUpDocument(captions_[figure], pageFont(kCaptionPixelSize), captionRect(figure).width(),
-                      InfoText::caption(figure));
-        drawings_[figure] = infoDrawing(positions[figure]);
+        setUpDocument(captions_[figure], pageFont(info::captionPixelSize), captionRect(figure).width(),
+                      qs(texts::info::captions[std::size_t(figure)]));
+        const InfoDrawing drawing = infoDrawing(positions[figure]);
+        drawings_[figure] = drawing.image;
+        if (figure == 0)
+            focus_ = sim::InfoFocusPoint(drawing.rays, fieldMapFromImage(builtInFieldMapImage()));
+        else
+            fanEnds_ = sim::InfoFanEnds(drawing.rays);
     }
-
-    const int focusRow = narrowestRayRow(drawings_[0]);
-    if (const auto extent = rayExtent(drawings_[0], focusRow))
-        focus_ = QPoint((extent->first + extent->second) / 2, focusRow);
-    if (const auto extent = rayExtent(drawings_[1], drawings_[1].height() - 1))
-        fanEnds_ = *extent;
 }
 
 QSize InfoPage::sizeHint() const
@@ -88,25 +97,15 @@ void InfoPage::paintEvent(QPaintEvent*)
     painter.fillRect(QRect(QPoint(0, 0), kPageSize), Qt::white);
 
     painter.setPen(kInk);
-    painter.setFont(pageFont(kTitlePixelSize, QFont::Bold));
-    painter.drawText(kTitleRect, Qt::AlignCenter, InfoText::title());
+    painter.setFont(pageFont(info::titlePixelSize, true));
+    painter.drawText(kTitleRect, Qt::AlignCenter, qs(texts::info::title));
     painter.setPen(kRuleColour);
-    painter.drawLine(kMargin, kRuleY, kPageSize.width() - kMargin - 1, kRuleY);
+    painter.drawLine(kTitleRect.left(), kRuleY, kTitleRect.right(), kRuleY);
 
-    // QTextDocument paints its text in the painter's pen colour.
-    painter.setPen(kInk);
-    painter.save();
-    painter.translate(kBodyRect.topLeft());
-    body_.drawContents(&painter);
-    painter.restore();
-
+    drawDocument(painter, body_, kBodyRect.topLeft());
     painter.setPen(kFrameColour);
     painter.drawLine(kModelRect.left(), kModelRuleY, kModelRect.right(), kModelRuleY);
-    painter.setPen(kInk);
-    painter.save();
-    painter.translate(kModelRect.topLeft());
-    model_.drawContents(&painter);
-    painter.restore();
+    drawDocument(painter, model_, kModelRect.topLeft());
 
     for (int figure = 0; figure < kFigureCount; ++figure)
         paintFigure(painter, figure);
@@ -116,11 +115,7 @@ void InfoPage::paintEvent(QPaintEvent*)
 
 void InfoPage::paintFigure(QPainter& painter, int figure)
 {
-    painter.setPen(kInk);
-    painter.save();
-    painter.translate(captionRect(figure).topLeft());
-    captions_[figure].drawContents(&painter);
-    painter.restore();
+    drawDocument(painter, captions_[figure], captionRect(figure).topLeft());
 
     // The frame is a filled rectangle under the drawing, so that at any pixel density it lies
     // exactly around it. The drawing is not smoothed: on a dense screen each ray pixel becomes a
@@ -132,32 +127,32 @@ void InfoPage::paintFigure(QPainter& painter, int figure)
 
 void InfoPage::paintFocusLabel(QPainter& painter) const
 {
-    if (focus_.isNull())
+    if (!focus_)
         return;
-    const QPoint focus = drawingRect(0).topLeft() + focus_;
-    const int tickEnd = focus.x() - kFocusTickGap;
-    const int tickStart = tickEnd - kFocusTickLength;
+    const QPoint focus = drawingRect(0).topLeft() + QPoint(focus_->x, focus_->y);
+    const int tickEnd = focus.x() - info::focusTickGap;
+    const int tickStart = tickEnd - info::focusTickLength;
     painter.setPen(kLabelInk);
     painter.drawLine(tickStart, focus.y(), tickEnd, focus.y());
 
-    painter.setFont(pageFont(kLabelPixelSize, QFont::Bold));
-    const QRect word(drawingRect(0).left(), focus.y() - kLabelPixelSize,
-                     tickStart - kFocusLabelGap - drawingRect(0).left(), 2 * kLabelPixelSize);
-    painter.drawText(word, Qt::AlignRight | Qt::AlignVCenter, InfoText::focusLabel());
+    painter.setFont(pageFont(info::labelPixelSize, true));
+    const QRect word(drawingRect(0).left(), focus.y() - info::labelPixelSize,
+                     tickStart - info::focusLabelGap - drawingRect(0).left(), 2 * info::labelPixelSize);
+    painter.drawText(word, Qt::AlignRight | Qt::AlignVCenter, qs(texts::info::focus));
 }
 
 // The words go under the drawing, each centred under its ray's end but kept inside the strip.
 void InfoPage::paintFanLabels(QPainter& painter) const
 {
-    if (fanEnds_ == std::pair<int, int>{})
+    if (!fanEnds_)
         return;
     const QRect strip = labelStrip(1);
-    const QFont font = pageFont(kLabelPixelSize, QFont::Bold);
+    const QFont font = pageFont(info::labelPixelSize, true);
     const QFontMetrics metrics(font);
     painter.setFont(font);
     painter.setPen(kLabelInk);
-    const std::pair<int, QString> labels[] = {{fanEnds_.first, InfoText::slowLabel()},
-                                              {fanEnds_.second, InfoText::fastLabel()}};
+    const std::pair<int, QString> labels[] = {{fanEnds_->first, qs(texts::info::slow)},
+                                              {fanEnds_->second, qs(texts::info::fast)}};
     for (const auto& [x, text] : labels) {
         const int width = metrics.horizontalAdvance(text);
         const int left = std::clamp(strip.left() + x - width / 2, strip.left(), strip.right() + 1 - width);

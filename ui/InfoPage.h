@@ -1,11 +1,13 @@
 #pragma once
 
+#include "DrawingTarget.h"
 #include "InfoPageLayout.h"
 
 #include <QImage>
 #include <QTextDocument>
 #include <QWidget>
 
+#include <optional>
 #include <utility>
 
 /// The info page: a German textbook page that explains what the simulation shows, with two
@@ -26,6 +28,10 @@ public:
     const QTextDocument& caption(int figure) const { return captions_[figure]; }
     /// Drawing 0 (focus) or 1 (fan), as the tracer drew it.
     const QImage& drawing(int figure) const { return drawings_[figure]; }
+    /// Where "Fokus" points in drawing 0, and the fan's ends in drawing 1's bottom row, as the core
+    /// finds them from the rays; none where the rays give none.
+    const std::optional<sim::PixelPoint>& focusPoint() const { return focus_; }
+    const std::optional<std::pair<int, int>>& fanEnds() const { return fanEnds_; }
 
     QSize sizeHint() const override;
 
@@ -41,6 +47,6 @@ private:
     QTextDocument model_;
     QTextDocument captions_[InfoPageLayout::kFigureCount];
     QImage drawings_[InfoPageLayout::kFigureCount];
-    QPoint focus_;                  // in the focus drawing; null when the rays meet nowhere below the magnet
-    std::pair<int, int> fanEnds_{}; // slowest and fastest ray in the fan drawing's bottom row
+    std::optional<sim::PixelPoint> focus_;
+    std::optional<std::pair<int, int>> fanEnds_;
 };

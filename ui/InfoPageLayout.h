@@ -1,72 +1,45 @@
 #pragma once
 
-#include "InfoDrawing.h"
+#include "CoreText.h"
+#include "SharedData.h"
 
+#include <QColor>
 #include <QFont>
 #include <QRect>
 #include <QSize>
 
-/// Where everything sits on the info page, in pixels at scale 1: a title with a rule under it,
-/// the text in the left column, and two captioned drawings side by side in the right column.
+#include <array>
+
+/// Where everything sits on the info page, in pixels at scale 1, as the shared data place it: a
+/// title with a rule under it, the text in the left column with the section on the model in numbers
+/// at its foot, and two captioned drawings side by side in the right column.
 namespace InfoPageLayout {
 
-constexpr QSize kPageSize(976, 613);
-constexpr int kMargin = 24;
+namespace info = look::info;
 
-constexpr QRect kTitleRect(kMargin, 12, kPageSize.width() - 2 * kMargin, 34);
-constexpr int kRuleY = 54;
+constexpr QRect rectOf(const std::array<int, 4>& r) { return QRect(r[0], r[1], r[2], r[3]); }
+inline QColor colourOf(const std::array<int, 3>& c) { return QColor(c[0], c[1], c[2]); }
 
-constexpr int kColumnsTop = 72;
-constexpr int kColumnsBottom = kPageSize.height() - 16;
-constexpr int kColumnGap = 28;        // between the text and the first drawing
-constexpr int kFigureGap = 20;        // between the two drawings
-constexpr int kCaptionHeight = 50;    // room for every caption, so that both drawings line up
-constexpr int kCaptionToDrawing = 6;
-constexpr int kDrawingToLabels = 3;
+constexpr QSize kPageSize(info::page[0], info::page[1]);
+constexpr QRect kTitleRect = rectOf(info::title);
+constexpr int kRuleY = info::ruleY;
+/// The left column, and the bottom of its text, above the section on the model in numbers.
+constexpr QRect kBodyRect = rectOf(info::body);
+constexpr int kParagraphsBottom = info::paragraphsBottom;
+constexpr QRect kModelRect = rectOf(info::model);
+constexpr int kModelRuleY = info::modelRuleY;
+constexpr int kFigureCount = int(info::drawings.size());
+constexpr QRect kInfoDrawingArea = rectOf(info::drawingArea);
 
-constexpr int kFigureCount = 2;
-constexpr QSize kDrawingSize = kInfoDrawingArea.size();
-constexpr int kFiguresLeft = kPageSize.width() - kMargin - kFigureCount * kDrawingSize.width()
-                             - (kFigureCount - 1) * kFigureGap;
-
-/// The left column: the text, and at its foot the section on the model in numbers under a rule.
-constexpr QRect kBodyRect(kMargin, kColumnsTop, kFiguresLeft - kColumnGap - kMargin,
-                          kColumnsBottom - kColumnsTop);
-constexpr int kModelHeight = 92;
-constexpr int kModelGap = 12; // between the text and the section, with the rule in the middle
-constexpr QRect kModelRect(kMargin, kColumnsBottom - kModelHeight, kBodyRect.width(), kModelHeight);
-constexpr int kModelRuleY = kModelRect.top() - kModelGap / 2;
-/// The room of the text above the section.
-constexpr int kParagraphsBottom = kModelRect.top() - kModelGap;
-
-constexpr int figureLeft(int figure) { return kFiguresLeft + figure * (kDrawingSize.width() + kFigureGap); }
-
-constexpr QRect captionRect(int figure)
-{
-    return QRect(figureLeft(figure), kColumnsTop, kDrawingSize.width(), kCaptionHeight);
-}
-
-constexpr QRect drawingRect(int figure)
-{
-    return QRect(QPoint(figureLeft(figure), kColumnsTop + kCaptionHeight + kCaptionToDrawing), kDrawingSize);
-}
-
+constexpr QRect captionRect(int figure) { return rectOf(info::captions[std::size_t(figure)]); }
+constexpr QRect drawingRect(int figure) { return rectOf(info::drawings[std::size_t(figure)]); }
 /// The strip under a drawing for the words that name its ray ends.
-constexpr QRect labelStrip(int figure)
+constexpr QRect labelStrip(int figure) { return rectOf(info::labels[std::size_t(figure)]); }
+
+/// The page's sans-serif font at a size in pixels.
+inline QFont pageFont(int pixelSize, bool bold = false)
 {
-    const int top = drawingRect(figure).bottom() + 1 + kDrawingToLabels;
-    return QRect(figureLeft(figure), top, kDrawingSize.width(), kColumnsBottom - top);
+    return CoreText::font(look::fonts::page, pixelSize, bold);
 }
-
-constexpr int kTitlePixelSize = 22;
-constexpr int kBodyPixelSize = 12;
-constexpr int kModelPixelSize = 12;
-constexpr int kCaptionPixelSize = 13;
-constexpr int kLabelPixelSize = 12;
-constexpr qreal kBodyLineHeightPercent = 122;
-constexpr qreal kParagraphSpacing = 9;
-
-/// The page's sans-serif font at a size in pixels, with the families the setup installs first.
-QFont pageFont(int pixelSize, QFont::Weight weight = QFont::Normal);
 
 } // namespace InfoPageLayout

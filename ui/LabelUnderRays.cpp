@@ -42,6 +42,6 @@ void LabelUnderRays::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     for (const QRect& rect : event->region()) {
         painter.setClipRect(rect);
-        painter.drawImage(overlayOrigin(), overlay_->rays());
+        painter.drawImage(overlayOrigin(), overlay_->rayImage());
     }
 }

@@ -1,37 +1,31 @@
 #include "PictureMarks.h"
 
+#include "CoreText.h"
 #include "FieldMap.h"
-#include "Texts.h"
+#include "InstrumentTexts.h"
 
 #include <QPainter>
 #include <QPaintEvent>
 
 namespace {
 
-constexpr int kGridStep = 10;  // 1 cm
-constexpr int kLabelEvery = 5; // lines
-// Translucent, so the lines are light on the white ground and still show on the grey magnet.
-const QColor kGridLine(0, 90, 200, 38);
-const QColor kGridLineLabelled(0, 90, 200, 80);
-const QColor kGridLabel(0, 60, 150);
-constexpr int kGridLabelPixelSize = 10;
-constexpr int kGridLabelInset = 2;
+namespace grid = look::grid;
+namespace sign = look::fieldSign;
 
-const QColor kFieldSignInk(20, 20, 20);
-constexpr int kFieldSignLabelPixelSize = 14;
-constexpr int kFieldSignLabelGap = 4;
-
-QFont pixelFont(int pixelSize, bool bold)
+QColor rgba(const std::array<int, 4>& c)
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
+    return QColor(c[0], c[1], c[2], c[3]);
 }
+
+constexpr int kGridStep = grid::step;
+constexpr int kLabelEvery = grid::labelEvery;
+const QColor kGridLine = rgba(grid::line);
+const QColor kGridLineLabelled = rgba(grid::lineLabelled);
+const QColor kGridLabel = rgba(grid::label);
 
 void drawGrid(QPainter& painter)
 {
-    painter.setFont(pixelFont(kGridLabelPixelSize, false));
+    painter.setFont(CoreText::layoutFont(grid::labelPixelSize));
     for (int x = kGridStep; x < sim::kAreaWidth; x += kGridStep) {
         const bool labelled = x % (kGridStep * kLabelEvery) == 0;
         painter.fillRect(x, 0, 1, sim::kAreaHeight, labelled ? kGridLineLabelled : kGridLine);
@@ -42,36 +36,37 @@ void drawGrid(QPainter& painter)
     }
     // Labels along the top and the left edge, next to their lines.
     painter.setPen(kGridLabel);
-    const QString format = Texts::text("measure.gridLabel");
-    const int labelHeight = kGridLabelPixelSize + 2;
+    const auto label = [](int pixels) { return CoreText::qs(sim::GridLabelText(pixels / kGridStep)); };
+    const int labelHeight = grid::labelPixelSize + 2;
+    const int inset = grid::labelInset;
     const QFontMetrics metrics(painter.font());
     for (int x = kGridStep * kLabelEvery; x < sim::kAreaWidth; x += kGridStep * kLabelEvery) {
-        const QString label = format.arg(x / kGridStep);
-        if (x + kGridLabelInset + metrics.horizontalAdvance(label) < sim::kAreaWidth)
-            painter.drawText(QRect(x + kGridLabelInset, kGridLabelInset, kGridStep * kLabelEvery, labelHeight),
-                             Qt::AlignLeft | Qt::AlignTop, label);
+        const QString text = label(x);
+        if (x + inset + metrics.horizontalAdvance(text) < sim::kAreaWidth)
+            painter.drawText(QRect(x + inset, inset, kGridStep * kLabelEvery, labelHeight), Qt::AlignLeft | Qt::AlignTop,
+                             text);
     }
     for (int y = kGridStep * kLabelEvery; y < sim::kAreaHeight; y += kGridStep * kLabelEvery)
-        painter.drawText(QRect(kGridLabelInset, y - labelHeight, kGridStep * kLabelEvery, labelHeight),
-                         Qt::AlignLeft | Qt::AlignBottom, format.arg(y / kGridStep));
+        painter.drawText(QRect(inset, y - labelHeight, kGridStep * kLabelEvery, labelHeight),
+                         Qt::AlignLeft | Qt::AlignBottom, label(y));
 }
 
 // ⊗: the field points into the screen, away from the viewer.
 void drawFieldSign(QPainter& painter)
 {
-    const QPoint c = PictureMarks::kFieldSignCentre;
-    const int r = PictureMarks::kFieldSignRadius;
+    const QPoint c(sign::centre[0], sign::centre[1]);
+    const int r = sign::radius;
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(kFieldSignInk, 2));
+    painter.setPen(QPen(rgba(sign::ink), sign::lineWidth));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(QPointF(c) + QPointF(0.5, 0.5), r, r);
     const qreal arm = r * 0.7071;
     const QPointF centre = QPointF(c) + QPointF(0.5, 0.5);
     painter.drawLine(centre + QPointF(-arm, -arm), centre + QPointF(arm, arm));
     painter.drawLine(centre + QPointF(-arm, arm), centre + QPointF(arm, -arm));
-    painter.setFont(pixelFont(kFieldSignLabelPixelSize, true));
-    painter.drawText(QRect(c.x() + r + kFieldSignLabelGap, c.y() - r, 3 * r, 2 * r + 1), Qt::AlignLeft | Qt::AlignVCenter,
-                     Texts::text("measure.fieldSign"));
+    painter.setFont(CoreText::layoutFont(sign::labelPixelSize, true));
+    painter.drawText(QRect(c.x() + r + sign::labelGap, c.y() - r, 3 * r, 2 * r + 1), Qt::AlignLeft | Qt::AlignVCenter,
+                     CoreText::qs(texts::measure::fieldSign));
 }
 
 } // namespace

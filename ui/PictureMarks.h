@@ -3,7 +3,6 @@
 #include "AreaLayer.h"
 
 #include <QImage>
-#include <QPoint>
 
 /// PaintBox2: drawings that lie on the field-map picture, under the rays. It is a child of the
 /// picture Image1 and covers it, so the ray overlay above paints over it. It shows
@@ -20,10 +19,6 @@ class PictureMarks : public AreaLayer
 
 public:
     explicit PictureMarks(QWidget* parent = nullptr);
-
-    /// Where the field's sign stands: well inside the magnet, clear of its edges.
-    static constexpr QPoint kFieldSignCentre{609, 107};
-    static constexpr int kFieldSignRadius = 9;
 
     bool gridShown() const { return gridShown_; }
     bool fieldSignShown() const { return fieldSignShown_; }

@@ -1,10 +1,9 @@
 #include "RayOverlay.h"
 
+#include "CoreText.h"
 #include "FieldMap.h"
 #include "RayStyle.h"
 #include "RayTracer.h"
-#include "SharedLook.h"
-#include "Texts.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -21,17 +20,18 @@ constexpr int kTileSize = 32;
 
 namespace legend = look::legend;
 
+// The core's points name a pixel's centre by its own coordinates; the painter's pixel (x, y)
+// spans [x, x + 1), so its centre is half a pixel on.
+const QPointF kPixelCentre(0.5, 0.5);
+
 // How far ink may reach beyond the pixels a ray passes through, in area pixels: the time marks and
 // the wider, smoothed lines of an enlarged layout.
 constexpr qreal kInkMargin = look::timeMarks::radius + 1.5;
 const QColor kLegendFrame(legend::frame[0], legend::frame[1], legend::frame[2]);
-const char* const kLegendFont = "MS Sans Serif";
 
 QFont legendFont()
 {
-    QFont font(QString::fromLatin1(kLegendFont));
-    font.setPixelSize(legend::pixelSize);
-    return font;
+    return CoreText::layoutFont(legend::pixelSize);
 }
 
 QColor colourOf(sim::TColor colour)
@@ -43,7 +43,8 @@ QColor colourOf(sim::TColor colour)
 
 RayOverlay::RayOverlay(QWidget* parent)
     : AreaLayer(parent)
-    , recorder_(&rays_.target())
+    , pens_(rayImage_.target())
+    , recorder_(&pens_)
     , columns_((sim::kAreaWidth + kTileSize - 1) / kTileSize)
     , rows_((sim::kAreaHeight + kTileSize - 1) / kTileSize)
     , tileHoldsRays_(std::size_t(columns_) * std::size_t(rows_), false)
@@ -51,21 +52,16 @@ RayOverlay::RayOverlay(QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-QColor RayOverlay::momentumColour(int ray)
-{
-    return colourOf(sim::kMomentumColours[std::size_t(std::clamp(ray, 0, sim::kRayCount - 1))]);
-}
-
 QColor RayOverlay::rayColour(int ray) const
 {
-    return coloursByMomentum_ ? momentumColour(ray) : colourOf(penColour_);
+    return colourOf(sim::RayColour(ray, pens_.byMomentum(), pens_.penColour()));
 }
 
 void RayOverlay::setColoursByMomentum(bool on)
 {
-    if (on == coloursByMomentum_)
+    if (on == pens_.byMomentum())
         return;
-    coloursByMomentum_ = on;
+    pens_.setByMomentum(on);
     redrawRays();
     updateArea(legendRect());
 }
@@ -82,7 +78,7 @@ void RayOverlay::redrawRays()
 {
     // A copy: replaying through this overlay records the rays anew.
     const std::vector<sim::RecordedRay> rays = recorder_.rays();
-    sim::ReplayRays(rays, penWidth_, penColour_, *this);
+    sim::ReplayRays(rays, pens_.penWidth(), pens_.penColour(), *this);
 }
 
 QRect RayOverlay::tileRect(int column, int row) const
@@ -107,7 +103,6 @@ void RayOverlay::Refresh()
 {
     recorder_.Refresh();
     linesStale_ = true;
-    ray_ = -1;
 
     // The tiles of the erased rays show the bare picture again. Neighbouring tiles in a row make
     // one rectangle, and row by row the rectangles come in the order a region keeps them.
@@ -140,21 +135,11 @@ void RayOverlay::Refresh()
 
 void RayOverlay::SetPen(int width, sim::TColor colour)
 {
-    penWidth_ = width;
-    penColour_ = colour;
     recorder_.SetPen(width, colour);
 }
 
 void RayOverlay::MoveTo(int x, int y)
 {
-    ++ray_;
-    if (coloursByMomentum_) {
-        const QColor colour = momentumColour(ray_);
-        rays_.target().SetPen(penWidth_, sim::RGB(std::uint8_t(colour.red()), std::uint8_t(colour.green()),
-                                                  std::uint8_t(colour.blue())));
-    } else {
-        rays_.target().SetPen(penWidth_, penColour_);
-    }
     recorder_.MoveTo(x, y);
     penX_ = x;
     penY_ = y;
@@ -202,8 +187,8 @@ void RayOverlay::markTilesOfLine(int x, int y)
 QRect RayOverlay::legendRect() const
 {
     const QFontMetricsF metrics(legendFont());
-    const qreal texts = metrics.horizontalAdvance(Texts::text("info.slow"))
-        + metrics.horizontalAdvance(Texts::text("info.fast"));
+    const qreal texts = metrics.horizontalAdvance(CoreText::qs(texts::info::slow))
+        + metrics.horizontalAdvance(CoreText::qs(texts::info::fast));
     const int swatches = sim::kRayCount * (legend::swatchLength + legend::swatchGap) + legend::swatchGap;
     const int width = int(std::ceil(texts)) + swatches + 2 * legend::padding;
     const int height = int(std::ceil(metrics.height())) + 2 * legend::padding;
@@ -221,9 +206,9 @@ void RayOverlay::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     for (const QRect& rect : event->region()) {
         painter.setClipRect(rect);
-        painter.drawImage(0, 0, rays_.image());
+        painter.drawImage(0, 0, rayImage_.image());
     }
-    if (!timeMarks_ && !coloursByMomentum_)
+    if (!timeMarks_ && !pens_.byMomentum())
         return;
     painter.setClipping(false);
     paintTimeMarks(painter);
@@ -233,27 +218,23 @@ void RayOverlay::paintEvent(QPaintEvent* event)
 void RayOverlay::paintArea(QPainter& painter, qreal layoutScale) const
 {
     if (layoutScale == 1.0)
-        painter.drawImage(0, 0, rays_.image());
+        painter.drawImage(0, 0, rayImage_.image());
     else
         paintLines(painter, layoutScale);
     paintTimeMarks(painter);
     paintLegend(painter);
 }
 
-// Through the centres of the pixels the rays pass, which is where the enlarged picture shows them.
-// Repeated points add nothing but work.
 void RayOverlay::paintLines(QPainter& painter, qreal layoutScale) const
 {
     const auto& rays = recorder_.rays();
     if (linesStale_) {
         lines_.assign(rays.size(), QPolygonF());
         for (std::size_t r = 0; r < rays.size(); ++r) {
-            const auto& points = rays[r].points;
-            QPolygonF& line = lines_[r];
-            line.reserve(qsizetype(points.size()));
-            for (std::size_t i = 0; i < points.size(); ++i)
-                if (i == 0 || points[i].x != points[i - 1].x || points[i].y != points[i - 1].y)
-                    line << QPointF(points[i].x + 0.5, points[i].y + 0.5);
+            const std::vector<sim::AreaPoint> line = sim::RayLine(rays[r]);
+            lines_[r].reserve(qsizetype(line.size()));
+            for (const sim::AreaPoint& point : line)
+                lines_[r] << QPointF(point.x, point.y) + kPixelCentre;
         }
         linesStale_ = false;
     }
@@ -261,10 +242,8 @@ void RayOverlay::paintLines(QPainter& painter, qreal layoutScale) const
     painter.setRenderHint(QPainter::Antialiasing);
     QPen pen;
     pen.setWidthF(std::max(1.0, look::rays::minScreenWidth / layoutScale));
-    pen.setCapStyle(Qt::RoundCap);
-    // The segments are short, most turns are of a pixel's step: mitres look like round joins there
-    // and cost far less, and unlike bevels keep the full width around every traced point.
-    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setCapStyle(look::rays::lineCap == "round" ? Qt::RoundCap : look::rays::lineCap == "square" ? Qt::SquareCap : Qt::FlatCap);
+    pen.setJoinStyle(look::rays::lineJoin == "round" ? Qt::RoundJoin : look::rays::lineJoin == "bevel" ? Qt::BevelJoin : Qt::MiterJoin);
     for (std::size_t r = 0; r < lines_.size(); ++r) {
         pen.setColor(rayColour(int(r)));
         painter.setPen(pen);
@@ -283,19 +262,15 @@ void RayOverlay::paintTimeMarks(QPainter& painter) const
     const auto& rays = recorder_.rays();
     for (std::size_t r = 0; r < rays.size(); ++r) {
         painter.setBrush(rayColour(int(r)));
-        const auto& points = rays[r].points;
-        for (std::size_t step = sim::kStepsPerTimeMark; step < points.size(); step += sim::kStepsPerTimeMark) {
-            const auto& point = points[step];
-            if (point.x >= 0 && point.x < sim::kAreaWidth && point.y >= 0 && point.y < sim::kAreaHeight)
-                painter.drawEllipse(QPointF(point.x + 0.5, point.y + 0.5), look::timeMarks::radius, look::timeMarks::radius);
-        }
+        for (const sim::AreaPoint& mark : sim::TimeMarkPoints(rays[r]))
+            painter.drawEllipse(QPointF(mark.x, mark.y) + kPixelCentre, look::timeMarks::radius, look::timeMarks::radius);
     }
     painter.restore();
 }
 
 void RayOverlay::paintLegend(QPainter& painter) const
 {
-    if (!coloursByMomentum_)
+    if (!pens_.byMomentum())
         return;
     const QRect box = legendRect();
     painter.save();
@@ -307,13 +282,13 @@ void RayOverlay::paintLegend(QPainter& painter) const
     const QFontMetricsF metrics(painter.font());
     const QRectF inside = QRectF(box).adjusted(legend::padding, legend::padding, -legend::padding, -legend::padding);
     painter.setPen(Qt::black);
-    const QString slow = Texts::text("info.slow");
+    const QString slow = CoreText::qs(texts::info::slow);
     painter.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter, slow);
-    painter.drawText(inside, Qt::AlignRight | Qt::AlignVCenter, Texts::text("info.fast"));
+    painter.drawText(inside, Qt::AlignRight | Qt::AlignVCenter, CoreText::qs(texts::info::fast));
     qreal x = inside.left() + metrics.horizontalAdvance(slow) + legend::swatchGap;
     for (int ray = 0; ray < sim::kRayCount; ++ray) {
         painter.fillRect(QRectF(x, inside.center().y() - legend::swatchWidth / 2.0, legend::swatchLength, legend::swatchWidth),
-                         momentumColour(ray));
+                         colourOf(sim::RayColour(ray, true)));
         x += legend::swatchLength + legend::swatchGap;
     }
     painter.restore();

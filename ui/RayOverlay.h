@@ -20,7 +20,7 @@
 /// Mouse clicks pass through to the controls underneath.
 ///
 /// Two display options: each ray in its own colour, from the slowest to the fastest electron, with
-/// a legend; and time marks, a dot on every ray after every kStepsPerTimeMark steps.
+/// a legend; and time marks on every ray. The core decides the pens and where the marks go.
 ///
 /// A run repaints only the parts of the area it changes. The overlay divides the area into square
 /// tiles and keeps track of the tiles its rays pass through: drawing into a tile schedules that
@@ -31,25 +31,22 @@ class RayOverlay : public AreaLayer, public sim::DrawingTarget
     Q_OBJECT
 
 public:
-    /// The steps between two time marks, shared with the browser edition.
-    static constexpr int kStepsPerTimeMark = sim::kStepsPerTimeMark;
-
     explicit RayOverlay(QWidget* parent = nullptr);
 
     /// The rays drawn so far as the normal window shows them, transparent elsewhere.
-    const QImage& rays() const { return rays_.image(); }
+    const QImage& rayImage() const { return rayImage_.image(); }
     /// The points of every ray of the latest run.
-    const std::vector<sim::RecordedRay>& recordedRays() const { return recorder_.rays(); }
+    const std::vector<sim::RecordedRay>& rays() const { return recorder_.rays(); }
 
     /// Each ray in its own colour, slowest first, with a legend; otherwise all in the tracer's pen.
     void setColoursByMomentum(bool on);
-    bool coloursByMomentum() const { return coloursByMomentum_; }
-    /// A dot on every ray after every kStepsPerTimeMark steps.
+    bool coloursByMomentum() const { return pens_.byMomentum(); }
+    /// A dot on every ray at equal times.
     void setTimeMarks(bool on);
     bool timeMarks() const { return timeMarks_; }
 
-    /// The colour of ray 0 (the slowest) to kRayCount − 1 (the fastest) when coloured by momentum.
-    static QColor momentumColour(int ray);
+    /// The colour of ray 0 (the slowest) to kRayCount − 1 (the fastest) as now drawn.
+    QColor rayColour(int ray) const;
     /// Where the legend of the colours lies, in area coordinates.
     QRect legendRect() const;
 
@@ -77,20 +74,16 @@ private:
     /// Draws the recorded rays into the image again, in the colours now chosen.
     void redrawRays();
 
-    QColor rayColour(int ray) const;
     void paintLines(QPainter& painter, qreal layoutScale) const;
     void paintTimeMarks(QPainter& painter) const;
     void paintLegend(QPainter& painter) const;
 
-    RayImage rays_;
-    sim::RayRecorder recorder_;
+    RayImage rayImage_;
+    sim::RayPens pens_;         // draws into rayImage_ with each ray's pen
+    sim::RayRecorder recorder_; // keeps the points and passes them on to pens_
     mutable std::vector<QPolygonF> lines_; // the recorded rays through the pixels' centres
     mutable bool linesStale_ = true;
-    bool coloursByMomentum_ = false;
     bool timeMarks_ = false;
-    int penWidth_ = 1;
-    sim::TColor penColour_ = sim::clBlue;
-    int ray_ = -1; // the ray being drawn, from 0
 
     const int columns_;
     const int rows_;

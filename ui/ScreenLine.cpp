@@ -1,8 +1,9 @@
 #include "ScreenLine.h"
 
+#include "CoreText.h"
 #include "FieldMap.h"
+#include "InstrumentTexts.h"
 #include "Measurements.h"
-#include "Texts.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -13,16 +14,18 @@
 
 namespace {
 
-const QColor kLineColour(200, 30, 30);
-const QColor kHitColour(200, 30, 30);
-constexpr int kHitRadius = 3;
-constexpr int kFocusedLineWidth = 3;
-constexpr int kGrabDistance = 4;   // rows either side of the line in which the mouse takes it
-constexpr int kPageRows = 10;      // 1 cm
-constexpr int kCaptionPixelSize = 11;
-constexpr int kCaptionLeft = 4;
+namespace screen = look::screen;
+
+QColor rgba(const std::array<int, 4>& c)
+{
+    return QColor(c[0], c[1], c[2], c[3]);
+}
+
+const QColor kLineColour = rgba(screen::line);
+const QColor kHitColour = rgba(screen::hit);
+constexpr int kCaptionHeight = screen::captionPixelSize + screen::captionGap;
 // Rows either side of the line that its drawing can reach: the caption, the rings, the thick line.
-constexpr int kBandRows = kCaptionPixelSize + 3 + kFocusedLineWidth;
+constexpr int kBandRows = kCaptionHeight + screen::focusedLineWidth;
 
 } // namespace
 
@@ -82,7 +85,7 @@ void ScreenLine::updateBand()
 
 void ScreenLine::updateAccessibleDescription()
 {
-    setAccessibleDescription(Texts::text("measure.screenRow").arg(row_));
+    setAccessibleDescription(CoreText::qs(sim::ScreenRowText(row_)));
 }
 
 int ScreenLine::areaRowAt(const QPoint& sourcePoint) const
@@ -93,33 +96,29 @@ int ScreenLine::areaRowAt(const QPoint& sourcePoint) const
 
 bool ScreenLine::nearLine(const QPoint& sourcePoint) const
 {
-    return std::abs(areaRowAt(sourcePoint) - row_) <= kGrabDistance;
+    return std::abs(areaRowAt(sourcePoint) - row_) <= screen::grabDistance;
 }
 
 void ScreenLine::paintArea(QPainter& painter, qreal /*layoutScale*/) const
 {
     // The thick line shows the keyboard's focus on the screen; a picture of the area has no focus.
-    const int lineWidth = hasFocus() && painter.device() == this ? kFocusedLineWidth : 1;
+    const int lineWidth = hasFocus() && painter.device() == this ? screen::focusedLineWidth : 1;
     painter.fillRect(0, row_ - lineWidth / 2, sim::kAreaWidth, lineWidth, kLineColour);
 
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(kCaptionPixelSize);
-    font.setBold(true);
-    painter.setFont(font);
+    painter.setFont(CoreText::layoutFont(screen::captionPixelSize, true));
     painter.setPen(kLineColour);
     // Above the line, or below it when the line is near the top.
-    const int captionHeight = kCaptionPixelSize + 3;
-    const int captionTop = row_ - lineWidth / 2 - captionHeight >= 0 ? row_ - lineWidth / 2 - captionHeight
-                                                                      : row_ + lineWidth / 2 + 1;
-    painter.drawText(QRect(kCaptionLeft, captionTop, sim::kAreaWidth / 2, captionHeight),
+    const int captionTop = row_ - lineWidth / 2 - kCaptionHeight >= 0 ? row_ - lineWidth / 2 - kCaptionHeight
+                                                                       : row_ + lineWidth / 2 + 1;
+    painter.drawText(QRect(screen::captionLeft, captionTop, sim::kAreaWidth / 2, kCaptionHeight),
                      Qt::AlignLeft | Qt::AlignVCenter, caption_);
 
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(kHitColour, 1.5));
+    painter.setPen(QPen(kHitColour, screen::hitPenWidth));
     painter.setBrush(Qt::NoBrush);
     for (const auto& hit : hits_)
         if (hit)
-            painter.drawEllipse(QPointF(*hit + 0.5, row_ + 0.5), kHitRadius + 0.5, kHitRadius + 0.5);
+            painter.drawEllipse(QPointF(*hit + 0.5, row_ + 0.5), screen::hitRadius + 0.5, screen::hitRadius + 0.5);
 }
 
 void ScreenLine::keyPressEvent(QKeyEvent* event)
@@ -132,10 +131,10 @@ void ScreenLine::keyPressEvent(QKeyEvent* event)
         setRow(row_ + 1);
         break;
     case Qt::Key_PageUp:
-        setRow(row_ - kPageRows);
+        setRow(row_ - screen::pageRows);
         break;
     case Qt::Key_PageDown:
-        setRow(row_ + kPageRows);
+        setRow(row_ + screen::pageRows);
         break;
     case Qt::Key_Home:
         setRow(sim::kFirstScreenRow);

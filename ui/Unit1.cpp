@@ -2,12 +2,14 @@
 #include "ui_Unit1.h"
 
 #include "AreaPicture.h"
+#include "CoreText.h"
 #include "FileSaving.h"
 #include "ImageFieldMap.h"
 #include "LayoutScaler.h"
+#include "InstrumentTexts.h"
 #include "MeasurementText.h"
 #include "Measurements.h"
-#include "Texts.h"
+#include "SliderUnits.h"
 #include "WholeFile.h"
 #include "WindowPropertyWatch.h"
 
@@ -34,6 +36,8 @@
 
 #include <algorithm>
 
+using CoreText::qs;
+
 namespace {
 
 // Bounds of the window when it is not maximized, frame included. A form file keeps only the size
@@ -41,37 +45,13 @@ namespace {
 constexpr int kRestoredLeft = 149;
 constexpr int kRestoredTop = 175;
 
-// The layout's font, and the fonts to use in its place where it is not installed, the closest in
-// width first: with a wider one the slider labels would not fit their boxes.
-const char* const kLayoutFont = "MS Sans Serif";
-const char* const kSubstituteFonts[] = {"Liberation Sans", "Arimo", "Arial", "DejaVu Sans"};
-
-// The readout shows the speed difference of two neighbouring rays as a percentage of the
-// central ray's speed 3, with one decimal.
-constexpr double kCentralSpeed = 3.0;
-constexpr int kReadoutDecimals = 1;
-
-
+// The form's font is the first of the layout's fonts; the others stand in where it is missing.
 void substituteMissingLayoutFont()
 {
-    const QString family = QString::fromLatin1(kLayoutFont);
-    if (!QFont::substitutes(family).isEmpty())
-        return;
-    QStringList substitutes;
-    for (const char* name : kSubstituteFonts)
-        substitutes << QString::fromLatin1(name);
-    QFont::insertSubstitutions(family, substitutes);
-}
-
-double dispersionPercent(double speedSpread)
-{
-    return 100.0 * speedSpread / kCentralSpeed;
-}
-
-QString dispersionText(double speedSpread)
-{
-    return Texts::text("readout.dispersion")
-        .arg(QLocale().toString(dispersionPercent(speedSpread), 'f', kReadoutDecimals));
+    QStringList families = CoreText::qsList(look::fonts::layout);
+    const QString family = families.takeFirst();
+    if (QFont::substitutes(family).isEmpty())
+        QFont::insertSubstitutions(family, families);
 }
 
 // The setting a preset button stands for, stored with the button in the form.
@@ -101,7 +81,7 @@ TForm1::TForm1(QWidget* parent)
     monoenergeticText_ = ui->Label4->text();
     // Set here rather than in the form file, which can hold only a fixed text: the version comes
     // from the build, so the page never names an old one.
-    ui->Label5->setText(Texts::text("info.version").arg(QStringLiteral(BAHNWENDER_VERSION)));
+    ui->Label5->setText(qs(texts::info::version).arg(QStringLiteral(BAHNWENDER_VERSION)));
     ui->Label5->adjustSize();
 
     // The typing boxes take their ranges and steps from their sliders, so the form holds them once.
@@ -148,8 +128,8 @@ void TForm1::showShortcutsInToolTips()
         return QKeySequence(key).toString(QKeySequence::NativeText);
     };
     ui->Button9->setToolTip(ui->Button9->toolTip() + QLatin1Char('\n')
-                            + Texts::text("picture.copyShortcut").arg(keys(QKeySequence::Copy)) + QLatin1Char('\n')
-                            + Texts::text("picture.printShortcut").arg(keys(QKeySequence::Print)));
+                            + qs(texts::picture::copyShortcut).arg(keys(QKeySequence::Copy)) + QLatin1Char('\n')
+                            + qs(texts::picture::printShortcut).arg(keys(QKeySequence::Print)));
 }
 
 void TForm1::Button1Click()
@@ -319,7 +299,8 @@ void TForm1::ScrollBar2Change()
 void TForm1::UpdateReadout()
 {
     // The form's caption of the readout is the text for a beam of equal speeds.
-    ui->Label4->setText(ui->ScrollBar2->value() == 0 ? monoenergeticText_ : dispersionText(quantities_.s));
+    const auto text = sim::ReadoutText(ui->ScrollBar2->value(), quantities_.s, CoreText::numberStyle());
+    ui->Label4->setText(text ? qs(*text) : monoenergeticText_);
     ui->Label4->adjustSize();
 }
 
@@ -430,10 +411,7 @@ void TForm1::ShowMeasurements()
     if (!Measuring())
         return;
     const sim::SliderPositions positions = Positions();
-    const bool recorded = raysPositions_ && raysPositions_->field == positions.field
-                          && raysPositions_->spread == positions.spread
-                          && raysPositions_->divergence == positions.divergence;
-    if (!recorded) {
+    if (raysPositions_ != positions) {
         // No run recorded at these positions yet (the instrument was just switched on): trace
         // them without drawing, so the picture and the readout's run stay as they are.
         sim::RayRecorder recorder;
@@ -452,15 +430,14 @@ void TForm1::ShowMeasurements()
     }
     if (!ui->CheckBox1->isChecked())
         return;
-    ui->Label6->setText(MeasurementText::values(m));
-    const QString values[] = {MeasurementText::fieldValue(m),
-                              MeasurementText::spreadValue(dispersionPercent(positions.spread / 1000.0)),
-                              MeasurementText::divergenceValue(m)};
+    const sim::NumberStyle style = CoreText::numberStyle();
+    ui->Label6->setText(measurementHtml(sim::MeasurementTextsOf(m, style)));
+    const auto values = sim::SliderValueTexts(positions, style);
     QLabel* labels[] = {ui->Label1, ui->Label2, ui->Label3};
     QSpinBox* boxes[] = {ui->SpinEdit1, ui->SpinEdit2, ui->SpinEdit3};
     const int settings[] = {positions.field, positions.spread, positions.divergence};
     for (int n = 0; n < 3; ++n) {
-        labels[n]->setText(sliderLabels_[n].caption + u'\n' + values[n]);
+        labels[n]->setText(sliderLabels_[n].caption + u'\n' + qs(values[std::size_t(n)]));
         const QSignalBlocker quiet(boxes[n]);
         boxes[n]->setValue(settings[n]);
     }
@@ -504,23 +481,19 @@ QImage TForm1::areaPicture() const
     return AreaPicture::area(AreaPicture::layersOf(*this));
 }
 
-QString TForm1::captionText() const
+QString TForm1::captionText(const QDate& date) const
 {
-    // Positions as the sliders count them, without thousands separators; B in the locale's format.
     // The sliders' captions as the form has them: with the values on, their labels show more.
-    const int field = ui->ScrollBar1->value();
-    const QLocale locale;
-    return Texts::text("picture.caption")
-        .arg(sliderLabels_[0].caption, QString::number(field),
-             MeasurementText::fieldNumber(sim::FieldMilliTesla(field), locale), sliderLabels_[1].caption,
-             QString::number(ui->ScrollBar2->value()), sliderLabels_[2].caption,
-             QString::number(ui->ScrollBar3->value()),
-             windowTitle(), locale.toString(QDate::currentDate(), QLocale::ShortFormat));
+    const QByteArray captions[] = {sliderLabels_[0].caption.toUtf8(), sliderLabels_[1].caption.toUtf8(),
+                                   sliderLabels_[2].caption.toUtf8()};
+    const QByteArray title = windowTitle().toUtf8();
+    return qs(sim::CaptionText(Positions(), {captions[0].data(), captions[1].data(), captions[2].data()},
+                               title.data(), {date.year(), date.month(), date.day()}, CoreText::numberStyle()));
 }
 
 QImage TForm1::pictureWithCaption() const
 {
-    return AreaPicture::withCaption(AreaPicture::layersOf(*this), captionText());
+    return AreaPicture::withCaption(AreaPicture::layersOf(*this), captionText(QDate::currentDate()));
 }
 
 void TForm1::Button9Click()
@@ -528,12 +501,9 @@ void TForm1::Button9Click()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
-    const QString name = Texts::text("picture.fileName")
-                             .arg(ui->ScrollBar1->value())
-                             .arg(ui->ScrollBar2->value())
-                             .arg(ui->ScrollBar3->value());
+    const QString name = qs(sim::PictureFileName(Positions()));
     auto* dialog = new QFileDialog(this, ui->Button9->text(), QDir(folder).filePath(name),
-                                   Texts::text("picture.fileType"));
+                                   qs(texts::picture::fileType));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setDefaultSuffix(QStringLiteral("png"));
@@ -544,9 +514,9 @@ void TForm1::Button9Click()
 bool TForm1::savePicture(const QString& fileName)
 {
     const QByteArray png = encodePng(pictureWithCaption());
-    const std::optional<QString> problem = png.isEmpty() ? Texts::text("file.notWritten") : saveWholeFile(fileName, png);
+    const std::optional<QString> problem = png.isEmpty() ? qs(texts::file::notWritten) : saveWholeFile(fileName, png);
     if (problem)
-        showWarning(Texts::text("picture.saveFailed").arg(QDir::toNativeSeparators(fileName), *problem));
+        showWarning(qs(texts::picture::saveFailed).arg(QDir::toNativeSeparators(fileName), *problem));
     return !problem;
 }
 
@@ -567,11 +537,11 @@ bool TForm1::printPicture(QPrinter& printer)
 {
     QPainter painter;
     if (!painter.begin(&printer)) {
-        showWarning(Texts::text("picture.printFailed"));
+        showWarning(qs(texts::picture::printFailed));
         return false;
     }
     const QRect page(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
-    AreaPicture::paintOnPage(painter, page, AreaPicture::layersOf(*this), captionText());
+    AreaPicture::paintOnPage(painter, page, AreaPicture::layersOf(*this), captionText(QDate::currentDate()));
     return painter.end();
 }
 

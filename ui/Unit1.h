@@ -16,6 +16,7 @@
 #include <vector>
 
 class LayoutScaler;
+class QDate;
 class QPrinter;
 
 namespace Ui {
@@ -78,8 +79,8 @@ public slots:
 public:
     /// The simulation area as the normal window shows it, 720 × 570, whatever the window's scale.
     QImage areaPicture() const;
-    /// What a saved or printed picture says under the area: the setting, the program and the date.
-    QString captionText() const;
+    /// What a saved or printed picture says under the area: the setting, the program and the day.
+    QString captionText(const QDate& date) const;
     /// The area with the caption strip under it, as it is saved.
     QImage pictureWithCaption() const;
     /// Saves the picture with its caption as PNG. The file appears whole or not at all; on failure
@@ -103,7 +104,9 @@ private:
     /// Shows or hides the slider values in the labels and the typing boxes.
     void ShowSliderValues(bool shown);
 protected:
+    /// Enter and keypad Enter press the focused button.
     void keyPressEvent(QKeyEvent* event) override;
+    /// Restored from maximized, the window gets its bounds with the frame.
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;

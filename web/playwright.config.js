@@ -6,8 +6,9 @@ import { defineConfig } from '@playwright/test';
 export default defineConfig({
   testDir: './tests',
   testMatch: '**/*.test.js',
-  // Drivers for other browsers live in tests/engines and bring their own runners.
-  testIgnore: '**/engines/**',
+  // Drivers for other browsers live in tests/engines and bring their own runners; tests/node runs
+  // under node's own test runner.
+  testIgnore: ['**/engines/**', '**/node/**'],
   timeout: 120_000,
   workers: 2,
   reporter: [['list']],

@@ -2,7 +2,7 @@
 #include "InfoDrawing.h"
 #include "InfoPage.h"
 #include "InfoPageLayout.h"
-#include "InfoText.h"
+#include "InfoFigures.h"
 
 #include "ImageFieldMap.h"
 #include "RayRecorder.h"
@@ -17,6 +17,8 @@
 #include <QTextDocument>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 using namespace InfoPageLayout;
 
@@ -69,9 +71,44 @@ int rayRuns(const QImage& drawing, int y)
     return runs;
 }
 
+constexpr bool isGround(QRgb pixel)
+{
+    return qRed(pixel) >= 254 && qGreen(pixel) >= 254 && qBlue(pixel) >= 254;
+}
+
+// The leftmost and rightmost ray pixel in row y of a drawing.
+std::optional<std::pair<int, int>> rayExtent(const QImage& drawing, int y)
+{
+    std::optional<std::pair<int, int>> extent;
+    for (int x = 0; x < drawing.width(); ++x)
+        if (drawing.pixel(x, y) == kRay)
+            extent = extent ? std::pair{extent->first, x} : std::pair{x, x};
+    return extent;
+}
+
+// The row below the magnet where the ray pixels lie closest together, the first on a tie; -1 if none.
+int narrowestRayRow(const QImage& drawing)
+{
+    int firstBelowMagnet = 0;
+    for (int y = drawing.height() - 1; y >= 0 && firstBelowMagnet == 0; --y)
+        for (int x = 0; x < drawing.width(); ++x)
+            if (drawing.pixel(x, y) != kRay && !isGround(drawing.pixel(x, y))) {
+                firstBelowMagnet = y + 1;
+                break;
+            }
+    int best = -1;
+    int bestWidth = 0;
+    for (int y = firstBelowMagnet; y < drawing.height(); ++y)
+        if (const auto extent = rayExtent(drawing, y); extent && (best < 0 || extent->second - extent->first < bestWidth)) {
+            best = y;
+            bestWidth = extent->second - extent->first;
+        }
+    return best;
+}
+
 QString allText(const InfoPage& page)
 {
-    return InfoText::title() + u'\n' + page.bodyText().toPlainText() + u'\n' + page.caption(0).toPlainText()
+    return CoreText::qs(texts::info::title) + u'\n' + page.bodyText().toPlainText() + u'\n' + page.caption(0).toPlainText()
            + u'\n' + page.caption(1).toPlainText();
 }
 
@@ -97,7 +134,7 @@ private slots:
     void equalSpeedsMeetInAFocusBelowTheMagnet();
     void spreadOfSpeedsFansOutBelowTheMagnet();
     void slowRaysEndOnTheLeftOfTheFan();
-    void noRaysBelowTheMagnetGiveNoFocusRow();
+    void marksStandWhereTheDrawingsShowThem();
     void staysSharpAtDevicePixelRatio2();
 
 private:
@@ -113,7 +150,7 @@ void TestInfoPage::paintsOnlyInsideItsLayoutOnWhite()
     QCOMPARE(page_.maximumSize(), kPageSize);
 
     const QImage picture = renderPage(page_, 1);
-    const QRect rule(kMargin, kRuleY, kPageSize.width() - 2 * kMargin, 1);
+    const QRect rule(kTitleRect.left(), kRuleY, kTitleRect.width(), 1);
     QRegion painted = QRegion(kTitleRect) + rule + kBodyRect + labelStrip(1);
     for (int figure = 0; figure < kFigureCount; ++figure)
         painted += QRegion(captionRect(figure)) + drawingRect(figure).adjusted(-1, -1, 1, 1);
@@ -166,9 +203,9 @@ void TestInfoPage::textFitsItsColumn()
     QVERIFY2(document->size().height() <= column.height(),
              qPrintable(QStringLiteral("%1 > %2").arg(document->size().height()).arg(column.height())));
 
-    QFont titleFont = pageFont(kTitlePixelSize, QFont::Bold);
+    QFont titleFont = pageFont(info::titlePixelSize, true);
     titleFont.setFamilies({family});
-    const QRect title = QFontMetrics(titleFont).boundingRect(InfoText::title());
+    const QRect title = QFontMetrics(titleFont).boundingRect(CoreText::qs(texts::info::title));
     QVERIFY(title.width() <= kTitleRect.width());
     QVERIFY(title.height() <= kTitleRect.height());
 }
@@ -227,15 +264,15 @@ void TestInfoPage::modelSectionFitsUnderTheText()
     const auto body = laidOut(page_.bodyText(), kBodyRect.width());
     const auto model = laidOut(page_.modelText(), kModelRect.width());
     QVERIFY(kBodyRect.contains(kModelRect));
-    QVERIFY2(kColumnsTop + body->size().height() <= kParagraphsBottom,
-             qPrintable(QString::number(kColumnsTop + body->size().height())));
+    QVERIFY2(kBodyRect.top() + body->size().height() <= kParagraphsBottom,
+             qPrintable(QString::number(kBodyRect.top() + body->size().height())));
     QVERIFY(model->idealWidth() <= kModelRect.width());
     QVERIFY2(model->size().height() <= kModelRect.height(), qPrintable(QString::number(model->size().height())));
 
     // Drawn where the layout says: ink in the section, white between the text and the rule.
     const QImage picture = renderPage(page_, 1);
     QVERIFY(inkPixels(picture, kModelRect) > 2000);
-    QCOMPARE(inkPixels(picture, QRect(kMargin, kModelRuleY, kBodyRect.width(), 1)), kBodyRect.width());
+    QCOMPARE(inkPixels(picture, QRect(kModelRect.left(), kModelRuleY, kBodyRect.width(), 1)), kBodyRect.width());
 }
 
 void TestInfoPage::modelSectionGivesTheNumbers_data()
@@ -266,8 +303,8 @@ void TestInfoPage::drawingsComeFromTheTracer_data()
 {
     QTest::addColumn<int>("figure");
     QTest::addColumn<sim::SliderPositions>("positions");
-    QTest::newRow("focus") << 0 << kFocusDrawingPositions;
-    QTest::newRow("fan") << 1 << kFanDrawingPositions;
+    QTest::newRow("focus") << 0 << sim::InfoFocusPositions();
+    QTest::newRow("fan") << 1 << sim::InfoFanPositions();
 }
 
 // Each drawing is the tracer's simulation area cut to the page's window, and the page shows it
@@ -278,7 +315,7 @@ void TestInfoPage::drawingsComeFromTheTracer()
     QFETCH(sim::SliderPositions, positions);
 
     const QImage expected = tracedArea(positions).copy(kInfoDrawingArea);
-    QCOMPARE(infoDrawing(positions), expected);
+    QCOMPARE(infoDrawing(positions).image, expected);
     QCOMPARE(page_.drawing(figure), expected);
 
     const QImage shown = renderPage(page_, 1).copy(drawingRect(figure));
@@ -343,7 +380,7 @@ void TestInfoPage::slowRaysEndOnTheLeftOfTheFan()
     const sim::PixelFieldMap map = fieldMapFromImage(picture);
     sim::RayRecorder recorder;
     sim::TraceQuantities quantities;
-    sim::TraceRays(kFanDrawingPositions, recorder, map, quantities);
+    sim::TraceRays(sim::InfoFanPositions(), recorder, map, quantities);
     QCOMPARE(int(recorder.rays().size()), sim::kRayCount);
     const auto crossing = [&](const sim::RecordedRay& ray) {
         for (const auto& point : ray.points)
@@ -357,11 +394,24 @@ void TestInfoPage::slowRaysEndOnTheLeftOfTheFan()
     QVERIFY(slow < fast);
 }
 
-void TestInfoPage::noRaysBelowTheMagnetGiveNoFocusRow()
+// The core finds the focus and the fan's ends from the rays' points; the drawing's pixels must
+// agree: "Fokus" points at the narrowest row of ray pixels below the magnet, and the words of the
+// fan stand under its outermost ray pixels.
+void TestInfoPage::marksStandWhereTheDrawingsShowThem()
 {
+    const QImage focusDrawing = page_.drawing(0);
+    const int focusRow = narrowestRayRow(focusDrawing);
+    const auto atFocus = rayExtent(focusDrawing, focusRow);
+    QVERIFY(page_.focusPoint() && atFocus);
+    QCOMPARE(page_.focusPoint()->y, focusRow);
+    QCOMPARE(page_.focusPoint()->x, (atFocus->first + atFocus->second) / 2);
+    const QImage fanDrawing = page_.drawing(1);
+    QCOMPARE(page_.fanEnds(), rayExtent(fanDrawing, fanDrawing.height() - 1));
+
     // Without field the rays fly straight through the magnet and never reach the rows below it.
-    QCOMPARE(narrowestRayRow(infoDrawing(sim::SliderPositions{})), -1);
-    QVERIFY(!rayExtent(page_.drawing(0), -1));
+    const InfoDrawing straight = infoDrawing(sim::SliderPositions{});
+    QCOMPARE(narrowestRayRow(straight.image), -1);
+    QVERIFY(!sim::InfoFocusPoint(straight.rays, fieldMapFromImage(builtInFieldMapImage())));
 }
 
 // At twice the pixel density the text is drawn anew, not blown up, while the drawings are

@@ -56,9 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The plain sentence keeps the thin space the window has shown so far.
         SentenceCase{"BelowTheMagnet", focusAt(59.4, 1.75, true, false),
-                     "Fokus 5,9\xE2\x80\x89" "cm unter dem Magneten, 1,8\xE2\x80\x89mm breit"},
+                     "Fokus 5,9\xE2\x80\xAF" "cm unter dem Magneten, 1,8\xE2\x80\xAFmm breit"},
         SentenceCase{"BeyondThePicture", focusAt(159.6, 10.48, false, false),
-                     "Fokus 16,0\xE2\x80\x89" "cm unter dem Magneten, 10,5\xE2\x80\x89mm breit, außerhalb des Bildes"},
+                     "Fokus 16,0\xE2\x80\xAF" "cm unter dem Magneten, 10,5\xE2\x80\xAFmm breit, außerhalb des Bildes"},
         SentenceCase{"InsideTheMagnet", focusAt(-20.2, 2.89, true, true),
                      "Fokus im Magneten, 2,0" + kNarrow + "cm über seiner Unterkante, 2,9" + kNarrow + "mm breit"},
         SentenceCase{"AboveTheEdgeOutsideTheField", focusAt(-12, 0.5, true, false),

@@ -83,9 +83,9 @@ private:
     void clearOverlay() { overlay()->Refresh(); }
     bool overlayEmpty()
     {
-        QImage empty(overlay()->rays().size(), overlay()->rays().format());
+        QImage empty(overlay()->rayImage().size(), overlay()->rayImage().format());
         empty.fill(Qt::transparent);
-        return overlay()->rays() == empty;
+        return overlay()->rayImage() == empty;
     }
 
     std::unique_ptr<TForm1> form;
@@ -133,7 +133,7 @@ void TestForm1Controls::eachControlRedrawsWithAllPositions()
         slider(qPrintable(changed))->setValue(target[changed]);
 
     QCOMPARE(runs.count(), 1);
-    QCOMPARE(overlay()->rays(), tracedRays({2013, 150, 60}));
+    QCOMPARE(overlay()->rayImage(), tracedRays({2013, 150, 60}));
 }
 
 void TestForm1Controls::startTwiceDrawsTheSameRays()
@@ -141,9 +141,9 @@ void TestForm1Controls::startTwiceDrawsTheSameRays()
     slider("ScrollBar1")->setValue(9000);
     slider("ScrollBar3")->setValue(100);
     startButton()->click();
-    const QImage first = overlay()->rays().copy();
+    const QImage first = overlay()->rayImage().copy();
     startButton()->click();
-    QCOMPARE(overlay()->rays(), first);
+    QCOMPARE(overlay()->rayImage(), first);
     QCOMPARE(first, tracedRays({9000, 0, 100}));
 }
 
@@ -161,7 +161,7 @@ void TestForm1Controls::onlySpeedSpreadTouchesReadout()
     // Back to 0: equal speeds again, in the rays and in the readout.
     slider("ScrollBar2")->setValue(0);
     QCOMPARE(readoutLabel()->text(), QStringLiteral("monoenergetisch"));
-    QCOMPARE(overlay()->rays(), tracedRays({3000, 0, 40}));
+    QCOMPARE(overlay()->rayImage(), tracedRays({3000, 0, 40}));
 }
 
 void TestForm1Controls::readout_data()
@@ -254,7 +254,7 @@ void TestForm1Controls::keyboardSteps()
     if (changes.isEmpty())
         QVERIFY(overlayEmpty());
     else
-        QCOMPARE(overlay()->rays(), tracedRays(positions()));
+        QCOMPARE(overlay()->rayImage(), tracedRays(positions()));
 }
 
 void TestForm1Controls::mouseSteps_data()
@@ -294,7 +294,7 @@ void TestForm1Controls::mouseSteps()
     if (expected == start)
         QVERIFY(overlayEmpty());
     else
-        QCOMPARE(overlay()->rays(), tracedRays(positions()));
+        QCOMPARE(overlay()->rayImage(), tracedRays(positions()));
 }
 
 void TestForm1Controls::draggingRunsOncePerPositionPassed()
@@ -313,7 +313,7 @@ void TestForm1Controls::draggingRunsOncePerPositionPassed()
     QVERIFY(changes.count() >= 20); // the thumb passed through many positions
     QCOMPARE(runs.count(), changes.count());
     QCOMPARE(changes.last().first().toInt(), bar->value());
-    QCOMPARE(overlay()->rays(), tracedRays(positions()));
+    QCOMPARE(overlay()->rayImage(), tracedRays(positions()));
     QCOMPARE(readoutLabel()->text(),
              QStringLiteral("Geschwindigkeitsdispersion: %1 %").arg(QLocale().toString(bar->value() / 30.0, 'f', 1)));
 }

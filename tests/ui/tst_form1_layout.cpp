@@ -356,7 +356,7 @@ void TestForm1Layout::startState()
     QCOMPARE(control<PictureView>(form, "Image1")->picture(), builtInFieldMapImage());
 
     // Nothing has been computed: the overlay is empty and the area shows the bare field map.
-    const QImage& rays = control<RayOverlay>(form, "PaintBox1")->rays();
+    const QImage& rays = control<RayOverlay>(form, "PaintBox1")->rayImage();
     QCOMPARE(rays.size(), QSize(720, 570));
     QImage empty(rays.size(), rays.format());
     empty.fill(Qt::transparent);

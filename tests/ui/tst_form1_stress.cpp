@@ -140,7 +140,7 @@ bool TestForm1Stress::processEventsOnce()
 void TestForm1Stress::verifyShowsRunOfCurrentPositions()
 {
     const sim::SliderPositions now = positions();
-    QCOMPARE(overlay()->rays(), tracedRays(now));
+    QCOMPARE(overlay()->rayImage(), tracedRays(now));
     QCOMPARE(readoutLabel()->text(), expectedReadout(now.spread));
     QCOMPARE(readoutLabel()->size(), readoutLabel()->sizeHint());
     if (infoPage()->isVisible())

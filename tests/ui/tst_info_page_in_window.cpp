@@ -63,7 +63,7 @@ private:
     QWidget* page() { return control<QWidget>(*form, "Panel3"); }
     QPushButton* button(const char* name) { return control<QPushButton>(*form, name); }
     QLabel* readout() { return control<QLabel>(*form, "Label4"); }
-    const QImage& rays() { return control<RayOverlay>(*form, "PaintBox1")->rays(); }
+    const QImage& rays() { return control<RayOverlay>(*form, "PaintBox1")->rayImage(); }
     QList<int> sliderValues()
     {
         return {control<QScrollBar>(*form, "ScrollBar1")->value(), control<QScrollBar>(*form, "ScrollBar2")->value(),

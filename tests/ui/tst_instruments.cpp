@@ -4,6 +4,7 @@
 #include "ImageFieldMap.h"
 #include "Measurements.h"
 #include "PictureMarks.h"
+#include "SharedData.h"
 #include "RayOverlay.h"
 #include "RayRecorder.h"
 #include "ScreenLine.h"
@@ -25,7 +26,7 @@ Q_DECLARE_METATYPE(sim::SliderPositions)
 
 namespace {
 
-const QString kThin = QStringLiteral("\u2009");
+const QString kNarrow = QStringLiteral("\u202f"); // narrow no-break space
 
 std::vector<sim::RecordedRay> recordedRays(const sim::SliderPositions& positions)
 {
@@ -33,11 +34,6 @@ std::vector<sim::RecordedRay> recordedRays(const sim::SliderPositions& positions
     sim::TraceQuantities quantities;
     sim::TraceRays(positions, recorder, fieldMapFromImage(builtInFieldMapImage()), quantities);
     return recorder.rays();
-}
-
-bool samePositions(const sim::SliderPositions& a, const sim::SliderPositions& b)
-{
-    return a.field == b.field && a.spread == b.spread && a.divergence == b.divergence;
 }
 
 } // namespace
@@ -140,8 +136,8 @@ void TestInstruments::presetsSetTheSlidersAndRunOnce()
 
     QCOMPARE(runs.count(), 1);
     QCOMPARE(changes.count(), 0);
-    QVERIFY(samePositions(positions(), preset));
-    QCOMPARE(control<RayOverlay>(*form, "PaintBox1")->rays(), tracedRays(preset));
+    QVERIFY(positions() == preset);
+    QCOMPARE(control<RayOverlay>(*form, "PaintBox1")->rayImage(), tracedRays(preset));
     QCOMPARE(control<QLabel>(*form, "Label4")->text(), readout);
     if (valuesOn) {
         QCOMPARE(control<QSpinBox>(*form, "SpinEdit1")->value(), preset.field);
@@ -152,7 +148,7 @@ void TestInstruments::presetsSetTheSlidersAndRunOnce()
     // Pressed again: one more run, the same picture.
     control<QPushButton>(*form, qPrintable(button))->click();
     QCOMPARE(runs.count(), 2);
-    QCOMPARE(control<RayOverlay>(*form, "PaintBox1")->rays(), tracedRays(preset));
+    QCOMPARE(control<RayOverlay>(*form, "PaintBox1")->rayImage(), tracedRays(preset));
 }
 
 void TestInstruments::typedSettingsAreClamped_data()
@@ -193,7 +189,7 @@ void TestInstruments::typedSettingsAreClamped()
 
     QCOMPARE(this->slider(qPrintable(slider))->value(), expected);
     QCOMPARE(spinBox->value(), expected);
-    QCOMPARE(control<RayOverlay>(*form, "PaintBox1")->rays(), tracedRays(positions()));
+    QCOMPARE(control<RayOverlay>(*form, "PaintBox1")->rayImage(), tracedRays(positions()));
 }
 
 void TestInstruments::valuesShowTheReadings_data()
@@ -202,23 +198,23 @@ void TestInstruments::valuesShowTheReadings_data()
     QTest::addColumn<QStringList>("shown");  // in the values under the sliders
     QTest::addColumn<QStringList>("labels"); // the slider labels' values
     QTest::newRow("Fokussierung") << "Button5"
-                                  << QStringList{"B = 145,3" + kThin + "mT", "r = 14,90" + kThin + "cm",
-                                                 "p₀ = 6,491" + kThin + "MeV/c", "halber Öffnungswinkel: 3,8°",
-                                                 "100,2" + kThin + "%", "-3,8°", "39,0" + kThin + "mm",
-                                                 "Strahlbreite am Schirm: 81,0" + kThin + "mm",
-                                                 "Fokus 5,9" + kThin + "cm unter dem Magneten, 1,7" + kThin + "mm breit"}
-                                  << QStringList{"145,3" + kThin + "mT", "0,0" + kThin + "%", "±3,8°"};
+                                  << QStringList{"B = 145,3" + kNarrow + "mT", "r = 14,90" + kNarrow + "cm",
+                                                 "p₀ = 6,491" + kNarrow + "MeV/c", "halber Öffnungswinkel: 3,8°",
+                                                 "100,2" + kNarrow + "%", "\u22123,8°", "39,0" + kNarrow + "mm",
+                                                 "Strahlbreite am Schirm: 81,0" + kNarrow + "mm",
+                                                 "Fokus 5,9" + kNarrow + "cm unter dem Magneten, 1,7" + kNarrow + "mm breit"}
+                                  << QStringList{"145,3" + kNarrow + "mT", "0,0" + kNarrow + "%", "±3,8°"};
     QTest::newRow("Auffächerung") << "Button6"
-                                  << QStringList{"80,0" + kThin + "%", "120,0" + kThin + "%", "halber Öffnungswinkel: 0,0°",
+                                  << QStringList{"80,0" + kNarrow + "%", "120,0" + kNarrow + "%", "halber Öffnungswinkel: 0,0°",
                                                  "kein Fokus im Bild"}
-                                  << QStringList{"145,3" + kThin + "mT", "10,0" + kThin + "%", "±0,0°"};
+                                  << QStringList{"145,3" + kNarrow + "mT", "10,0" + kNarrow + "%", "±0,0°"};
     QTest::newRow("Grundstellung") << "Button7"
-                                   << QStringList{"B = 0,0" + kThin + "mT", "r: ohne Feld keine Kreisbahn",
+                                   << QStringList{"B = 0,0" + kNarrow + "mT", "r: ohne Feld keine Kreisbahn",
                                                   "Strahlbreite am Schirm: –", "kein Fokus im Bild"}
-                                   << QStringList{"0,0" + kThin + "mT", "0,0" + kThin + "%", "±0,0°"};
+                                   << QStringList{"0,0" + kNarrow + "mT", "0,0" + kNarrow + "%", "±0,0°"};
 }
 
-// The values under the sliders and in their labels, in German with decimal commas and thin spaces
+// The values under the sliders and in their labels, in German with decimal commas and narrow spaces
 // before the units; they follow every run.
 void TestInstruments::valuesShowTheReadings()
 {
@@ -245,8 +241,8 @@ void TestInstruments::valuesShowTheReadings()
 
     // A slider moved afterwards: the values follow.
     slider("ScrollBar1")->setValue(1000);
-    QVERIFY(this->values().contains("B = 72,2" + kThin + "mT"));
-    QCOMPARE(control<QLabel>(*form, "Label1")->text(), "Magnetfeld B\n72,2" + kThin + "mT");
+    QVERIFY(this->values().contains("B = 72,2" + kNarrow + "mT"));
+    QCOMPARE(control<QLabel>(*form, "Label1")->text(), "Magnetfeld B\n72,2" + kNarrow + "mT");
 }
 
 // The screen line marks where each ray crosses its row; the arrow keys move it and the readings
@@ -342,7 +338,7 @@ void TestInstruments::gridAndFieldSignLieUnderTheRays()
     QVERIFY(withGrid.pixelColor(200, 505).lightness() < line.lightness());
     QCOMPARE(withGrid.pixelColor(15, 505), QColor(Qt::white)); // between the lines
     int rayPixels = 0;
-    const QImage& rays = control<RayOverlay>(*form, "PaintBox1")->rays();
+    const QImage& rays = control<RayOverlay>(*form, "PaintBox1")->rayImage();
     for (int y = 0; y < rays.height(); ++y)
         for (int x = 0; x < rays.width(); ++x)
             if (qAlpha(rays.pixel(x, y)) && withGrid.pixelColor(x, y) != before.pixelColor(x, y))
@@ -354,15 +350,15 @@ void TestInstruments::gridAndFieldSignLieUnderTheRays()
     QCOMPARE(rays, tracedRays({2013, 0, 100}));
 
     // The field's sign shows with the values, on the magnet.
-    const QPoint sign = PictureMarks::kFieldSignCentre;
+    const QPoint sign(look::fieldSign::centre[0], look::fieldSign::centre[1]);
     QVERIFY(!sim::IsFieldFree(fieldMapFromImage(builtInFieldMapImage()).Pixels(sign.x(), sign.y())));
     checkBox("CheckBox3")->setChecked(false);
     QCOMPARE(area(), before);
     checkBox("CheckBox1")->setChecked(true);
     QCoreApplication::processEvents();
     const QImage withSign = area();
-    const QRect signBox(sign - QPoint(PictureMarks::kFieldSignRadius, PictureMarks::kFieldSignRadius),
-                        QSize(2, 2) * PictureMarks::kFieldSignRadius + QSize(1, 1));
+    const int radius = look::fieldSign::radius;
+    const QRect signBox(sign - QPoint(radius, radius), QSize(2, 2) * radius + QSize(1, 1));
     int dark = 0;
     for (int y = signBox.top(); y <= signBox.bottom(); ++y)
         for (int x = signBox.left(); x <= signBox.right(); ++x)

@@ -114,7 +114,7 @@ void TestPictureExport::ctrlSSavesAreaWithCaption()
     QVERIFY(ink > 200);
     QCOMPARE(strip.pixel(0, 0), qRgb(255, 255, 255));
     // The setting stands on the caption's first line, whatever the slider labels show.
-    const QString caption = form->captionText();
+    const QString caption = form->captionText(QDate::currentDate());
     const QString setting = caption.section(u'\n', 0, 0);
     for (const QString& part : {QStringLiteral(": %1 ").arg(positions.field), QStringLiteral(": %1 ").arg(positions.spread),
                                 QStringLiteral(": %1").arg(positions.divergence)})
@@ -122,7 +122,7 @@ void TestPictureExport::ctrlSSavesAreaWithCaption()
     const QLocale locale;
     for (const QString& part : {QStringLiteral(": %1 ").arg(positions.field), QStringLiteral(": %1").arg(positions.spread),
                                 locale.toString(sim::FieldMilliTesla(positions.field), 'f', 1),
-                                locale.toString(QDate::currentDate(), QLocale::ShortFormat)})
+                                QString::number(QDate::currentDate().year())})
         QVERIFY2(caption.contains(part), qPrintable(caption));
 }
 

@@ -97,7 +97,7 @@ void TestProjectorMode::fillsTheScreenAndComesBackExactly()
     const qreal sy = qreal(shot.height()) / 570;
     const QImage rays = tracedRays(positions);
     int sampled = 0;
-    for (const sim::RecordedRay& ray : overlay->recordedRays()) {
+    for (const sim::RecordedRay& ray : overlay->rays()) {
         for (std::size_t step = 1; step < ray.points.size(); step += kSampleSteps) {
             const auto point = ray.points[step];
             if (point.x < 0 || point.x >= 720 || point.y < 0 || point.y >= 570 || control<QLabel>(*form, "Label4")

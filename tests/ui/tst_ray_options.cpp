@@ -2,6 +2,7 @@
 // and nothing else, and switched off leave the picture exactly as it was.
 #include "FormTestSupport.h"
 #include "RayOverlay.h"
+#include "RayStyle.h"
 #include "Unit1.h"
 
 #include <QCheckBox>
@@ -93,7 +94,7 @@ void TestRayOptions::optionsChangeOnlyRayPixels()
     const QRect readout = control<QLabel>(*form, "Label4")->geometry().translated(-kArea.topLeft()).adjusted(-1, -1, 1, 1);
     QSet<QRgb> palette;
     for (int ray = 0; ray < sim::kRayCount; ++ray)
-        palette << (RayOverlay::momentumColour(ray).rgb() & 0xFFFFFF);
+        palette << (overlay->rayColour(ray).rgb() & 0xFFFFFF);
 
     int changed = 0;
     for (int y = 0; y < shown.height(); ++y) {
@@ -115,13 +116,12 @@ void TestRayOptions::optionsChangeOnlyRayPixels()
     }
     QVERIFY(changed > 0);
 
-    // A time mark is a dot around every fiftieth point, wider than the ray.
+    // A time mark is a dot around each of the core's mark points, wider than the ray.
     if (timeMarks) {
         int marks = 0;
-        for (const sim::RecordedRay& ray : overlay->recordedRays()) {
-            for (std::size_t step = RayOverlay::kStepsPerTimeMark; step < ray.points.size();
-                 step += RayOverlay::kStepsPerTimeMark) {
-                const QPoint mark(ray.points[step].x, ray.points[step].y);
+        for (const sim::RecordedRay& ray : overlay->rays()) {
+            for (const sim::AreaPoint& point : sim::TimeMarkPoints(ray)) {
+                const QPoint mark(qRound(point.x), qRound(point.y));
                 if (!QRect(8, 8, 704, 554).contains(mark) || readout.adjusted(-4, -4, 4, 4).contains(mark)
                     || legend.adjusted(-4, -4, 4, 4).contains(mark))
                     continue;
@@ -139,7 +139,7 @@ void TestRayOptions::optionsChangeOnlyRayPixels()
     if (timeMarks)
         QTest::mouseClick(marksBox, Qt::LeftButton);
     QCOMPARE(shownArea(), plain);
-    QCOMPARE(overlay->rays(), rays);
+    QCOMPARE(overlay->rayImage(), rays);
 }
 
 QTEST_MAIN(TestRayOptions)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RayTracer.h"
+
 #include <QStringList>
 #include <QTextStream>
 
@@ -11,9 +13,9 @@ enum TraceExit : int {
     TraceRayTrapped = 3,   ///< a ray did not leave the area within the step limit
 };
 
-/// Largest number of steps of one ray before the command gives up on it. The built-in map needs at
-/// most a few thousand; a picture of one's own can hold a ray in the field for very long.
-constexpr long kTraceStepLimit = 100000;
+/// Largest number of steps of one ray before the command gives up on it: the core's limit for a
+/// picture of one's own, as the page has it.
+constexpr long kTraceStepLimit = sim::kPictureStepLimit;
 
 /// Runs bahnwender-trace with the given arguments (without the program name), writing the rays to
 /// out and every message to err. Returns the exit status.

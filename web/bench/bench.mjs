@@ -43,10 +43,10 @@ async function open(fragment = '') {
   await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
 }
 
-// One run of the core alone, in an instance of its own so that the page's picture stays as it is.
+// One run of the engine alone, in an instance of its own so that the page's picture stays as it is.
 await open('#field=2013&spread=300&divergence=100');
 const coreBatches = await page.evaluate(async ({ batches, runs, warmUpMs }) => {
-  const core = await globalThis.createBahnwenderCore();
+  const core = await globalThis.createBahnwenderEngine();
   // Alternating between two neighbouring fields, so that every run replaces different rays.
   for (let r = 0, until = performance.now() + warmUpMs; performance.now() < until; ++r) core._bw_trace(2013 - (r & 1), 300, 100);
   const times = [];

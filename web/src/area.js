@@ -6,17 +6,16 @@
 // and no second layer has to be kept in step with it. Outside the label's rectangle the canvas
 // equals bahnwender-trace --png pixel for pixel.
 
-import { FORM } from './data.js';
-
-export const LABEL_FONT_FAMILIES = '"MS Sans Serif", "Liberation Sans", Arimo, Arial, "DejaVu Sans", sans-serif';
+import { Image1, Label4 } from 'bahnwender-data/form.js';
+import { layoutFont } from './fonts.js';
 
 /** Shows the engine's picture on the canvas and keeps the readout label painted under the rays. */
 export function createAreaView(canvas, engine) {
   // Kept in memory rather than on the graphics card: a run changes only its pixels, and a copy
   // into memory costs far less than waiting for the card on every slider step.
   const context = canvas.getContext('2d', { willReadFrequently: true });
-  const label = FORM.Label4;
-  const picture = FORM.Image1;
+  const label = Label4;
+  const picture = Image1;
   const labelX = label.x - picture.x;
   const labelY = label.y - picture.y;
   const labelHeight = label.h;
@@ -44,7 +43,7 @@ export function createAreaView(canvas, engine) {
   function setReadout(text) {
     readoutText = text;
     scratchContext.putImageData(new ImageData(groundBand.slice(), bandWidth, labelHeight), 0, 0);
-    scratchContext.font = `${label.fontPx}px ${LABEL_FONT_FAMILIES}`;
+    scratchContext.font = layoutFont(label.fontPx);
     // A label sizes itself to its text.
     const width = Math.min(bandWidth, Math.ceil(scratchContext.measureText(text).width));
     scratchContext.fillStyle = label.background;
@@ -104,7 +103,7 @@ export function createAreaView(canvas, engine) {
      */
     paintReadout(target) {
       target.save();
-      target.font = `${label.fontPx}px ${LABEL_FONT_FAMILIES}`;
+      target.font = layoutFont(label.fontPx);
       target.fillStyle = label.background;
       target.fillRect(labelX, labelY, labelWidth, labelHeight);
       target.fillStyle = label.ink;

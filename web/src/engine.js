@@ -1,157 +1,94 @@
-// The page's one door to the core compiled to WebAssembly: it calls the exported functions and
-// reads the core's memory, so no other module has to.
+// The page's one door to the engine, the core compiled to WebAssembly (web/core/Engine.cpp): it
+// calls the exported functions and reads the engine's memory, so no other module has to. It
+// imports nothing, so the tests load it under node as it is.
 
-export const AREA_WIDTH = 720;
-export const AREA_HEIGHT = 570;
+const TEXT_SEPARATOR = '\x1f';
+const decoder = new TextDecoder();
+const encoder = new TextEncoder();
 
-/** Starts the core made by createCore (the factory Emscripten made) and wraps it. */
-export async function loadEngine(createCore) {
-  const core = await createCore();
-  if (core._bw_field_map_width() !== AREA_WIDTH || core._bw_field_map_height() !== AREA_HEIGHT) {
-    throw new Error('the built-in field map is broken');
-  }
-  const bytes = AREA_WIDTH * AREA_HEIGHT * 4;
-  // The core's memory never grows, so these views stay valid.
-  const pixels = new Uint8ClampedArray(core.HEAPU8.buffer, core._bw_pixels(), bytes);
-  const background = new Uint8ClampedArray(core.HEAPU8.buffer, core._bw_background(), bytes);
+/** The decimal separator of a locale, as Intl writes numbers there. */
+export function decimalSeparator(locale) {
+  return new Intl.NumberFormat(locale).formatToParts(1.5).find((part) => part.type === 'decimal')?.value ?? '.';
+}
 
-  function takeChanged() {
-    const at = core._bw_take_changed() >> 2;
-    const [x, y, w, h] = core.HEAP32.subarray(at, at + 4);
+/**
+ * Starts the engine made by createEngine (the factory Emscripten made) and wraps it; numbers are
+ * written as in `locale` (a tag Intl takes, or undefined for the default).
+ */
+export async function loadEngine(createEngine, locale) {
+  const core = await createEngine();
+  const width = core._bw_field_map_width();
+  const height = core._bw_field_map_height();
+  if (width === 0 || height === 0) throw new Error('the built-in field map is broken');
+  const bytes = width * height * 4;
+  // The engine's memory never grows, so these views stay valid.
+  const heap = core.HEAPU8;
+  const pixels = new Uint8ClampedArray(heap.buffer, core._bw_pixels(), bytes);
+  const background = new Uint8ClampedArray(heap.buffer, core._bw_background(), bytes);
+
+  function rect(at) {
+    const [x, y, w, h] = core.HEAP32.subarray(at >> 2, (at >> 2) + 4);
     return { x, y, w, h };
+  }
+
+  function text(at) {
+    const end = heap.indexOf(0, at);
+    return decoder.decode(heap.subarray(at, end));
+  }
+
+  /** Hands texts in for the next call, one after the other. */
+  function handIn(...texts) {
+    const into = heap.subarray(core._bw_texts_in(), core._bw_texts_in() + core._bw_texts_in_size());
+    let at = 0;
+    for (const t of texts) {
+      const { written } = encoder.encodeInto(`${t}\0`, into.subarray(at, into.length - 1));
+      at += written;
+    }
+    into[at] = 0;
   }
 
   function copyOf(source, x, y, w, h) {
     const out = new Uint8ClampedArray(w * h * 4);
     for (let row = 0; row < h; ++row) {
-      const from = ((y + row) * AREA_WIDTH + x) * 4;
+      const from = ((y + row) * width + x) * 4;
       out.set(source.subarray(from, from + w * 4), row * w * 4);
     }
     return out;
   }
 
-  const RAY_SLOTS = 4;
-  const orNull = (value) => (Number.isNaN(value) ? null : value);
+  handIn(decimalSeparator(locale));
+  core._bw_set_decimal_separator();
+  const hasImageData = typeof ImageData === 'function';
 
   return {
+    width,
+    height,
     /**
-     * The simulation area as shown, 720 × 570, as an ImageData over the core's own pixels, so
-     * that putImageData copies straight from them. Updated in place by every run. (Absent where
-     * there is no ImageData, as under node.)
+     * The simulation area as shown, as an ImageData over the engine's own pixels, so that
+     * putImageData copies straight from them; updated in place by every run. (Absent where there
+     * is no ImageData, as under node.)
      */
-    image: typeof ImageData === 'function' ? new ImageData(pixels, AREA_WIDTH, AREA_HEIGHT) : null,
-
-    /** The background alone, without the rays, in the same way; updated in place. */
-    backgroundImage: typeof ImageData === 'function' ? new ImageData(background, AREA_WIDTH, AREA_HEIGHT) : null,
+    image: hasImageData ? new ImageData(pixels, width, height) : null,
+    /** The background alone, without the rays, in the same way. */
+    backgroundImage: hasImageData ? new ImageData(background, width, height) : null,
 
     /** Traces the five rays; returns the rectangle of pixels that changed. */
-    trace(field, spread, divergence) {
-      core._bw_trace(field, spread, divergence);
-      return takeChanged();
-    },
+    trace: (field, spread, divergence) => rect(core._bw_trace(field, spread, divergence)),
+    /** Takes the rays away; returns the rectangle of pixels that changed. */
+    clearRays: () => rect(core._bw_clear_rays()),
+    /** Each ray in its own colour, slowest first, or all in blue; returns the rectangle that changed. */
+    setColoursByMomentum: (on) => rect(core._bw_set_colours_by_momentum(on ? 1 : 0)),
 
-    /**
-     * Lays RGBA pixels (w × h, row by row) onto the background at (x, y), under the rays;
-     * returns the rectangle of pixels that changed.
-     */
+    /** Lays RGBA pixels (w × h) onto the background at (x, y), under the rays; returns what changed. */
     paintBackground(x, y, w, h, rgba) {
       for (let row = 0; row < h; ++row) {
-        const from = row * w * 4;
-        background.set(rgba.subarray(from, from + w * 4), ((y + row) * AREA_WIDTH + x) * 4);
+        background.set(rgba.subarray(row * w * 4, (row + 1) * w * 4), ((y + row) * width + x) * 4);
       }
-      core._bw_compose(x, y, w, h);
-      return takeChanged();
+      return rect(core._bw_compose(x, y, w, h));
     },
-
-    /** A copy of the background's RGBA pixels in this rectangle. */
-    backgroundAt(x, y, w, h) {
-      return copyOf(background, x, y, w, h);
-    },
-
-    /** A copy of the RGBA pixels shown in this rectangle. */
-    pixelsAt(x, y, w, h) {
-      return copyOf(pixels, x, y, w, h);
-    },
-
-    /** Takes the rays away; returns the rectangle of pixels that changed. */
-    clearRays() {
-      core._bw_clear_rays();
-      return takeChanged();
-    },
-
-    /** Each ray in its own colour, slowest first, or all in blue; returns the rectangle of pixels that changed. */
-    setColoursByMomentum(on) {
-      core._bw_set_colours_by_momentum(on ? 1 : 0);
-      return takeChanged();
-    },
-
-    /**
-     * The colours of the rays as "#rrggbb", from the slowest to the fastest: all the tracer's pen,
-     * or each its own when byMomentum.
-     */
-    rayColours(byMomentum) {
-      const colours = [];
-      for (let r = 0; r < core._bw_ray_count_max(); ++r) {
-        colours.push(`#${core._bw_ray_colour(r, byMomentum ? 1 : 0).toString(16).padStart(6, '0')}`);
-      }
-      return colours;
-    },
-
-    /** The steps between two time marks. */
-    stepsPerTimeMark() {
-      return core._bw_steps_per_time_mark();
-    },
-
-    /** The field B at a position of the field slider, in millitesla. */
-    fieldMillitesla(field) {
-      return core._bw_field_milli_tesla(field);
-    },
-
-    /** The speed spread s of the latest run. */
-    speedSpread() {
-      return core._bw_speed_spread();
-    },
-
-    /**
-     * The core's measurements of a run at these positions with the screen at this row: the rays
-     * shown if they are of these positions, else traced unseen. Absent values are null; each ray
-     * has its crossing of the screen both from the middle ray (screenMm) and in the area (hitX).
-     */
-    measure(field, spread, divergence, screenRow) {
-      const at = core._bw_measure(field, spread, divergence, screenRow) >> 3;
-      const v = core.HEAPF64.subarray(at, at + 10 + 5 * RAY_SLOTS);
-      const rays = [];
-      for (let r = 0; r < 5; ++r) {
-        const [momentumPercent, angleDeg, screenMm, hitX] = v.subarray(10 + r * RAY_SLOTS, 10 + (r + 1) * RAY_SLOTS);
-        rays.push({ momentumPercent, angleDeg, screenMm: orNull(screenMm), hitX: orNull(hitX) });
-      }
-      return {
-        fieldMilliTesla: v[0],
-        radiusMm: orNull(v[1]),
-        p0MeV: v[2],
-        halfOpeningDeg: v[3],
-        screenRow: v[4],
-        widthMm: orNull(v[5]),
-        focus: Number.isNaN(v[6]) ? null : { row: v[6], belowMagnetMm: v[7], widthMm: v[8] },
-        speedSpread: v[9],
-        rays,
-      };
-    },
-
-    /** The model's numbers: the energy and momentum of the middle ray, B and its radius at a field. */
-    model(field) {
-      return {
-        kineticEnergyMeV: core._bw_kinetic_energy_mev(),
-        p0MeV: core._bw_middle_momentum_mev(),
-        fieldMilliTesla: core._bw_field_milli_tesla(field),
-        radiusMm: orNull(core._bw_middle_radius_mm(field)),
-      };
-    },
-
-    /** The rows the screen can stand in, and its first row. */
-    screenRows() {
-      return { first: core._bw_first_screen_row(), last: core._bw_last_screen_row(), start: core._bw_default_screen_row() };
-    },
+    /** Copies of the background's and of the shown RGBA pixels in a rectangle. */
+    backgroundAt: (x, y, w, h) => copyOf(background, x, y, w, h),
+    pixelsAt: (x, y, w, h) => copyOf(pixels, x, y, w, h),
 
     /** The rays of the latest run, each a list of [x, y] points: the start, then every step. */
     rays() {
@@ -165,6 +102,72 @@ export async function loadEngine(createCore) {
         rays.push(points);
       }
       return rays;
+    },
+    /** The colours of the rays as "#rrggbb", slowest first: the tracer's pen, or each its own. */
+    rayColours(byMomentum) {
+      return Array.from({ length: 5 }, (_, r) => `#${core._bw_ray_colour(r, byMomentum ? 1 : 0).toString(16).padStart(6, '0')}`);
+    },
+    /**
+     * The rays of the latest run as lines for an enlarged picture: for each, x, y, x, y … through
+     * the centres of the pixels it passes.
+     */
+    rayLines() {
+      return Array.from({ length: core._bw_ray_count() }, (_, r) => {
+        const count = core._bw_ray_line(r);
+        const at = core._bw_ray_line_points() >> 3;
+        return core.HEAPF64.slice(at, at + 2 * count);
+      });
+    },
+    /** The centres of the time marks of ray r of the latest run, as [x, y] in area pixels. */
+    timeMarks(r) {
+      const count = core._bw_time_mark_count(r);
+      const at = core._bw_time_marks() >> 3;
+      const flat = core.HEAPF64.subarray(at, at + 2 * count);
+      return Array.from({ length: count }, (_, n) => [flat[2 * n], flat[2 * n + 1]]);
+    },
+
+    /** The readout after the latest run at this spread position; null for a beam of equal speeds. */
+    readout: (spread) => text(core._bw_readout(spread)) || null,
+
+    /**
+     * The readings at these positions with the screen at this row, as the instruments show them:
+     * the slider labels' values, the lines on the beam, the table of the rays (heads and a row of
+     * cells per ray), the screen's lines and the focus; and each ray's crossing of the screen row
+     * in area pixels (hits, null where it misses).
+     */
+    reading(field, spread, divergence, screenRow) {
+      const t = text(core._bw_reading(field, spread, divergence, screenRow)).split(TEXT_SEPARATOR);
+      const at = core._bw_screen_hits() >> 3;
+      const hits = Array.from(core.HEAPF64.subarray(at, at + 5), (x) => (Number.isNaN(x) ? null : x));
+      return {
+        sliderValues: t.slice(0, 3),
+        beam: t.slice(3, 7),
+        columns: t.slice(7, 11),
+        rays: Array.from({ length: 5 }, (_, r) => t.slice(11 + 4 * r, 15 + 4 * r)),
+        screen: t.slice(31, 33),
+        focus: t[33],
+        hits,
+      };
+    },
+
+    /** The caption of a saved picture: the sliders' captions with their positions, the title, the day. */
+    caption({ field, spread, divergence }, sliderCaptions, title, date) {
+      handIn(...sliderCaptions, title);
+      return text(core._bw_caption(field, spread, divergence, date.getFullYear(), date.getMonth() + 1, date.getDate()));
+    },
+    fileName: ({ field, spread, divergence }) => text(core._bw_file_name(field, spread, divergence)),
+    gridLabel: (centimetres) => text(core._bw_grid_label(centimetres)),
+    screenRowText: (row) => text(core._bw_screen_row_text(row)),
+    /** The rows the screen can stand in, and its first row. */
+    screenRows: () => ({ first: core._bw_first_screen_row(), last: core._bw_last_screen_row(), start: core._bw_default_screen_row() }),
+
+    /** The info page's section on the model in numbers. */
+    infoModel: () => text(core._bw_info_model()),
+    /** The marks of the info drawings, in their pixels: the focus { x, y } and the fan's [left, right] ends. */
+    infoMarks() {
+      const at = core._bw_info_marks() >> 2;
+      const [x, y, left, right] = core.HEAP32.subarray(at, at + 4);
+      return { focus: x < 0 ? null : { x, y }, fan: left < 0 ? null : [left, right] };
     },
   };
 }

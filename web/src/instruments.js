@@ -1,53 +1,101 @@
 // The measuring instruments of the slider panel, as in the window: the presets, the "Messwerte"
 // values (with the slider labels' values and a number box per slider), the screen line and the cm
-// grid. Every number comes from the core; with every instrument off the page is as without them.
+// grid. Every text with a number comes from the core; with every instrument off the page is as
+// without them.
 
-import { FORM } from './data.js';
+import * as form from 'bahnwender-data/form.js';
 import { drawMarks } from './marks.js';
 import { createScreenLine } from './screen.js';
-import { sliderValues, valueTexts, showValues } from './measurements.js';
 
 const byId = (id) => document.getElementById(id);
+
+function element(tag, text, className) {
+  const node = document.createElement(tag);
+  if (text !== undefined) node.textContent = text;
+  if (className) node.className = className;
+  return node;
+}
+
+/** Writes a text into an element whose only child is its text, without making new nodes. */
+function setText(node, text) {
+  const shown = node.firstChild;
+  if (shown && shown.nodeType === Node.TEXT_NODE && !shown.nextSibling) {
+    if (shown.data !== text) shown.data = text;
+  } else {
+    node.textContent = text;
+  }
+}
+
+/**
+ * Shows the engine's reading in the panel's values box: lines, a table of the rays, the focus.
+ * Its elements are made once and afterwards only their texts change: Chromium keeps a little of
+ * every new table head whose style it computes, so a table made anew on every slider step made
+ * the page grow without end.
+ */
+function showValues(box, reading) {
+  const [beam, table, screen, focus] = box.children;
+  if (!table) {
+    const made = element('table');
+    const head = made.createTHead().insertRow();
+    for (const column of reading.columns) head.append(element('th', column));
+    const body = made.createTBody();
+    for (const cells of reading.rays) {
+      const row = body.insertRow();
+      for (const cell of cells) row.append(element('td', cell));
+    }
+    box.replaceChildren(
+      element('p', reading.beam.join('\n')),
+      made,
+      element('p', reading.screen.join('\n')),
+      element('p', reading.focus, 'focus'),
+    );
+    return;
+  }
+  setText(beam, reading.beam.join('\n'));
+  reading.columns.forEach((column, n) => setText(table.tHead.rows[0].cells[n], column));
+  reading.rays.forEach((cells, r) => cells.forEach((cell, n) => setText(table.tBodies[0].rows[r].cells[n], cell)));
+  setText(screen, reading.screen.join('\n'));
+  setText(focus, reading.focus);
+}
 
 /**
  * Wires the instruments. sliders: the three range inputs; positions(): their positions;
  * applySetting(wanted): sets the sliders to { field, spread, divergence } and makes one run.
  * Returns update(), to be called after every run.
  */
-export function wireInstruments({ engine, area, sliders, positions, applySetting, locale }) {
+export function wireInstruments({ engine, area, sliders, positions, applySetting }) {
   const [values, screenShown, grid] = ['CheckBox1', 'CheckBox2', 'CheckBox3'].map(byId);
   const valuesBox = byId('Label6');
   const labels = ['Label1', 'Label2', 'Label3'].map(byId);
   const boxes = ['SpinEdit1', 'SpinEdit2', 'SpinEdit3'].map(byId);
   const screenCanvas = byId('Shape1');
-  const kineticEnergyMeV = engine.model(0).kineticEnergyMeV;
-  const screen = createScreenLine(screenCanvas, engine.screenRows(), FORM.CheckBox2.text, update);
+  const screen = createScreenLine(screenCanvas, engine.screenRows(), form.CheckBox2.text, engine.screenRowText, update);
 
   function update() {
     if (!values.checked && !screenShown.checked) return;
     const { field, spread, divergence } = positions();
-    const m = engine.measure(field, spread, divergence, screen.row());
-    if (screenShown.checked) screen.setHits(m.rays.map((ray) => ray.hitX));
+    const reading = engine.reading(field, spread, divergence, screen.row());
+    if (screenShown.checked) screen.setHits(reading.hits);
     if (!values.checked) return;
-    showValues(valuesBox, valueTexts(m, locale, kineticEnergyMeV));
-    sliderValues(m, locale).forEach((value, n) => {
-      labels[n].textContent = `${FORM[labels[n].id].text}\n${value}`;
+    showValues(valuesBox, reading);
+    reading.sliderValues.forEach((value, n) => {
+      labels[n].textContent = `${form[labels[n].id].text}\n${value}`;
     });
     boxes.forEach((box, n) => { box.value = sliders[n].value; });
   }
 
   function showSliderValues(shown) {
     labels.forEach((label, n) => {
-      const form = FORM[label.id];
-      const [x, y, w, h] = shown ? form.valuesBox : [form.x, form.y, form.w, form.h];
+      const stored = form[label.id];
+      const [x, y, w, h] = shown ? stored.valuesBox : [stored.x, stored.y, stored.w, stored.h];
       Object.entries({ '--x': x, '--y': y, '--w': w, '--h': h }).forEach(([name, v]) => label.style.setProperty(name, `${v}px`));
-      if (!shown) label.textContent = form.text;
+      if (!shown) label.textContent = stored.text;
       boxes[n].hidden = !shown;
     });
   }
 
   function layMarks() {
-    area.setMarks((context) => drawMarks(context, { grid: grid.checked, fieldSign: values.checked }));
+    area.setMarks((context) => drawMarks(context, { grid: grid.checked, fieldSign: values.checked }, engine.gridLabel));
   }
 
   for (const button of ['Button5', 'Button6', 'Button7'].map(byId)) {

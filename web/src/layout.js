@@ -3,7 +3,7 @@
 // magnified without smoothing (style.css). Where a whole number of screen pixels per picture pixel
 // costs little of the size, the form takes that scale, and every ray pixel becomes an equal block.
 
-import { FORM_EXTENT } from './data.js';
+import { extent as FORM_EXTENT } from 'bahnwender-data/form.js';
 import { layOutPanelRows } from './touchrows.js';
 
 // The least height of a control on a touch screen, in CSS pixels: a fingertip.

@@ -2,10 +2,11 @@
 // to WebAssembly. Button1Click is the Start button's action, and every slider performs it, as in
 // the window; the core draws, the page only shows what it drew.
 
-import { TEXTS } from './data.js';
+import * as browser from 'bahnwender-data/texts/browser.js';
+import { Label4 } from 'bahnwender-data/form.js';
 import { loadEngine } from './engine.js';
 import { createAreaView } from './area.js';
-import { readoutText } from './readout.js';
+import { fill } from './fill.js';
 import { wireSlider } from './sliders.js';
 import { parseFragment, formatFragment } from './fragment.js';
 import { fitToViewport } from './layout.js';
@@ -30,10 +31,10 @@ async function start() {
   const form = document.getElementById('form');
   const fit = fitToViewport(form);
   const locale = pageLocale();
-  const engine = await loadEngine(globalThis.createBahnwenderCore);
+  const engine = await loadEngine(globalThis.createBahnwenderEngine, locale);
   const area = createAreaView(document.getElementById('area'), engine);
   const sliders = ['ScrollBar1', 'ScrollBar2', 'ScrollBar3'].map((id) => document.getElementById(id));
-  const [ScrollBar1, ScrollBar2, ScrollBar3] = sliders;
+  const spreadSlider = sliders[1];
   const [Button1, Button2, Button4] = ['Button1', 'Button2', 'Button4'].map((id) => document.getElementById(id));
   const Panel3 = document.getElementById('Panel3');
   const readout = document.getElementById('readout');
@@ -53,7 +54,8 @@ async function start() {
   }
 
   function updateReadout() {
-    const text = readoutText(Number(ScrollBar2.value), engine.speedSpread(), locale);
+    // The form's caption of the readout is the text for a beam of equal speeds.
+    const text = engine.readout(Number(spreadSlider.value)) ?? Label4.text;
     readout.textContent = text;
     area.setReadout(text);
   }
@@ -75,14 +77,14 @@ async function start() {
 
   function sliderChange(slider) {
     Button1Click();
-    if (slider === ScrollBar2) updateReadout();
+    if (slider === spreadSlider) updateReadout();
     updateAddressSoon();
   }
 
-  const presentation = wirePresentation({ form, canvas: document.getElementById('area'), area, engine, positions, fit, locale });
+  const presentation = wirePresentation({ form, canvas: document.getElementById('area'), area, engine, positions, fit });
 
   // The drawings of the info page are traced first; the picture then shows the bare field map.
-  buildInfoPage(document.getElementById('Image2'), engine, locale);
+  buildInfoPage(document.getElementById('Image2'), engine);
   area.show({ x: 0, y: 0, w: engine.image.width, h: engine.image.height });
   area.setReadout(readout.textContent);
 
@@ -122,7 +124,6 @@ async function start() {
       applySetting(wanted);
       updateAddressSoon();
     },
-    locale,
   });
 
   const ranges = Object.fromEntries(sliders.map((s) => [s.dataset.key, { min: Number(s.min), max: Number(s.max) }]));
@@ -142,8 +143,8 @@ async function start() {
 
 scriptStarted();
 if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-  showMessage(TEXTS.browser.noWebAssembly);
+  showMessage(browser.noWebAssembly);
 } else {
-  start().catch((error) => showMessage(refusedByPolicy(error) ? TEXTS.browser.webAssemblyBlocked
-    : TEXTS.browser.startFailed.replace('%1', String(error && error.message || error))));
+  start().catch((error) => showMessage(refusedByPolicy(error) ? browser.webAssemblyBlocked
+    : fill(browser.startFailed, String(error && error.message || error))));
 }

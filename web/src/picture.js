@@ -3,22 +3,16 @@
 // on, and for files and paper a caption strip underneath (the three positions, B in mT, the
 // program and the date).
 
-import { FORM, PICTURE_LAYOUT, TEXTS } from './data.js';
-import { AREA_WIDTH, AREA_HEIGHT } from './engine.js';
-import { LABEL_FONT_FAMILIES } from './area.js';
-import { fill } from './fill.js';
+import { padding as kCaptionPadding, pixelSize as kCaptionPixelSize } from 'bahnwender-data/look/caption.js';
+import { Form1, Image1, Label1, Label2, Label3 } from 'bahnwender-data/form.js';
+import { layoutFont } from './fonts.js';
 
-const { pixelSize: kCaptionPixelSize, padding: kCaptionPadding } = PICTURE_LAYOUT.caption;
-const CAPTION_FONT = `${kCaptionPixelSize}px ${LABEL_FONT_FAMILIES}`;
+const AREA_WIDTH = Image1.w;
+const AREA_HEIGHT = Image1.h;
 
-/** What the picture says under the area, for these positions ({ field, spread, divergence }). */
-export function captionText({ field, spread, divergence }, fieldMillitesla, locale, date = new Date()) {
-  // Positions as the sliders count them, without thousands separators; B in the locale's format.
-  const tesla = new Intl.NumberFormat(locale, { minimumFractionDigits: 1, maximumFractionDigits: 1 });
-  const day = new Intl.DateTimeFormat(locale, { dateStyle: 'short' });
-  return fill(TEXTS.picture.caption,
-    FORM.Label1.text, String(field), tesla.format(fieldMillitesla), FORM.Label2.text, String(spread),
-    FORM.Label3.text, String(divergence), FORM.Form1.title, day.format(date));
+/** What the picture says under the area, for these positions ({ field, spread, divergence }), today. */
+export function captionText(engine, positions, date = new Date()) {
+  return engine.caption(positions, [Label1.text, Label2.text, Label3.text], Form1.title, date);
 }
 
 /** The caption's lines, broken between words to fit the picture's width less the padding. */
@@ -47,7 +41,7 @@ function captionLines(context, caption) {
  */
 export function drawPictureWithCaption(canvas, image, paintOptions, caption) {
   const measure = canvas.getContext('2d');
-  measure.font = CAPTION_FONT;
+  measure.font = layoutFont(kCaptionPixelSize);
   const lines = captionLines(measure, caption);
   const metrics = measure.measureText(caption);
   const lineHeight = Math.ceil(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent);
@@ -58,19 +52,19 @@ export function drawPictureWithCaption(canvas, image, paintOptions, caption) {
   context.fillRect(0, 0, canvas.width, canvas.height);
   context.putImageData(image, 0, 0);
   paintOptions(context);
-  context.font = CAPTION_FONT;
+  context.font = layoutFont(kCaptionPixelSize);
   context.fillStyle = '#000000';
   context.textBaseline = 'top';
   lines.forEach((line, n) => context.fillText(line, kCaptionPadding, AREA_HEIGHT + kCaptionPadding + n * lineHeight));
   return canvas;
 }
 
-/** Offers the canvas as a PNG download named after the positions. */
-export function downloadPng(canvas, { field, spread, divergence }) {
+/** Offers the canvas as a PNG download under this name. */
+export function downloadPng(canvas, fileName) {
   canvas.toBlob((blob) => {
     const link = document.createElement('a');
     link.href = URL.createObjectURL(blob);
-    link.download = fill(TEXTS.picture.fileName, field, spread, divergence);
+    link.download = fileName;
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 0);
   }, 'image/png');

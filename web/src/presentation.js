@@ -2,7 +2,8 @@
 // projector mode, "Bild speichern", copying and printing, and the keys of the window's commands
 // (their shortcuts in the form), each named in its control's tooltip.
 
-import { TEXTS } from './data.js';
+import { copyShortcut, printShortcut } from 'bahnwender-data/texts/picture.js';
+import { fill } from './fill.js';
 import { createRayLayer } from './raylayer.js';
 import { FITTED } from './layout.js';
 import { captionText, drawPictureWithCaption, downloadPng, canCopyPictures, copyPng } from './picture.js';
@@ -29,33 +30,32 @@ function showShortcut(control, extraLines = []) {
 
 /**
  * Wires the controls. `positions()` gives the sliders' positions; `fit()` fits the form to the
- * window anew; `locale` is the language of the caption's numbers and date. Returns what the page
- * calls after every run.
+ * window anew. Returns what the page calls after every run.
  */
-export function wirePresentation({ form, canvas, area, engine, positions, fit, locale }) {
+export function wirePresentation({ form, canvas, area, engine, positions, fit }) {
   const root = document.documentElement;
-  const [CheckBox4, CheckBox5, Button8, Button9, Button2] = ['CheckBox4', 'CheckBox5', 'Button8', 'Button9', 'Button2']
+  const [coloursBox, marksBox, projectorButton, saveButton] = ['CheckBox4', 'CheckBox5', 'Button8', 'Button9']
     .map((id) => document.getElementById(id));
   const layer = createRayLayer(document.getElementById('rays'), document.getElementById('ground'), canvas, engine,
     (context) => area.paintReadout(context));
   area.onGroundChange(() => layer.groundChanged());
 
-  CheckBox4.addEventListener('change', () => {
-    area.show(engine.setColoursByMomentum(CheckBox4.checked));
-    layer.set({ coloursByMomentum: CheckBox4.checked });
+  coloursBox.addEventListener('change', () => {
+    area.show(engine.setColoursByMomentum(coloursBox.checked));
+    layer.set({ coloursByMomentum: coloursBox.checked });
   });
-  CheckBox5.addEventListener('change', () => layer.set({ timeMarks: CheckBox5.checked }));
+  marksBox.addEventListener('change', () => layer.set({ timeMarks: marksBox.checked }));
 
   function setProjector(on) {
     if (on === layer.options.projector) return;
     form.classList.toggle('projector', on);
     root.classList.toggle('projector', on);
-    Button8.setAttribute('aria-pressed', String(on));
+    projectorButton.setAttribute('aria-pressed', String(on));
     area.setRaysShown(!on);
     fit();
     layer.set({ projector: on });
   }
-  Button8.addEventListener('click', () => {
+  projectorButton.addEventListener('click', () => {
     if (layer.options.projector) {
       if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
       setProjector(false);
@@ -72,12 +72,11 @@ export function wirePresentation({ form, canvas, area, engine, positions, fit, l
   form.addEventListener(FITTED, () => layer.resized());
 
   function pictureWithCaption(target = document.createElement('canvas')) {
-    const at = positions();
-    const caption = captionText(at, engine.fieldMillitesla(at.field), locale);
+    const caption = captionText(engine, positions());
     target.setAttribute('aria-label', caption);
     return drawPictureWithCaption(target, engine.image, layer.paintOptions, caption);
   }
-  Button9.addEventListener('click', () => downloadPng(pictureWithCaption(), positions()));
+  saveButton.addEventListener('click', () => downloadPng(pictureWithCaption(), engine.fileName(positions())));
   // Printing shows only this copy of the picture with its caption (style.css).
   const printout = document.getElementById('printout');
   window.addEventListener('beforeprint', () => pictureWithCaption(printout));
@@ -85,9 +84,8 @@ export function wirePresentation({ form, canvas, area, engine, positions, fit, l
   const copyKey = 'Ctrl+C';
   const keys = new Map([...document.querySelectorAll('[data-shortcut]')].map((c) => [c.dataset.shortcut, c]));
   for (const control of keys.values()) {
-    const extra = control === Button9
-      ? [...(canCopyPictures() ? [TEXTS.picture.copyShortcut.replace('%1', copyKey)] : []),
-        TEXTS.picture.printShortcut.replace('%1', 'Ctrl+P')]
+    const extra = control === saveButton
+      ? [...(canCopyPictures() ? [fill(copyShortcut, copyKey)] : []), fill(printShortcut, 'Ctrl+P')]
       : [];
     showShortcut(control, extra);
   }

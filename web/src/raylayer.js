@@ -1,32 +1,31 @@
 // What is drawn over the core's picture: in projector mode the rays themselves, as lines through
 // the traced points at the screen's own resolution rather than magnified pixels; and with the
 // options a dot on every ray at equal times and the legend of the ray colours. Sizes are the
-// shared ones (data/look.json); the colours and the steps between marks come from the core.
+// shared ones (data/look.json); the colours and the places of the marks come from the core.
 
-import { PICTURE_LAYOUT, TEXTS } from './data.js';
-import { AREA_WIDTH, AREA_HEIGHT } from './engine.js';
-import { LABEL_FONT_FAMILIES } from './area.js';
+import * as legend from 'bahnwender-data/look/legend.js';
+import * as rayLook from 'bahnwender-data/look/rays.js';
+import * as timeMarks from 'bahnwender-data/look/timeMarks.js';
+import { slow, fast } from 'bahnwender-data/texts/info.js';
+import { Image1 } from 'bahnwender-data/form.js';
+import { layoutFont } from './fonts.js';
 
-const { minScreenWidth: kMinRayScreenWidth } = PICTURE_LAYOUT.rays;
-const { radius: kTimeMarkRadius } = PICTURE_LAYOUT.timeMarks;
-const {
-  margin: kLegendMargin, pixelSize: kLegendPixelSize, padding: kLegendPadding, swatchLength: kSwatchLength,
-  swatchGap: kSwatchGap, swatchWidth: kSwatchWidth, frame: [kLegendFrameGrey],
-} = PICTURE_LAYOUT.legend;
-const LEGEND_FONT = `${kLegendPixelSize}px ${LABEL_FONT_FAMILIES}`;
-const LEGEND_FRAME = `rgb(${kLegendFrameGrey}, ${kLegendFrameGrey}, ${kLegendFrameGrey})`;
+const AREA_WIDTH = Image1.w;
+const AREA_HEIGHT = Image1.h;
+const legendFont = () => layoutFont(legend.pixelSize);
+const LEGEND_FRAME = `rgb(${legend.frame.join(', ')})`;
 
 /** Where the legend of the ray colours lies in the area, as the window places it. */
 export function legendRect(context, rayCount) {
   context.save();
-  context.font = LEGEND_FONT;
-  const slow = context.measureText(TEXTS.info.slow);
-  const fast = context.measureText(TEXTS.info.fast);
+  context.font = legendFont();
+  const slowWord = context.measureText(slow);
+  const fastWord = context.measureText(fast);
   context.restore();
-  const swatches = rayCount * (kSwatchLength + kSwatchGap) + kSwatchGap;
-  const w = Math.ceil(slow.width + fast.width) + swatches + 2 * kLegendPadding;
-  const h = Math.ceil(slow.fontBoundingBoxAscent + slow.fontBoundingBoxDescent) + 2 * kLegendPadding;
-  return { x: kLegendMargin, y: AREA_HEIGHT - kLegendMargin - h, w, h };
+  const swatches = rayCount * (legend.swatchLength + legend.swatchGap) + legend.swatchGap;
+  const w = Math.ceil(slowWord.width + fastWord.width) + swatches + 2 * legend.padding;
+  const h = Math.ceil(slowWord.fontBoundingBoxAscent + slowWord.fontBoundingBoxDescent) + 2 * legend.padding;
+  return { x: legend.margin, y: AREA_HEIGHT - legend.margin - h, w, h };
 }
 
 function paintLegend(context, colours) {
@@ -37,58 +36,59 @@ function paintLegend(context, colours) {
   context.strokeStyle = LEGEND_FRAME;
   context.lineWidth = 1;
   context.strokeRect(box.x + 0.5, box.y + 0.5, box.w - 1, box.h - 1);
-  context.font = LEGEND_FONT;
+  context.font = legendFont();
   context.fillStyle = '#000000';
   context.textBaseline = 'middle';
   const middle = box.y + box.h / 2;
-  const left = box.x + kLegendPadding;
-  context.fillText(TEXTS.info.slow, left, middle);
+  const left = box.x + legend.padding;
+  context.fillText(slow, left, middle);
   context.textAlign = 'right';
-  context.fillText(TEXTS.info.fast, box.x + box.w - kLegendPadding, middle);
-  let x = left + context.measureText(TEXTS.info.slow).width + kSwatchGap;
+  context.fillText(fast, box.x + box.w - legend.padding, middle);
+  let x = left + context.measureText(slow).width + legend.swatchGap;
   for (const colour of colours) {
     context.fillStyle = colour;
-    context.fillRect(x, middle - kSwatchWidth / 2, kSwatchLength, kSwatchWidth);
-    x += kSwatchLength + kSwatchGap;
+    context.fillRect(x, middle - legend.swatchWidth / 2, legend.swatchLength, legend.swatchWidth);
+    x += legend.swatchLength + legend.swatchGap;
   }
   context.restore();
 }
 
-function paintTimeMarks(context, rays, colours, stepsPerMark) {
+// The core's points name a pixel's centre by its own coordinates; the canvas's pixel (x, y) spans
+// [x, x + 1), so its centre is half a pixel on.
+const PIXEL_CENTRE = 0.5;
+
+// marks: for each ray the centres of its dots, as the core places them.
+function paintTimeMarks(context, marks, colours) {
   context.save();
-  rays.forEach((points, r) => {
+  context.translate(PIXEL_CENTRE, PIXEL_CENTRE);
+  marks.forEach((centres, r) => {
     context.fillStyle = colours[r];
     context.beginPath();
-    for (let step = stepsPerMark; step < points.length; step += stepsPerMark) {
-      const [x, y] = points[step];
-      if (x < 0 || x >= AREA_WIDTH || y < 0 || y >= AREA_HEIGHT) continue;
-      context.moveTo(x + 0.5 + kTimeMarkRadius, y + 0.5);
-      context.arc(x + 0.5, y + 0.5, kTimeMarkRadius, 0, 2 * Math.PI);
+    for (const [x, y] of centres) {
+      context.moveTo(x + timeMarks.radius, y);
+      context.arc(x, y, timeMarks.radius, 0, 2 * Math.PI);
     }
     context.fill();
   });
   context.restore();
 }
 
-// Through the centres of the pixels the rays pass, where the magnified picture shows them: one
-// picture pixel wide, and at least minScreenWidth pixels of the screen.
-function paintLines(context, rays, colours, devicePixelsPerAreaPixel, minScreenWidth) {
+// The rays as the core's lines (x, y, x, y …): one picture pixel wide, and at least
+// minScreenWidth pixels of the screen.
+function paintLines(context, lines, colours, devicePixelsPerAreaPixel, minScreenWidth) {
   context.save();
+  context.translate(PIXEL_CENTRE, PIXEL_CENTRE);
   context.lineWidth = Math.max(1, minScreenWidth / devicePixelsPerAreaPixel);
-  context.lineCap = 'round';
-  context.lineJoin = 'round';
-  rays.forEach((points, r) => {
-    if (points.length === 0) return;
+  context.lineCap = rayLook.lineCap;
+  context.lineJoin = rayLook.lineJoin;
+  lines.forEach((line, r) => {
+    if (line.length === 0) return;
     context.strokeStyle = colours[r];
     context.beginPath();
-    context.moveTo(points[0][0] + 0.5, points[0][1] + 0.5);
-    for (let n = 1; n < points.length; ++n) {
-      const [x, y] = points[n];
-      const [px, py] = points[n - 1];
-      if (x !== px || y !== py) context.lineTo(x + 0.5, y + 0.5);
-    }
+    context.moveTo(line[0], line[1]);
+    for (let n = 2; n < line.length; n += 2) context.lineTo(line[n], line[n + 1]);
     // A ray of one pixel still shows as a dot.
-    if (points.length === 1) context.lineTo(points[0][0] + 0.5, points[0][1] + 0.5);
+    if (line.length === 2) context.lineTo(line[0], line[1]);
     context.stroke();
   });
   context.restore();
@@ -108,9 +108,9 @@ function paintLines(context, rays, colours, devicePixelsPerAreaPixel, minScreenW
 export function createRayLayer(canvas, groundCanvas, area, engine, paintUnderRays) {
   const context = canvas.getContext('2d');
   const groundContext = groundCanvas.getContext('2d');
-  const stepsPerMark = engine.stepsPerTimeMark();
   const options = { coloursByMomentum: false, timeMarks: false, projector: false };
-  let rays = null; // the points of the latest run, taken from the core when first needed
+  let lines = null; // the rays of the latest run as lines, taken from the core when first needed
+  let marks = null; // and the centres of their time marks
   const background = document.createElement('canvas'); // the core's ground at its own size
   background.width = AREA_WIDTH;
   background.height = AREA_HEIGHT;
@@ -120,14 +120,19 @@ export function createRayLayer(canvas, groundCanvas, area, engine, paintUnderRay
     return engine.rayColours(options.coloursByMomentum);
   }
 
-  function currentRays() {
-    rays ??= engine.rays();
-    return rays;
+  function currentLines() {
+    lines ??= engine.rayLines();
+    return lines;
+  }
+
+  function currentMarks() {
+    marks ??= currentLines().map((_, r) => engine.timeMarks(r));
+    return marks;
   }
 
   /** The time marks and the legend as the options want them, drawn in area pixels. */
   function paintOptions(target) {
-    if (options.timeMarks) paintTimeMarks(target, currentRays(), colours(), stepsPerMark);
+    if (options.timeMarks) paintTimeMarks(target, currentMarks(), colours());
     if (options.coloursByMomentum) paintLegend(target, colours());
   }
 
@@ -178,7 +183,7 @@ export function createRayLayer(canvas, groundCanvas, area, engine, paintUnderRay
     context.setTransform(scale, 0, 0, height / AREA_HEIGHT, 0, 0);
     if (options.projector) paintUnderRays(context);
     if (options.projector || redrawn) {
-      paintLines(context, currentRays(), colours(), scale, options.projector ? kMinRayScreenWidth : 0);
+      paintLines(context, currentLines(), colours(), scale, options.projector ? rayLook.minScreenWidth : 0);
     }
     paintOptions(context);
     // For tests and drivers: where the legend covers the picture.
@@ -192,7 +197,8 @@ export function createRayLayer(canvas, groundCanvas, area, engine, paintUnderRay
     options,
     /** Takes the rays of the run just traced. */
     traced() {
-      rays = null;
+      lines = null;
+      marks = null;
       redraw();
     },
     /** After a change of what lies under the rays (the readout, the marks). */

@@ -2,16 +2,15 @@
 // crossings marked, as in the window. It moves by the arrow and page keys and Home/End while it
 // has the focus, and by dragging it with the mouse or a finger; every move reports the new row.
 
-import { INSTRUMENTS, TEXTS } from './data.js';
-import { rgba, FONT_FAMILIES } from './marks.js';
-
-const S = INSTRUMENTS.screen;
+import * as S from 'bahnwender-data/look/screen.js';
+import { layoutFont } from './fonts.js';
+import { rgba } from './marks.js';
 
 /**
- * Wires the screen's canvas (the area's size, over it). rows: { first, last, start }; onMove(row)
- * is called whenever the row has changed.
+ * Wires the screen's canvas (the area's size, over it). rows: { first, last, start }; describe(row)
+ * says a row in words; onMove(row) is called whenever the row has changed.
  */
-export function createScreenLine(canvas, rows, caption, onMove) {
+export function createScreenLine(canvas, rows, caption, describeRow, onMove) {
   const context = canvas.getContext('2d');
   let row = rows.start;
   let hits = [];
@@ -20,30 +19,30 @@ export function createScreenLine(canvas, rows, caption, onMove) {
   const KEYS = {
     ArrowUp: () => row - 1,
     ArrowDown: () => row + 1,
-    PageUp: () => row - S.kPageRows,
-    PageDown: () => row + S.kPageRows,
+    PageUp: () => row - S.pageRows,
+    PageDown: () => row + S.pageRows,
     Home: () => rows.first,
     End: () => rows.last,
   };
 
   function draw() {
     context.clearRect(0, 0, canvas.width, canvas.height);
-    const lineWidth = document.activeElement === canvas ? S.kFocusedLineWidth : 1;
+    const lineWidth = document.activeElement === canvas ? S.focusedLineWidth : 1;
     const top = row - Math.floor(lineWidth / 2);
-    context.fillStyle = rgba(S.kLineColour);
+    context.fillStyle = rgba(S.line);
     context.fillRect(0, top, canvas.width, lineWidth);
     // The caption above the line, or below it when the line is near the top.
-    const captionHeight = S.kCaptionPixelSize + 3;
-    const captionTop = top - captionHeight >= 0 ? top - captionHeight : top + lineWidth + 1;
-    context.font = `bold ${S.kCaptionPixelSize}px ${FONT_FAMILIES}`;
+    const captionHeight = S.captionPixelSize + S.captionGap;
+    const captionTop = top - captionHeight >= 0 ? top - captionHeight : row + Math.floor(lineWidth / 2) + 1;
+    context.font = layoutFont(S.captionPixelSize, true);
     context.textBaseline = 'middle';
-    context.fillText(caption, S.kCaptionLeft, captionTop + captionHeight / 2);
-    context.strokeStyle = rgba(S.kHitColour);
-    context.lineWidth = 1.5;
+    context.fillText(caption, S.captionLeft, captionTop + captionHeight / 2);
+    context.strokeStyle = rgba(S.hit);
+    context.lineWidth = S.hitPenWidth;
     for (const x of hits) {
       if (x === null) continue;
       context.beginPath();
-      context.arc(x + 0.5, row + 0.5, S.kHitRadius + 0.5, 0, 2 * Math.PI);
+      context.arc(x + 0.5, row + 0.5, S.hitRadius + 0.5, 0, 2 * Math.PI);
       context.stroke();
     }
   }
@@ -51,7 +50,7 @@ export function createScreenLine(canvas, rows, caption, onMove) {
   // Screen readers say the row in words, as the window does.
   function describe() {
     canvas.setAttribute('aria-valuenow', String(row));
-    canvas.setAttribute('aria-valuetext', TEXTS.measure.screenRow.replace('%1', String(row)));
+    canvas.setAttribute('aria-valuetext', describeRow(row));
   }
 
   function moveTo(wanted) {
@@ -67,7 +66,7 @@ export function createScreenLine(canvas, rows, caption, onMove) {
     const box = canvas.getBoundingClientRect();
     return Math.floor(((event.clientY - box.top) * canvas.height) / box.height);
   }
-  const nearLine = (event) => Math.abs(rowAt(event) - row) <= S.kGrabDistance;
+  const nearLine = (event) => Math.abs(rowAt(event) - row) <= S.grabDistance;
 
   canvas.setAttribute('aria-valuemin', String(rows.first));
   canvas.setAttribute('aria-valuemax', String(rows.last));

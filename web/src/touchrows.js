@@ -4,7 +4,7 @@
 // below the band of the row above, a typing box stands beside its slider, which gives up room for
 // it, and the values below give up the height the rows took. With a mouse the form's own layout holds.
 
-import { FORM } from './data.js';
+import * as form from 'bahnwender-data/form.js';
 
 const ROW_GAP = 2; // form pixels between the touch bands of two rows
 const BESIDE_GAP = 4; // form pixels between a slider and its typing box
@@ -28,7 +28,7 @@ export function layOutPanelRows(coarse, minimum) {
   const instruments = [...document.querySelectorAll('#Panel1Instruments :is(.button, .spin, .check)')];
   const values = document.getElementById('Label6');
   const boxes = new Map([...sliders, ...instruments, values].map((element) => {
-    const { x, y, w, h } = FORM[formName(element)];
+    const { x, y, w, h } = form[formName(element)];
     return [element, { x, y, w, h }];
   }));
 

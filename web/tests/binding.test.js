@@ -1,13 +1,8 @@
-// The core as the page calls it, run under node: for a table of settings its rays are those of
+// The engine as the page calls it, run under node: for a table of settings its rays are those of
 // bahnwender-trace, point for point, written as the tracer's JSON.
 import { test, expect } from '@playwright/test';
-import { createRequire } from 'node:module';
-import path from 'node:path';
-import { loadEngine } from '../src/engine.js';
-import { PAGE_PATH, tracerRays } from './fixtures.js';
-
-const require = createRequire(import.meta.url);
-const CORE = process.env.BAHNWENDER_CORE || path.join(path.dirname(PAGE_PATH), 'core', 'bahnwender-core.js');
+import { tracerRays } from './fixtures.js';
+import { startEngine } from './node/engine.js';
 
 const settings = [
   { name: 'all at 0: five straight rays', positions: [0, 0, 0] },
@@ -28,17 +23,16 @@ function asTracerJson([field, spread, divergence], rays) {
   };
 }
 
-test.describe('the core under node', () => {
+test.describe('the engine under node', () => {
   let engine;
   test.beforeAll(async () => {
-    engine = await loadEngine(require(CORE));
+    engine = await startEngine('de-DE');
   });
 
   for (const s of settings) {
     test(`${s.name}: ${s.positions.join(', ')}`, () => {
       engine.trace(...s.positions);
       expect(asTracerJson(s.positions, engine.rays())).toEqual(tracerRays(s.positions));
-      expect(engine.speedSpread()).toBe(s.positions[1] / 1000);
     });
   }
 });

@@ -4,16 +4,12 @@ import {
   test, expect, openPage, pressOn, sliderPositions, tracedPositions, expectCanvasLikeTracer,
 } from './fixtures.js';
 
+// Which parts count is tested under node (tests/node/fragment.test.js); here the page opens what
+// the address asks for, and nothing more.
 const cases = [
   { name: 'all three', fragment: '#field=2013&spread=300&divergence=100', positions: [2013, 300, 100] },
-  { name: 'in another order, one left out', fragment: '#divergence=100&field=2013', positions: [2013, 0, 100] },
-  { name: 'the ends of the ranges', fragment: '#field=9000&spread=0&divergence=100', positions: [9000, 0, 100] },
-  { name: 'a value that is no number', fragment: '#field=abc&spread=300', positions: [0, 300, 0] },
-  { name: 'out of range', fragment: '#field=9001&spread=301&divergence=50', positions: [0, 0, 50] },
-  { name: 'negative, fractional, signed, empty', fragment: '#field=-5&spread=2.5&divergence=+7&x=', positions: [0, 0, 0], traced: false },
-  { name: 'an unknown key', fragment: '#magnet=1&divergence=20', positions: [0, 0, 20] },
+  { name: 'a bad part among good ones', fragment: '#field=abc&spread=300', positions: [0, 300, 0] },
   { name: 'garbage', fragment: '#%E0%A4%A&&==&field', positions: [0, 0, 0], traced: false },
-  { name: 'huge numbers', fragment: '#field=99999999999999999999&spread=1e2', positions: [0, 0, 0], traced: false },
 ];
 
 for (const c of cases) {

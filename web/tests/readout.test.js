@@ -1,28 +1,7 @@
-// The readout follows the window's rules, with the decimal separator of the browser's language:
-// "monoenergetisch" at spread 0, else the spread position / 30 with one decimal; only the spread
-// slider changes it.
+// The readout's wiring in the page (its rules are tested under node: tests/node/readout.test.js):
+// only the spread slider changes it, in the browser's language, and spread 0 gives the form's
+// caption "monoenergetisch".
 import { test, expect, openPage, pressOn, readoutText } from './fixtures.js';
-
-const cases = [
-  { locale: 'de-DE', spread: 0, text: 'monoenergetisch' },
-  { locale: 'de-DE', spread: 1, text: 'Geschwindigkeitsdispersion: 0,0 %' },
-  { locale: 'de-DE', spread: 2, text: 'Geschwindigkeitsdispersion: 0,1 %' },
-  { locale: 'de-DE', spread: 3, text: 'Geschwindigkeitsdispersion: 0,1 %' },
-  { locale: 'de-DE', spread: 150, text: 'Geschwindigkeitsdispersion: 5,0 %' },
-  { locale: 'de-DE', spread: 300, text: 'Geschwindigkeitsdispersion: 10,0 %' },
-  { locale: 'en-GB', spread: 150, text: 'Geschwindigkeitsdispersion: 5.0 %' },
-  { locale: 'de-CH', spread: 299, text: 'Geschwindigkeitsdispersion: 10.0 %' },
-];
-
-for (const c of cases) {
-  test.describe(`${c.locale}`, () => {
-    test.use({ locale: c.locale });
-    test(`spread ${c.spread} reads "${c.text}"`, async ({ page }) => {
-      await openPage(page, `#spread=${c.spread}`);
-      expect(await readoutText(page)).toBe(c.text);
-    });
-  });
-}
 
 test.describe('what changes the readout', () => {
   test.use({ locale: 'de-DE' });
@@ -36,5 +15,14 @@ test.describe('what changes the readout', () => {
     expect(await readoutText(page)).toBe('Geschwindigkeitsdispersion: 0,2 %');
     await pressOn(page, 'ScrollBar2', 'ArrowLeft', 2);
     expect(await readoutText(page)).toBe('monoenergetisch');
+  });
+});
+
+test.describe('in English', () => {
+  test.use({ locale: 'en-GB' });
+
+  test('the decimal separator is the language\'s', async ({ page }) => {
+    await openPage(page, '#spread=150');
+    expect(await readoutText(page)).toBe('Geschwindigkeitsdispersion: 5.0 %');
   });
 });

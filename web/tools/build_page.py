@@ -1,36 +1,35 @@
 #!/usr/bin/env python3
-"""Puts the browser edition together: one HTML file with the core, the script, the styles and the
-field map inside, and beside it the few files that only a web server uses.
+"""Puts the browser edition together: one HTML file with the engine, the script, the styles and
+the field map inside, and beside it the few files that only a web server uses.
 
 Every text, position, range and step the page shows comes from the window's form ui/Unit1.ui and
-from data/de.json; the info page's measures and drawing positions from ui/InfoPageLayout.h and
-ui/InfoDrawing.h; the measures of the time marks, the colours' legend and the caption strip of a
-saved picture from data/look.json. Nothing of that is written here or in web/.
+from the shared data, data/de.json and data/look.json. Nothing of that is written here or in web/.
+The modules import them as 'bahnwender-data/…': the form as form.js (one export per widget), the
+shared data as the modules data/generate.py makes (one per object, one export per value). esbuild
+bundles web/src/main.js with them into one inline module script, since a page opened from file://
+cannot load module files; a name that the form or the data lacks stops it, naming the name.
 
-The page's JavaScript modules are joined into one inline module script, since a page opened from
-file:// cannot load module files. Each module is written so that this is safe: imports on single
-lines at the top, exports only as "export function/const/class", and no two modules declaring the
-same top-level name (checked here).
-
-Usage: build_page.py --core bahnwender-core.js --out DIR
+Usage: build_page.py --engine bahnwender-engine.js --version X.Y.Z --out DIR --work DIR [--esbuild PATH]
 """
 import argparse
-import ast
 import base64
 import hashlib
 import html
 import json
-import operator
 import re
 import shutil
+import subprocess
 import sys
 import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
 WEB = Path(__file__).resolve().parent.parent
 ROOT = WEB.parent
+sys.path.insert(0, str(ROOT / "data"))
+import generate  # noqa: E402  (the shared data's modules, made as for the window's headers)
 MAX_PAGE_BYTES = 400 * 1024
 ENTRY_MODULE = "main.js"
+DATA_PACKAGE = "bahnwender-data"
 # The icons a browser offers when the page is installed, and the small one of the tab.
 ICON_SIZES = (192, 512)
 TAB_ICON_SIZE = 32
@@ -104,156 +103,57 @@ def read_form(path):
     return widgets
 
 
-# --- Constants of the window's C++ headers ------------------------------------------------------
+# --- The modules of the shared data and the form, and the bundle ---------------------------------
 
-_OPERATORS = {ast.Add: operator.add, ast.Sub: operator.sub, ast.Mult: operator.mul,
-              ast.FloorDiv: operator.floordiv, ast.USub: operator.neg}
-
-
-def evaluate(expression, names):
-    """Whole-number arithmetic over numbers and known names, as the constexpr headers write it."""
-    expression = re.sub(r"(\w+)\.width\(\)", r"\1__w", expression)
-    expression = re.sub(r"(\w+)\.height\(\)", r"\1__h", expression)
-    expression = re.sub(r"(\w+)\.size\(\)", r"\1__size", expression)
-    expression = re.sub(r"(\w+)\.left\(\)", r"\1__x", expression)
-    expression = re.sub(r"(\w+)\.top\(\)", r"\1__y", expression)
-    expression = expression.replace("/", "//")
-
-    def value(node):
-        if isinstance(node, ast.Constant) and isinstance(node.value, (int, float)):
-            return node.value
-        if isinstance(node, ast.Name) and node.id in names:
-            return names[node.id]
-        if isinstance(node, ast.BinOp) and type(node.op) in _OPERATORS:
-            return _OPERATORS[type(node.op)](value(node.left), value(node.right))
-        if isinstance(node, ast.UnaryOp) and type(node.op) in _OPERATORS:
-            return _OPERATORS[type(node.op)](value(node.operand))
-        raise ValueError(ast.dump(node))
-
-    return value(ast.parse(" ".join(expression.split()), mode="eval").body)
+def write_if_changed(path, text):
+    """Left alone when unchanged, so that the bundler sees no change for nothing."""
+    if not path.exists() or path.read_text(encoding="utf-8") != text:
+        path.write_text(text, encoding="utf-8")
 
 
-def read_constants(*paths):
-    """The constexpr ints, reals, sizes, rects and slider positions of C++ headers, by name."""
-    names = {}
-    pattern = re.compile(r"constexpr\s+(int|qreal|double|QSize|QRect|QPoint|sim::SliderPositions)\s+(\w+)\s*"
-                         r"(?:=\s*([^;{]+)|\(([^;{]*)\)|\{([^;{]*)\})\s*;")
-    colour = re.compile(r"const\s+QColor\s+(\w+)\s*\(([\d\s,]+)\)\s*;")
-    for path in paths:
-        text = Path(path).read_text(encoding="utf-8")
-        # Colours as [red, green, blue, alpha].
-        for name, channels in colour.findall(text):
-            values = [int(c) for c in channels.split(",")]
-            names[name] = values + [255] * (4 - len(values))
-        for kind, name, scalar, call, braces in pattern.findall(text):
-            try:
-                if kind in ("int", "qreal", "double"):
-                    names[name] = evaluate(scalar, names)
-                    continue
-                if scalar:
-                    values = list(evaluate(scalar, names))
-                else:
-                    values = [evaluate(a, names) for a in (call or braces).split(",")]
-            except (ValueError, KeyError, SyntaxError, TypeError) as error:
-                fail(f"{path}: cannot read {name}: {error}")
-            if kind == "QSize":
-                names[name + "__w"], names[name + "__h"] = values
-                names[name] = values
-            elif kind == "QRect":
-                names[name] = values
-                names[name + "__x"], names[name + "__y"] = values[0], values[1]
-                names[name + "__w"], names[name + "__h"] = values[2], values[3]
-                names[name + "__size"] = values[2:]
-            else:
-                names[name] = values
-    return names
+def form_module(widgets, extent):
+    """One export per widget of the form, so that a misspelt name stops the bundle with its name."""
+    lines = ["// Made by web/tools/build_page.py from ui/Unit1.ui: do not edit."]
+    for name, widget in widgets.items():
+        lines.append(f"export const {name} = Object.freeze({json.dumps(widget, ensure_ascii=False)});")
+    lines.append(f"export const extent = Object.freeze({json.dumps(extent)});")
+    return "\n".join(lines) + "\n"
 
 
-def info_layout(c):
-    """Where everything sits on the info page, worked out as ui/InfoPageLayout.h does."""
+def bundle(work, esbuild):
+    """web/src/main.js and all it imports as one module script, the shared data from `work`."""
+    out = work / "app.js"
+    command = [esbuild, str(WEB / "src" / ENTRY_MODULE), "--bundle", "--format=esm", "--charset=utf8",
+               "--legal-comments=none", "--log-level=warning", f"--alias:{DATA_PACKAGE}={work}",
+               # A name the shared data or the form does not have stops the build, naming it.
+               "--log-override:import-is-undefined=error", f"--outfile={out}"]
     try:
-        page_w, page_h = c["kPageSize"]
-        draw_w, draw_h = c["kInfoDrawingArea"][2:]
-        figures = c["kFigureCount"]
-        figures_left = page_w - c["kMargin"] - figures * draw_w - (figures - 1) * c["kFigureGap"]
-        columns_bottom = c["kColumnsBottom"]
-        drawing_top = c["kColumnsTop"] + c["kCaptionHeight"] + c["kCaptionToDrawing"]
-        labels_top = drawing_top + draw_h + c["kDrawingToLabels"]
-        return {
-            "page": [page_w, page_h],
-            "title": c["kTitleRect"],
-            "ruleY": c["kRuleY"],
-            "margin": c["kMargin"],
-            "body": c["kBodyRect"],
-            # The text's own room, above the section on the model in numbers at the column's foot.
-            "paragraphsBottom": c["kParagraphsBottom"],
-            "model": c["kModelRect"],
-            "modelRuleY": c["kModelRuleY"],
-            "modelPx": c["kModelPixelSize"],
-            "modelField": c["kFocusDrawingPositions"][0],
-            "figures": [
-                {
-                    "caption": [figures_left + f * (draw_w + c["kFigureGap"]), c["kColumnsTop"], draw_w,
-                                c["kCaptionHeight"]],
-                    "drawing": [figures_left + f * (draw_w + c["kFigureGap"]), drawing_top, draw_w, draw_h],
-                    "labels": [figures_left + f * (draw_w + c["kFigureGap"]), labels_top, draw_w,
-                               columns_bottom - labels_top],
-                }
-                for f in range(figures)
-            ],
-            "titlePx": c["kTitlePixelSize"],
-            "bodyPx": c["kBodyPixelSize"],
-            "captionPx": c["kCaptionPixelSize"],
-            "labelPx": c["kLabelPixelSize"],
-            "lineHeightPercent": c["kBodyLineHeightPercent"],
-            "paragraphSpacing": c["kParagraphSpacing"],
-            "drawingArea": c["kInfoDrawingArea"],
-            "focusPositions": c["kFocusDrawingPositions"],
-            "fanPositions": c["kFanDrawingPositions"],
-        }
-    except KeyError as missing:
-        fail(f"the info page's layout lacks {missing}")
+        subprocess.run(command, check=True)
+    except (OSError, subprocess.CalledProcessError) as error:
+        fail(f"bundling the page failed: {error}")
+    return out.read_text(encoding="utf-8")
 
 
-# --- Joining the modules ------------------------------------------------------------------------
-
-IMPORT = re.compile(r"^import\s*\{[^}]*\}\s*from\s*'\./([\w-]+\.js)';\s*$", re.M)
-DECLARATION = re.compile(r"^(?:export\s+)?(?:async\s+)?(?:function\*?|const|let|class)\s+(\w+)", re.M)
+def css_families(families):
+    return ", ".join(f'"{name}"' if " " in name else name for name in families) + ", sans-serif"
 
 
-def bundle(source_dir, generated):
-    """The modules reachable from the entry module, dependencies first, as one script."""
-    order = []
-    seen = set()
+def rgb(colour):
+    return "#" + "".join(f"{c:02x}" for c in colour[:3])
 
-    def source_of(name):
-        return generated[name] if name in generated else (source_dir / name).read_text(encoding="utf-8")
 
-    def visit(name, path):
-        if name in path:
-            fail(f"modules import each other in a circle: {' -> '.join(path + [name])}")
-        if name in seen:
-            return
-        for dependency in IMPORT.findall(source_of(name)):
-            visit(dependency, path + [name])
-        seen.add(name)
-        order.append(name)
-
-    visit(ENTRY_MODULE, [])
-    declared = {}
-    parts = []
-    for name in order:
-        text = source_of(name)
-        if re.search(r"^\s*(import|export)\b(?!\s+(async\s+)?(function|const|class))", IMPORT.sub("", text), re.M):
-            fail(f"{name}: only single-line named imports and 'export function/const/class' can be joined")
-        for declaration in DECLARATION.findall(text):
-            if declaration in declared:
-                fail(f"{declaration} is declared in both {declared[declaration]} and {name}")
-            declared[declaration] = name
-        text = IMPORT.sub("", text)
-        text = re.sub(r"^export\s+", "", text, flags=re.M)
-        parts.append(f"// --- {name}\n{text.strip()}\n")
-    return "\n".join(parts)
+def shared_style(look):
+    """The shared fonts and the info page's colours as custom properties of the root."""
+    info = look["info"]
+    properties = {
+        "--layout-font": css_families(look["fonts"]["layout"]),
+        "--page-font": css_families(look["fonts"]["page"]),
+        "--info-ink": rgb(info["ink"]),
+        "--info-rule": rgb(info["rule"]),
+        "--info-frame": rgb(info["frame"]),
+        "--info-label-ink": rgb(info["labelInk"]),
+    }
+    return ":root {\n" + "".join(f"  {k}: {v};\n" for k, v in properties.items()) + "}\n"
 
 
 # --- The page -----------------------------------------------------------------------------------
@@ -267,29 +167,24 @@ def safe_in_script(text):
     return text.replace("</script", "<\\/script").replace("<!--", "<\\!--")
 
 
-def project_version():
-    match = re.search(r"project\(\s*\w+\s+VERSION\s+([\d.]+)", (ROOT / "CMakeLists.txt").read_text())
-    return match.group(1) if match else ""
-
-
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--core", required=True, help="the core script made by emcc")
+    parser.add_argument("--engine", required=True, help="the engine's script made by emcc")
+    parser.add_argument("--version", required=True, help="the program's version, which the info page names")
     parser.add_argument("--out", required=True, help="the folder for the page and its neighbours")
+    parser.add_argument("--work", required=True, help="a folder for the generated modules and the bundle")
+    parser.add_argument("--esbuild", default="esbuild", help="the bundler")
     args = parser.parse_args()
     out = Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
+    work = Path(args.work).resolve()
+    work.mkdir(parents=True, exist_ok=True)
 
     widgets = read_form(ROOT / "ui" / "Unit1.ui")
     texts = json.loads((ROOT / "data" / "de.json").read_text(encoding="utf-8"))
-    layout = info_layout(read_constants(ROOT / "ui" / "InfoDrawing.h", ROOT / "ui" / "InfoPageLayout.h"))
-    # The instruments' drawings and number formats, as the window's own sources set them.
-    instruments = {
-        "marks": read_constants(ROOT / "ui" / "PictureMarks.h", ROOT / "ui" / "PictureMarks.cpp"),
-        "screen": read_constants(ROOT / "ui" / "ScreenLine.cpp"),
-        "decimals": read_constants(ROOT / "ui" / "MeasurementText.cpp"),
-    }
-    picture_layout = json.loads((ROOT / "data" / "look.json").read_text(encoding="utf-8"))
+    look = json.loads((ROOT / "data" / "look.json").read_text(encoding="utf-8"))
+    generate.write_js(texts, "texts", "de.json", work)
+    generate.write_js(look, "look", "look.json", work)
 
     form = widgets["Form1"]
     # The part of the form the controls cover, with the form's margin on the far sides too.
@@ -297,16 +192,8 @@ def main():
     extent = [max(w["x"] + w["w"] for n, w in widgets.items() if n.startswith("Panel")) + margin,
               max(w["y"] + w["h"] for n, w in widgets.items() if n.startswith("Panel")) + margin]
 
-    data_module = (
-        "// Made by web/tools/build_page.py from ui/Unit1.ui, data/de.json, data/look.json and the window's layout headers.\n"
-        f"export const FORM = {json.dumps(widgets, ensure_ascii=False)};\n"
-        f"export const FORM_EXTENT = {json.dumps(extent)};\n"
-        f"export const TEXTS = {json.dumps(texts, ensure_ascii=False)};\n"
-        f"export const INFO_LAYOUT = {json.dumps(layout)};\n"
-        f"export const INSTRUMENTS = {json.dumps(instruments)};\n"
-        f"export const PICTURE_LAYOUT = {json.dumps(picture_layout)};\n"
-    )
-    app = bundle(WEB / "src", {"data.js": data_module})
+    write_if_changed(work / "form.js", form_module(widgets, extent))
+    app = bundle(work, args.esbuild)
 
     icon_png = ROOT / "packaging" / "icons" / "png"
     tab_icon = base64.b64encode((icon_png / f"bahnwender-{TAB_ICON_SIZE}.png").read_bytes()).decode()
@@ -314,6 +201,8 @@ def main():
     def texts_at(path):
         value = texts
         for key in path.split("."):
+            if not isinstance(value, dict) or key not in value:
+                fail(f"page.html names texts.{path}, but data/de.json has no {key} there")
             value = value[key]
         return value
 
@@ -326,13 +215,13 @@ def main():
         "form.size": (f"--form-w:{extent[0]}px;--form-h:{extent[1]}px;--form-colour:{form['background']};"
                       f"--panel-colour:{widgets['Panel1']['background']}"),
         "icon": f"data:image/png;base64,{tab_icon}",
-        "style": (WEB / "style.css").read_text(encoding="utf-8"),
+        "style": shared_style(look) + (WEB / "style.css").read_text(encoding="utf-8"),
         # The texts of de.json are our own and carry inline tags meant as such.
         "info.paragraphs": paragraphs(),
         "info.caption0": texts["info"]["captions"][0],
         "info.caption1": texts["info"]["captions"][1],
-        "info.version": html.escape(texts["info"]["version"].replace("%1", project_version())),
-        "core": safe_in_script(Path(args.core).read_text(encoding="utf-8")),
+        "info.version": html.escape(texts["info"]["version"].replace("%1", args.version)),
+        "engine": safe_in_script(Path(args.engine).read_text(encoding="utf-8")),
         "app": safe_in_script(app),
     }
 
@@ -384,7 +273,7 @@ def main():
     cached = ["bahnwender.html", "manifest.webmanifest"] + [i["src"] for i in icons]
     version = hashlib.sha256(page_bytes).hexdigest()[:12]
     worker = (WEB / "sw.js").read_text(encoding="utf-8")
-    worker = worker.replace("'{{cacheName}}'", json.dumps(f"bahnwender-{project_version()}-{version}"))
+    worker = worker.replace("'{{cacheName}}'", json.dumps(f"bahnwender-{args.version}-{version}"))
     worker = worker.replace("['{{files}}']", json.dumps(cached))
     (out / "sw.js").write_text(worker, encoding="utf-8")
     print(f"{out / 'bahnwender.html'}: {len(page_bytes)} bytes")

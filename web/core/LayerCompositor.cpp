@@ -1,4 +1,4 @@
-#include "AreaPicture.h"
+#include "LayerCompositor.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@ std::uint32_t rgbaOfArgb(std::uint32_t argb)
     return (argb & 0xFF00FF00u) | ((argb & 0xFFu) << 16) | ((argb >> 16) & 0xFFu);
 }
 
-AreaPicture::Rect unite(AreaPicture::Rect a, AreaPicture::Rect b)
+LayerCompositor::Rect unite(LayerCompositor::Rect a, LayerCompositor::Rect b)
 {
     if (a.w <= 0 || a.h <= 0)
         return b;
@@ -26,7 +26,7 @@ AreaPicture::Rect unite(AreaPicture::Rect a, AreaPicture::Rect b)
     return {left, top, right - left, bottom - top};
 }
 
-AreaPicture::Rect clipped(AreaPicture::Rect r)
+LayerCompositor::Rect clipped(LayerCompositor::Rect r)
 {
     const int left = std::max(r.x, 0);
     const int top = std::max(r.y, 0);
@@ -39,7 +39,7 @@ AreaPicture::Rect clipped(AreaPicture::Rect r)
 
 // Every pixel a line-to sets lies within the box of its end points, so the box of all points
 // holds every ray pixel.
-AreaPicture::Rect boundsOf(const std::vector<sim::RecordedRay>& rays)
+LayerCompositor::Rect boundsOf(const std::vector<sim::RecordedRay>& rays)
 {
     bool any = false;
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -56,20 +56,20 @@ AreaPicture::Rect boundsOf(const std::vector<sim::RecordedRay>& rays)
             bottom = std::max(bottom, p.y);
         }
     }
-    return any ? clipped({left, top, right - left + 1, bottom - top + 1}) : AreaPicture::Rect{};
+    return any ? clipped({left, top, right - left + 1, bottom - top + 1}) : LayerCompositor::Rect{};
 }
 
 } // namespace
 
-AreaPicture::AreaPicture(const sim::FieldMap& fieldMap)
+LayerCompositor::LayerCompositor(const sim::FieldMap& fieldMap)
     : fieldMap_(fieldMap)
     , fieldMask_(fieldMap)
     , background_(std::size_t(sim::kAreaWidth) * sim::kAreaHeight)
     , rayLayer_(background_.size(), 0u)
     , picture_(background_.size())
     , raster_(rayLayer_.data(), sim::kAreaWidth, sim::kAreaHeight, sim::kAreaWidth, 0u)
-    , pen_(raster_)
-    , recorder_(&pen_)
+    , pens_(raster_)
+    , recorder_(&pens_)
 {
     for (int y = 0; y < sim::kAreaHeight; ++y)
         for (int x = 0; x < sim::kAreaWidth; ++x)
@@ -78,7 +78,7 @@ AreaPicture::AreaPicture(const sim::FieldMap& fieldMap)
 }
 
 template <typename Draw>
-void AreaPicture::replaceRays(Draw draw)
+void LayerCompositor::replaceRays(Draw draw)
 {
     // Only the pixels of the old and the new rays change: the old ones show the background again
     // unless a new ray covers them. Far fewer than the rectangle the rays span.
@@ -93,65 +93,34 @@ void AreaPicture::replaceRays(Draw draw)
     markChanged(unite(previous, rayBounds_));
 }
 
-void AreaPicture::trace(const sim::SliderPositions& positions)
+void LayerCompositor::trace(const sim::SliderPositions& positions)
 {
-    replaceRays([&] { sim::TraceRays(positions, recorder_, fieldMask_, quantities_, kStepLimit); });
+    replaceRays([&] { sim::TraceRays(positions, recorder_, fieldMask_, quantities_, sim::kPictureStepLimit); });
     tracedPositions_ = positions;
 }
 
-void AreaPicture::clearRays()
+void LayerCompositor::clearRays()
 {
     replaceRays([&] { recorder_.Refresh(); });
     tracedPositions_.reset();
 }
 
-void AreaPicture::setColoursByMomentum(bool on)
+void LayerCompositor::setColoursByMomentum(bool on)
 {
-    if (on == pen_.coloursByMomentum)
+    if (on == pens_.byMomentum())
         return;
-    pen_.coloursByMomentum = on;
-    replaceRays([&] { pen_.redraw(recorder_.rays()); });
+    pens_.setByMomentum(on);
+    // Past the recorder, which keeps the rays as they are.
+    replaceRays([&] { sim::ReplayRays(recorder_.rays(), pens_.penWidth(), pens_.penColour(), pens_); });
 }
 
-void AreaPicture::Pen::redraw(const std::vector<sim::RecordedRay>& rays)
-{
-    sim::ReplayRays(rays, width_, colour_, *this);
-}
-
-void AreaPicture::Pen::Refresh()
-{
-    ray_ = -1;
-    target_.Refresh();
-}
-
-void AreaPicture::Pen::SetPen(int width, sim::TColor colour)
-{
-    width_ = width;
-    colour_ = colour;
-    target_.SetPen(width, colour);
-}
-
-void AreaPicture::Pen::MoveTo(int x, int y)
-{
-    ++ray_;
-    if (coloursByMomentum && ray_ < sim::kRayCount)
-        target_.SetPen(width_, sim::kMomentumColours[std::size_t(ray_)]);
-    else
-        target_.SetPen(width_, colour_);
-    target_.MoveTo(x, y);
-}
-
-void AreaPicture::Pen::LineTo(int x, int y) { target_.LineTo(x, y); }
-
-void AreaPicture::Pen::LinesTo(const sim::PixelPoint* points, std::size_t count) { target_.LinesTo(points, count); }
-
-std::uint32_t AreaPicture::shownAt(std::size_t index) const
+std::uint32_t LayerCompositor::shownAt(std::size_t index) const
 {
     const std::uint32_t ray = rayLayer_[index];
     return ray ? rgbaOfArgb(ray) : background_[index];
 }
 
-void AreaPicture::compose(Rect area)
+void LayerCompositor::compose(Rect area)
 {
     area = clipped(area);
     for (int y = area.y; y < area.y + area.h; ++y) {
@@ -162,14 +131,14 @@ void AreaPicture::compose(Rect area)
     markChanged(area);
 }
 
-AreaPicture::Rect AreaPicture::takeChanged()
+LayerCompositor::Rect LayerCompositor::takeChanged()
 {
     const Rect changed = changed_;
     changed_ = {};
     return changed;
 }
 
-void AreaPicture::markChanged(Rect area)
+void LayerCompositor::markChanged(Rect area)
 {
     changed_ = unite(changed_, area);
 }

@@ -11,15 +11,15 @@
 #include <optional>
 #include <vector>
 
-/// The simulation area as the page shows it: a background (the field map, and whatever the page
-/// lays on it, such as the readout) with the rays of the latest run over it, as RGBA bytes in the
-/// order a canvas takes them.
+/// The simulation area as the page shows it, composed of its layers: a background (the field map,
+/// and whatever the page lays on it, such as the readout) with the rays of the latest run over it,
+/// as RGBA bytes in the order a canvas takes them.
 ///
 /// The rays are drawn by the core's RasterTarget into a layer of their own, exactly as
 /// bahnwender-trace --png draws them, and laid over the background where they cover it. A run
 /// composes only the pixels of the old and the new rays again, and the page copies only the
 /// rectangle they span to the screen.
-class AreaPicture
+class LayerCompositor
 {
 public:
     /// A rectangle of the area, in pixels; empty when w or h is 0.
@@ -28,19 +28,16 @@ public:
         int x = 0, y = 0, w = 0, h = 0;
     };
 
-    /// As bahnwender-trace does: a ray of a picture of one's own may stay in the field for ever.
-    static constexpr long kStepLimit = 100000;
-
-    explicit AreaPicture(const sim::FieldMap& fieldMap);
-    AreaPicture(const AreaPicture&) = delete;
-    AreaPicture& operator=(const AreaPicture&) = delete;
+    explicit LayerCompositor(const sim::FieldMap& fieldMap);
+    LayerCompositor(const LayerCompositor&) = delete;
+    LayerCompositor& operator=(const LayerCompositor&) = delete;
 
     /// Traces the five rays for these positions and lays them over the background.
     void trace(const sim::SliderPositions& positions);
     /// Takes the rays away, so that the background shows alone.
     void clearRays();
-    /// Draws each ray in its own colour, slowest first (sim::kMomentumColours), or all in the
-    /// tracer's pen; redraws the rays now shown.
+    /// Draws each ray in its own colour, slowest first, or all in the tracer's pen (sim::RayPens);
+    /// redraws the rays now shown.
     void setColoursByMomentum(bool on);
 
     /// The background's pixels, which the page may change; compose() must follow a change.
@@ -59,29 +56,6 @@ public:
     const std::optional<sim::SliderPositions>& tracedPositions() const { return tracedPositions_; }
 
 private:
-    /// Passes the tracer's drawing on to the raster, with the pen of each ray's colour when the
-    /// rays are told apart.
-    class Pen final : public sim::DrawingTarget
-    {
-    public:
-        explicit Pen(sim::DrawingTarget& target) : target_(target) {}
-        bool coloursByMomentum = false;
-        /// Draws the recorded rays once more.
-        void redraw(const std::vector<sim::RecordedRay>& rays);
-
-        void Refresh() override;
-        void SetPen(int width, sim::TColor colour) override;
-        void MoveTo(int x, int y) override;
-        void LineTo(int x, int y) override;
-        void LinesTo(const sim::PixelPoint* points, std::size_t count) override;
-
-    private:
-        sim::DrawingTarget& target_;
-        int width_ = 1;
-        sim::TColor colour_ = sim::clBlue;
-        int ray_ = -1; // the ray being drawn, from 0
-    };
-
     /// Runs draw, which changes the rays in the layer, and shows the pixels that changed.
     template <typename Draw> void replaceRays(Draw draw);
     /// The pixel shown at this index: a ray's where one is, else the background's.
@@ -94,7 +68,7 @@ private:
     std::vector<std::uint32_t> rayLayer_; // 0 where no ray is, an opaque ARGB pixel where one is
     std::vector<std::uint32_t> picture_;
     sim::RasterTarget raster_;
-    Pen pen_;
+    sim::RayPens pens_;
     sim::RayRecorder recorder_;
     sim::TraceQuantities quantities_;
     std::optional<sim::SliderPositions> tracedPositions_;
