@@ -1,6 +1,7 @@
 #include "InstrumentTexts.h"
 
 #include "InfoFigures.h"
+#include "PhysicsTexts.h"
 #include "SharedData.h"
 #include "SliderUnits.h"
 
@@ -34,7 +35,7 @@ MeasurementTexts MeasurementTextsOf(const Measurements& m, const NumberStyle& st
     t.beam = {
         FillTemplate(words::field, {n(m.fieldMilliTesla, decimals::field)}),
         m.radiusMm ? FillTemplate(words::radius, {n(*m.radiusMm / 10, decimals::radiusCm)}) : std::string(words::noRadius),
-        FillTemplate(words::momentum, {n(m.p0MeV, decimals::momentum), n(kKineticEnergyMeV, decimals::modelEnergy)}),
+        FillTemplate(words::momentumKinetic, {n(m.p0MeV, decimals::momentum), n(kKineticEnergyMeV, decimals::modelEnergy)}),
         FillTemplate(words::halfOpening, {n(m.halfOpeningDeg, decimals::angle)}),
     };
     for (std::size_t c = 0; c < t.columns.size(); ++c)
@@ -53,9 +54,7 @@ MeasurementTexts MeasurementTextsOf(const Measurements& m, const NumberStyle& st
         ScreenRowText(m.screenRow),
         m.widthMm ? FillTemplate(words::width, {n(*m.widthMm, decimals::millimetre)}) : std::string(words::noWidth),
     };
-    t.focus = m.focus ? FillTemplate(words::focus, {n(m.focus->belowMagnetMm / 10.0, decimals::focusCm),
-                                                    n(m.focus->widthMm, decimals::millimetre)})
-                      : std::string(words::noFocus);
+    t.focus = FocusText({m.focus, m.noFocus}, style);
     return t;
 }
 

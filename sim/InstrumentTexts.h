@@ -18,7 +18,8 @@ namespace sim {
 /// The values under the sliders, in their parts.
 struct MeasurementTexts
 {
-    /// B, the radius r, the momentum p₀ with the energy E₀, the half opening angle.
+    /// B, the radius r, the momentum p₀ with the kinetic energy, the half opening angle. The momentum's
+    /// line is rich text (kRichBeamLine): it writes E_kin with a <sub>; the others are plain.
     std::array<std::string, 4> beam;
     /// The table of the rays: its heads, and for each ray its number, p/p₀, start angle and
     /// crossing of the screen.
@@ -26,8 +27,12 @@ struct MeasurementTexts
     std::array<std::array<std::string, 4>, kRayCount> rays;
     /// The screen's row and the beam's width on it.
     std::array<std::string, 2> screen;
+    /// Where the focus is, or why there is none (FocusText).
     std::string focus;
 };
+
+/// The line of MeasurementTexts::beam that is rich text.
+constexpr std::size_t kRichBeamLine = 2;
 
 MeasurementTexts MeasurementTextsOf(const Measurements& m, const NumberStyle& style);
 

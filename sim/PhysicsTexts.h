@@ -2,6 +2,7 @@
 
 #include "FocusFinder.h"
 #include "NumberFormat.h"
+#include "SharedLook.h"
 
 #include <string>
 
@@ -11,8 +12,8 @@ namespace sim {
 /// from data/de.json and the core's numbers.
 
 /// Decimals of the focus sentence: its distance in cm and its width in mm.
-constexpr int kFocusCmDecimals = 1;
-constexpr int kFocusWidthDecimals = 1;
+constexpr int kFocusCmDecimals = look::decimals::focusCm;
+constexpr int kFocusWidthDecimals = look::decimals::millimetre;
 
 /// Where the focus is, or why there is none: "Fokus 5,9 cm unter dem Magneten, 1,8 mm breit",
 /// "…, außerhalb des Bildes", "Fokus im Magneten, 2,0 cm über seiner Unterkante, 2,9 mm breit",

@@ -1,5 +1,7 @@
 #include "RayStyle.h"
 
+#include <algorithm>
+
 namespace sim {
 
 TColor RayColour(int ray, bool byMomentum, TColor tracerPen)
@@ -9,26 +11,18 @@ TColor RayColour(int ray, bool byMomentum, TColor tracerPen)
     return kMomentumColours[std::size_t(ray)];
 }
 
-std::vector<AreaPoint> TimeMarkPoints(const RecordedRay& ray)
-{
-    std::vector<AreaPoint> marks;
-    for (std::size_t step = kStepsPerTimeMark; step < ray.points.size(); step += kStepsPerTimeMark) {
-        const PixelPoint& p = ray.points[step];
-        if (p.x >= 0 && p.x < kAreaWidth && p.y >= 0 && p.y < kAreaHeight)
-            marks.push_back({double(p.x), double(p.y)});
-    }
-    return marks;
-}
-
-std::vector<AreaPoint> RayLine(const RecordedRay& ray)
+std::vector<AreaPoint> RayLine(const TracedPath& path)
 {
     std::vector<AreaPoint> line;
-    line.reserve(ray.points.size());
-    for (std::size_t i = 0; i < ray.points.size(); ++i) {
-        const PixelPoint& p = ray.points[i];
-        if (i == 0 || p.x != ray.points[i - 1].x || p.y != ray.points[i - 1].y)
-            line.push_back({double(p.x), double(p.y)});
-    }
+    if (path.points.empty())
+        return line;
+    // After its last bend a ray flies straight: its further positions lie on the segment to its last.
+    const std::size_t lastBend = std::min(std::size_t(path.exit.step), path.points.size() - 1);
+    line.reserve(lastBend + 3);
+    line.push_back({double(kRayStartX), double(kRayStartY)});
+    line.insert(line.end(), path.points.begin(), path.points.begin() + std::ptrdiff_t(lastBend) + 1);
+    if (lastBend + 1 < path.points.size())
+        line.push_back(path.points.back());
     return line;
 }
 

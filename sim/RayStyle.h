@@ -11,8 +11,9 @@
 
 namespace sim {
 
-/// How both front ends tell the rays apart when asked to: the colours of the rays from the slowest
-/// electron to the fastest, and the places of the time marks.
+/// How both front ends tell the rays apart when asked to, and draw them in an enlarged picture: the
+/// colours of the rays from the slowest electron to the fastest, and the rays as lines. (Where the
+/// time marks go is TimeMarks.h.)
 ///
 /// The colours are five of Paul Tol's "muted" scheme (indigo, green, purple, rose, wine), made to be
 /// told apart with the common forms of colour blindness. Contrast against white 12.2, 5.7, 5.3, 3.7
@@ -21,21 +22,17 @@ constexpr std::array<TColor, kRayCount> kMomentumColours = {
     RGB(0x33, 0x22, 0x88), RGB(0x11, 0x77, 0x33), RGB(0xAA, 0x44, 0x99), RGB(0xCC, 0x66, 0x77),
     RGB(0x88, 0x22, 0x55)};
 
-/// The steps between two time marks: the electrons move for equal times between them.
-constexpr int kStepsPerTimeMark = 50;
-
 /// The colour of ray 0 (the slowest) to kRayCount − 1 (the fastest): its own when the rays are
 /// told apart by momentum, else the tracer's pen.
 TColor RayColour(int ray, bool byMomentum, TColor tracerPen = clBlue);
 
-/// The centres of the time marks of a recorded ray: one after every kStepsPerTimeMark steps,
-/// where the ray is inside the area. Like every AreaPoint the centre of pixel (x, y) is (x, y): a
-/// front end that paints pixel (x, y) over [x, x + 1) paints these half a pixel further on.
-std::vector<AreaPoint> TimeMarkPoints(const RecordedRay& ray);
-
-/// A ray as a line for an enlarged picture: through the centres of the pixels it passes, which is
-/// where the magnified picture shows them, without the points that repeat the one before.
-std::vector<AreaPoint> RayLine(const RecordedRay& ray);
+/// A ray as a line for an enlarged picture, through its unrounded positions, so that it is smooth at
+/// any magnification: from the pixel where the drawn ray begins (kRayStartX, kRayStartY) to the model
+/// origin, through every position the tracer computed up to the ray's last bend in the field, and
+/// straight on from there to its last position. The picture's pixels are these positions rounded.
+/// Like every AreaPoint the centre of pixel (x, y) is (x, y): a front end that paints pixel (x, y)
+/// over [x, x + 1) draws the line half a pixel further on.
+std::vector<AreaPoint> RayLine(const TracedPath& path);
 
 /// Passes the tracer's drawing on to another target with the pen of each ray: the tracer's own, or
 /// when the rays are told apart by momentum each ray's colour in the tracer's width.

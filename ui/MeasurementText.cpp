@@ -8,12 +8,13 @@ using CoreText::qs;
 
 namespace {
 
+// Lines of plain text, but for the one at richLine, which is rich text already.
 template <typename Lines>
-QString paragraph(const Lines& lines, const char* style)
+QString paragraph(const Lines& lines, const char* style, std::size_t richLine = std::size_t(-1))
 {
     QStringList escaped;
-    for (const std::string& line : lines)
-        escaped << qs(line).toHtmlEscaped();
+    for (std::size_t n = 0; n < lines.size(); ++n)
+        escaped << (n == richLine ? qs(lines[n]) : qs(lines[n]).toHtmlEscaped());
     return QStringLiteral("<p style=\"%1\">%2</p>").arg(QLatin1String(style), escaped.join(QStringLiteral("<br>")));
 }
 
@@ -28,7 +29,7 @@ QString cell(const char* tag, const std::string& text, bool right)
 QString measurementHtml(const sim::MeasurementTexts& texts)
 {
     // Kept as written, so the narrow spaces between numbers and units stay narrow.
-    QString html = QStringLiteral("<div style=\"white-space:pre-wrap\">") + paragraph(texts.beam, "margin:0");
+    QString html = QStringLiteral("<div style=\"white-space:pre-wrap\">") + paragraph(texts.beam, "margin:0", sim::kRichBeamLine);
     html += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"1\" style=\"margin-top:6px\"><tr>");
     for (std::size_t c = 0; c < texts.columns.size(); ++c)
         html += cell("th", texts.columns[c], c > 0);

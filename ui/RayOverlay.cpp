@@ -2,6 +2,8 @@
 
 #include "CoreText.h"
 #include "FieldMap.h"
+#include "FieldMask.h"
+#include "PhysicsTexts.h"
 #include "RayStyle.h"
 #include "RayTracer.h"
 
@@ -32,6 +34,22 @@ const QColor kLegendFrame(legend::frame[0], legend::frame[1], legend::frame[2]);
 QFont legendFont()
 {
     return CoreText::layoutFont(legend::pixelSize);
+}
+
+QString timeMarkLegendText()
+{
+    return CoreText::qs(sim::TimeMarkLegend(CoreText::numberStyle()));
+}
+
+// A legend's white box with its frame, in the colour legend's look.
+void paintLegendBox(QPainter& painter, const QRect& box)
+{
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(kLegendFrame);
+    painter.setBrush(Qt::white);
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.setFont(legendFont());
+    painter.setPen(Qt::black);
 }
 
 QColor colourOf(sim::TColor colour)
@@ -74,11 +92,20 @@ void RayOverlay::setTimeMarks(bool on)
     update();
 }
 
+void RayOverlay::trace(const sim::SliderPositions& positions, const sim::FieldMask& fieldMask,
+                       sim::TraceQuantities& quantities)
+{
+    sim::TraceRays(positions, *this, fieldMask, quantities, sim::kNoStepLimit, &paths_);
+    pathsShown_ = true;
+}
+
 void RayOverlay::redrawRays()
 {
-    // A copy: replaying through this overlay records the rays anew.
+    // A copy: replaying through this overlay records the rays anew. The same rays, on the same paths.
     const std::vector<sim::RecordedRay> rays = recorder_.rays();
+    const bool pathsShown = pathsShown_;
     sim::ReplayRays(rays, pens_.penWidth(), pens_.penColour(), *this);
+    pathsShown_ = pathsShown;
 }
 
 QRect RayOverlay::tileRect(int column, int row) const
@@ -102,7 +129,10 @@ void RayOverlay::updateArea(const QRect& area)
 void RayOverlay::Refresh()
 {
     recorder_.Refresh();
+    // The paths are those of the rays to come only when trace() drew them.
+    pathsShown_ = false;
     linesStale_ = true;
+    marks_.reset();
 
     // The tiles of the erased rays show the bare picture again. Neighbouring tiles in a row make
     // one rectangle, and row by row the rectangles come in the order a region keeps them.
@@ -187,12 +217,28 @@ void RayOverlay::markTilesOfLine(int x, int y)
 QRect RayOverlay::legendRect() const
 {
     const QFontMetricsF metrics(legendFont());
-    const qreal texts = metrics.horizontalAdvance(CoreText::qs(texts::info::slow))
-        + metrics.horizontalAdvance(CoreText::qs(texts::info::fast));
+    const qreal texts = metrics.horizontalAdvance(CoreText::qs(texts::legend::smallMomentum))
+        + metrics.horizontalAdvance(CoreText::qs(texts::legend::largeMomentum));
     const int swatches = sim::kRayCount * (legend::swatchLength + legend::swatchGap) + legend::swatchGap;
     const int width = int(std::ceil(texts)) + swatches + 2 * legend::padding;
     const int height = int(std::ceil(metrics.height())) + 2 * legend::padding;
     return QRect(legend::margin, sim::kAreaHeight - legend::margin - height, width, height);
+}
+
+QRect RayOverlay::timeMarkLegendRect() const
+{
+    const QFontMetricsF metrics(legendFont());
+    const int width = int(std::ceil(metrics.horizontalAdvance(timeMarkLegendText()))) + 2 * legend::padding;
+    const int height = int(std::ceil(metrics.height())) + 2 * legend::padding;
+    return QRect(sim::kAreaWidth - look::timeMarks::legendRight - width,
+                 sim::kAreaHeight - look::timeMarks::legendBottom - height, width, height);
+}
+
+const std::array<sim::RayTimeMarks, sim::kRayCount>& RayOverlay::timeMarkPoints() const
+{
+    if (!marks_)
+        marks_ = pathsShown_ ? sim::TimeMarkPoints(paths_) : std::array<sim::RayTimeMarks, sim::kRayCount>{};
+    return *marks_;
 }
 
 void RayOverlay::paintEvent(QPaintEvent* event)
@@ -213,6 +259,7 @@ void RayOverlay::paintEvent(QPaintEvent* event)
     painter.setClipping(false);
     paintTimeMarks(painter);
     paintLegend(painter);
+    paintTimeMarkLegend(painter);
 }
 
 void RayOverlay::paintArea(QPainter& painter, qreal layoutScale) const
@@ -223,15 +270,20 @@ void RayOverlay::paintArea(QPainter& painter, qreal layoutScale) const
         paintLines(painter, layoutScale);
     paintTimeMarks(painter);
     paintLegend(painter);
+    paintTimeMarkLegend(painter);
 }
 
 void RayOverlay::paintLines(QPainter& painter, qreal layoutScale) const
 {
-    const auto& rays = recorder_.rays();
+    if (!pathsShown_) {
+        // Rays drawn past trace() have no paths to follow: their pixels, enlarged.
+        painter.drawImage(QRect(0, 0, sim::kAreaWidth, sim::kAreaHeight), rayImage_.image());
+        return;
+    }
     if (linesStale_) {
-        lines_.assign(rays.size(), QPolygonF());
-        for (std::size_t r = 0; r < rays.size(); ++r) {
-            const std::vector<sim::AreaPoint> line = sim::RayLine(rays[r]);
+        lines_.assign(paths_.size(), QPolygonF());
+        for (std::size_t r = 0; r < paths_.size(); ++r) {
+            const std::vector<sim::AreaPoint> line = sim::RayLine(paths_[r]);
             lines_[r].reserve(qsizetype(line.size()));
             for (const sim::AreaPoint& point : line)
                 lines_[r] << QPointF(point.x, point.y) + kPixelCentre;
@@ -259,10 +311,10 @@ void RayOverlay::paintTimeMarks(QPainter& painter) const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    const auto& rays = recorder_.rays();
-    for (std::size_t r = 0; r < rays.size(); ++r) {
+    const auto& marks = timeMarkPoints();
+    for (std::size_t r = 0; r < marks.size(); ++r) {
         painter.setBrush(rayColour(int(r)));
-        for (const sim::AreaPoint& mark : sim::TimeMarkPoints(rays[r]))
+        for (const sim::AreaPoint& mark : marks[r])
             painter.drawEllipse(QPointF(mark.x, mark.y) + kPixelCentre, look::timeMarks::radius, look::timeMarks::radius);
     }
     painter.restore();
@@ -274,22 +326,29 @@ void RayOverlay::paintLegend(QPainter& painter) const
         return;
     const QRect box = legendRect();
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(kLegendFrame);
-    painter.setBrush(Qt::white);
-    painter.drawRect(box.adjusted(0, 0, -1, -1));
-    painter.setFont(legendFont());
+    paintLegendBox(painter, box);
     const QFontMetricsF metrics(painter.font());
     const QRectF inside = QRectF(box).adjusted(legend::padding, legend::padding, -legend::padding, -legend::padding);
-    painter.setPen(Qt::black);
-    const QString slow = CoreText::qs(texts::info::slow);
-    painter.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter, slow);
-    painter.drawText(inside, Qt::AlignRight | Qt::AlignVCenter, CoreText::qs(texts::info::fast));
-    qreal x = inside.left() + metrics.horizontalAdvance(slow) + legend::swatchGap;
+    const QString small = CoreText::qs(texts::legend::smallMomentum);
+    painter.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter, small);
+    painter.drawText(inside, Qt::AlignRight | Qt::AlignVCenter, CoreText::qs(texts::legend::largeMomentum));
+    qreal x = inside.left() + metrics.horizontalAdvance(small) + legend::swatchGap;
     for (int ray = 0; ray < sim::kRayCount; ++ray) {
         painter.fillRect(QRectF(x, inside.center().y() - legend::swatchWidth / 2.0, legend::swatchLength, legend::swatchWidth),
                          colourOf(sim::RayColour(ray, true)));
         x += legend::swatchLength + legend::swatchGap;
     }
+    painter.restore();
+}
+
+void RayOverlay::paintTimeMarkLegend(QPainter& painter) const
+{
+    if (!timeMarks_)
+        return;
+    const QRect box = timeMarkLegendRect();
+    painter.save();
+    paintLegendBox(painter, box);
+    painter.drawText(QRectF(box).adjusted(legend::padding, legend::padding, -legend::padding, -legend::padding),
+                     Qt::AlignLeft | Qt::AlignVCenter, timeMarkLegendText());
     painter.restore();
 }

@@ -5,22 +5,31 @@
 #include "RayImage.h"
 #include "RayRecorder.h"
 #include "RayStyle.h"
+#include "TimeMarks.h"
 
 #include <QColor>
 #include <QPolygonF>
 
+#include <array>
+#include <optional>
 #include <vector>
+
+namespace sim {
+class FieldMask;
+}
 
 /// PaintBox1: the transparent layer over the field-map picture that shows the rays.
 ///
 /// It is the tracer's drawing target. The rays are drawn into an image of the simulation area
 /// that the widget owns, so they survive any repaint until the next Refresh; the widget paints
-/// that image over the picture below it. It also keeps the points of every ray, and in an enlarged
-/// layout draws the rays from them as lines of the larger size instead of enlarging the image.
-/// Mouse clicks pass through to the controls underneath.
+/// that image over the picture below it. A run traced through trace() also leaves the rays'
+/// unrounded paths here: in an enlarged layout the rays are drawn along them as lines of the
+/// larger size instead of enlarging the image, and the time marks sit on them. Mouse clicks pass
+/// through to the controls underneath.
 ///
-/// Two display options: each ray in its own colour, from the slowest to the fastest electron, with
-/// a legend; and time marks on every ray. The core decides the pens and where the marks go.
+/// Two display options: each ray in its own colour, from the smallest momentum to the largest, with
+/// a legend; and time marks on every ray at equal times, with a legend of their interval. The core
+/// decides the pens, the lines and where the marks go.
 ///
 /// A run repaints only the parts of the area it changes. The overlay divides the area into square
 /// tiles and keeps track of the tiles its rays pass through: drawing into a tile schedules that
@@ -38,6 +47,13 @@ public:
     /// The points of every ray of the latest run.
     const std::vector<sim::RecordedRay>& rays() const { return recorder_.rays(); }
 
+    /// Traces the rays of these positions into the overlay, keeping their unrounded paths.
+    void trace(const sim::SliderPositions& positions, const sim::FieldMask& fieldMask,
+               sim::TraceQuantities& quantities);
+    /// The unrounded paths of the rays shown; none when the rays shown were not traced by trace()
+    /// (or were erased).
+    const sim::TracedPaths* paths() const { return pathsShown_ ? &paths_ : nullptr; }
+
     /// Each ray in its own colour, slowest first, with a legend; otherwise all in the tracer's pen.
     void setColoursByMomentum(bool on);
     bool coloursByMomentum() const { return pens_.byMomentum(); }
@@ -49,6 +65,10 @@ public:
     QColor rayColour(int ray) const;
     /// Where the legend of the colours lies, in area coordinates.
     QRect legendRect() const;
+    /// Where the legend of the time marks lies, in area coordinates.
+    QRect timeMarkLegendRect() const;
+    /// The centres of the time marks of the rays shown, as the core places them.
+    const std::array<sim::RayTimeMarks, sim::kRayCount>& timeMarkPoints() const;
 
     void paintArea(QPainter& painter, qreal layoutScale) const override;
 
@@ -77,12 +97,16 @@ private:
     void paintLines(QPainter& painter, qreal layoutScale) const;
     void paintTimeMarks(QPainter& painter) const;
     void paintLegend(QPainter& painter) const;
+    void paintTimeMarkLegend(QPainter& painter) const;
 
     RayImage rayImage_;
     sim::RayPens pens_;         // draws into rayImage_ with each ray's pen
     sim::RayRecorder recorder_; // keeps the points and passes them on to pens_
-    mutable std::vector<QPolygonF> lines_; // the recorded rays through the pixels' centres
+    sim::TracedPaths paths_;    // of the latest run through trace()
+    bool pathsShown_ = false;   // whether paths_ are those of the rays shown
+    mutable std::vector<QPolygonF> lines_; // the rays along their paths, for an enlarged layout
     mutable bool linesStale_ = true;
+    mutable std::optional<std::array<sim::RayTimeMarks, sim::kRayCount>> marks_;
     bool timeMarks_ = false;
 
     const int columns_;

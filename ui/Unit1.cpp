@@ -10,6 +10,8 @@
 #include "MeasurementText.h"
 #include "Measurements.h"
 #include "SliderUnits.h"
+#include "TypedValues.h"
+#include "ValueBox.h"
 #include "WholeFile.h"
 #include "WindowPropertyWatch.h"
 
@@ -84,13 +86,11 @@ TForm1::TForm1(QWidget* parent)
     ui->Label5->setText(qs(texts::info::version).arg(QStringLiteral(BAHNWENDER_VERSION)));
     ui->Label5->adjustSize();
 
-    // The typing boxes take their ranges and steps from their sliders, so the form holds them once.
-    const std::pair<QScrollBar*, QSpinBox*> typed[] = {
-        {ui->ScrollBar1, ui->SpinEdit1}, {ui->ScrollBar2, ui->SpinEdit2}, {ui->ScrollBar3, ui->SpinEdit3}};
-    for (const auto& [slider, box] : typed) {
-        box->setRange(slider->minimum(), slider->maximum());
-        box->setSingleStep(slider->singleStep());
-    }
+    // The typing boxes step their sliders with the arrow and page keys, as spin boxes would.
+    ui->SpinEdit1->setSlider(ui->ScrollBar1);
+    ui->SpinEdit2->setSlider(ui->ScrollBar2);
+    ui->SpinEdit3->setSlider(ui->ScrollBar3);
+    TellSliderValues();
     const QLabel* labels[] = {ui->Label1, ui->Label2, ui->Label3};
     for (int n = 0; n < 3; ++n)
         sliderLabels_[n] = {labels[n]->text(), labels[n]->geometry()};
@@ -135,15 +135,16 @@ void TForm1::showShortcutsInToolTips()
 void TForm1::Button1Click()
 {
     const sim::SliderPositions positions = Positions();
+    // The overlay keeps the run's unrounded paths: its time marks and enlarged lines follow them.
+    ui->PaintBox1->trace(positions, fieldMask_, quantities_);
+    TellSliderValues();
     if (!Measuring()) {
         raysPositions_.reset();
-        sim::TraceRays(positions, *ui->PaintBox1, fieldMask_, quantities_);
         return;
     }
-    // The instruments read the points of the run as it is drawn.
-    sim::RayRecorder recorder(ui->PaintBox1);
-    sim::TraceRays(positions, recorder, fieldMask_, quantities_, sim::kNoStepLimit, &paths_);
-    rays_ = recorder.rays();
+    // The instruments read the run as it is drawn.
+    rays_ = ui->PaintBox1->rays();
+    paths_ = *ui->PaintBox1->paths();
     raysPositions_ = positions;
     ShowMeasurements();
 }
@@ -372,17 +373,56 @@ void TForm1::CheckBox3Click()
 
 void TForm1::SpinEdit1Change()
 {
-    ui->ScrollBar1->setValue(ui->SpinEdit1->value());
+    TakeTypedValue(sim::Slider::Field);
 }
 
 void TForm1::SpinEdit2Change()
 {
-    ui->ScrollBar2->setValue(ui->SpinEdit2->value());
+    TakeTypedValue(sim::Slider::Spread);
 }
 
 void TForm1::SpinEdit3Change()
 {
-    ui->ScrollBar3->setValue(ui->SpinEdit3->value());
+    TakeTypedValue(sim::Slider::Divergence);
+}
+
+void TForm1::TakeTypedValue(sim::Slider slider)
+{
+    const int n = int(slider);
+    ValueBox* boxes[] = {ui->SpinEdit1, ui->SpinEdit2, ui->SpinEdit3};
+    QScrollBar* sliders[] = {ui->ScrollBar1, ui->ScrollBar2, ui->ScrollBar3};
+    const sim::NumberStyle style = CoreText::numberStyle();
+    const sim::TypedValue typed = sim::ReadTypedValue(slider, boxes[n]->text().toStdString(), Positions(), style);
+    ShowTypedHint(slider, qs(typed.hint));
+    if (!typed.position)
+        return; // the typed text stays, to be corrected
+    sliders[n]->setValue(*typed.position);
+    // The value reached, also where the slider stood there already.
+    boxes[n]->showValue(qs(sim::SliderValueNumber(slider, Positions(), style)));
+}
+
+void TForm1::ShowTypedHint(sim::Slider slider, const QString& hint)
+{
+    const int n = int(slider);
+    QLabel* hints[] = {ui->SpinHint1, ui->SpinHint2, ui->SpinHint3};
+    ValueBox* boxes[] = {ui->SpinEdit1, ui->SpinEdit2, ui->SpinEdit3};
+    hints[n]->setText(hint);
+    hints[n]->setVisible(!hint.isEmpty());
+    boxes[n]->setAccessibleDescription(hint);
+}
+
+void TForm1::TellSliderValues()
+{
+    const sim::SliderPositions positions = Positions();
+    const sim::NumberStyle style = CoreText::numberStyle();
+    const std::pair<QScrollBar*, sim::Slider> sliders[] = {
+        {ui->ScrollBar1, sim::Slider::Field}, {ui->ScrollBar2, sim::Slider::Spread},
+        {ui->ScrollBar3, sim::Slider::Divergence}};
+    for (const auto& [scrollBar, slider] : sliders) {
+        const QString spoken = qs(sim::SliderValueText(slider, positions, style));
+        if (scrollBar->accessibleDescription() != spoken)
+            scrollBar->setAccessibleDescription(spoken);
+    }
 }
 
 void TForm1::Shape1Move()
@@ -393,9 +433,10 @@ void TForm1::Shape1Move()
 void TForm1::ShowSliderValues(bool shown)
 {
     QLabel* labels[] = {ui->Label1, ui->Label2, ui->Label3};
-    QSpinBox* boxes[] = {ui->SpinEdit1, ui->SpinEdit2, ui->SpinEdit3};
+    ValueBox* boxes[] = {ui->SpinEdit1, ui->SpinEdit2, ui->SpinEdit3};
     for (int n = 0; n < 3; ++n) {
         boxes[n]->setVisible(shown);
+        ShowTypedHint(sim::Slider(n), QString());
         if (!shown) {
             labels[n]->setText(sliderLabels_[n].caption);
             labels[n]->setGeometry(sliderLabels_[n].geometry);
@@ -434,12 +475,12 @@ void TForm1::ShowMeasurements()
     ui->Label6->setText(measurementHtml(sim::MeasurementTextsOf(m, style)));
     const auto values = sim::SliderValueTexts(positions, style);
     QLabel* labels[] = {ui->Label1, ui->Label2, ui->Label3};
-    QSpinBox* boxes[] = {ui->SpinEdit1, ui->SpinEdit2, ui->SpinEdit3};
-    const int settings[] = {positions.field, positions.spread, positions.divergence};
+    ValueBox* boxes[] = {ui->SpinEdit1, ui->SpinEdit2, ui->SpinEdit3};
     for (int n = 0; n < 3; ++n) {
         labels[n]->setText(sliderLabels_[n].caption + u'\n' + qs(values[std::size_t(n)]));
-        const QSignalBlocker quiet(boxes[n]);
-        boxes[n]->setValue(settings[n]);
+        // Each run's values replace what was typed, and its hint.
+        boxes[n]->showValue(qs(sim::SliderValueNumber(sim::Slider(n), positions, style)));
+        ShowTypedHint(sim::Slider(n), QString());
     }
 }
 

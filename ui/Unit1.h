@@ -4,6 +4,7 @@
 #include "FieldMask.h"
 #include "RayRecorder.h"
 #include "RayTracer.h"
+#include "SliderUnits.h"
 
 #include <QImage>
 #include <QRect>
@@ -60,7 +61,8 @@ public slots:
     void CheckBox2Click();
     /// "Raster": the centimetre grid on the picture.
     void CheckBox3Click();
-    /// A setting typed into the box next to a slider moves the slider.
+    /// A value typed into the box next to a slider, in the slider's unit, moves the slider to the
+    /// nearest position; text that is no number or a value out of range leaves it and shows a hint.
     void SpinEdit1Change();
     void SpinEdit2Change();
     void SpinEdit3Change();
@@ -103,6 +105,12 @@ private:
     void ShowMeasurements();
     /// Shows or hides the slider values in the labels and the typing boxes.
     void ShowSliderValues(bool shown);
+    /// Takes the value typed into the slider's box, or shows why not.
+    void TakeTypedValue(sim::Slider slider);
+    /// Shows a hint under the slider, and tells it to assistive technology; an empty one hides it.
+    void ShowTypedHint(sim::Slider slider, const QString& hint);
+    /// Tells assistive technology each slider's value in its unit.
+    void TellSliderValues();
 protected:
     /// Enter and keypad Enter press the focused button.
     void keyPressEvent(QKeyEvent* event) override;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace sim;
 
 namespace {
@@ -72,27 +74,45 @@ TEST_P(RayPensTest, EachRayBeginsWithItsPen)
 
 INSTANTIATE_TEST_SUITE_P(Options, RayPensTest, ::testing::Values(false, true));
 
-TEST(TimeMarksTest, AMarkAfterEveryFiftyStepsInsideTheArea)
+// The line of an enlarged picture runs through the unrounded positions: from the pixel where the
+// drawn ray begins, through every traced position up to the last bend, and then straight to the
+// end, leaving out only positions that lie on that last segment.
+TEST(RayLineTest, ThroughTheTracedPositionsStraightOnAfterTheLastBend)
 {
-    RecordedRay ray;
-    for (int step = 0; step <= 260; ++step)
-        ray.points.push_back({90 + step, 92 - (step >= 150 ? 200 : 0)}); // leaves the top after 150 steps
-    const std::vector<AreaPoint> marks = TimeMarkPoints(ray);
-    ASSERT_EQ(marks.size(), 2u);
-    EXPECT_DOUBLE_EQ(marks[0].x, 140.0);
-    EXPECT_DOUBLE_EQ(marks[0].y, 92.0);
-    EXPECT_DOUBLE_EQ(marks[1].x, 190.0);
-    EXPECT_TRUE(TimeMarkPoints(RecordedRay{{{90, 92}}}).empty());
-}
-
-TEST(RayLineTest, ThroughPixelCentresWithoutRepeats)
-{
-    const std::vector<AreaPoint> line = RayLine(RecordedRay{{{90, 92}, {90, 92}, {91, 92}, {91, 92}, {92, 93}}});
-    ASSERT_EQ(line.size(), 3u);
-    EXPECT_DOUBLE_EQ(line[0].x, 90.0);
-    EXPECT_DOUBLE_EQ(line[1].x, 91.0);
-    EXPECT_DOUBLE_EQ(line[2].x, 92.0);
-    EXPECT_DOUBLE_EQ(line[2].y, 93.0);
+    PixelFieldMap block = PixelFieldMap::filled(kAreaWidth, kAreaHeight, clWhite);
+    for (int y = 40; y < 240; ++y)
+        for (int x = 300; x < 500; ++x)
+            block.setPixel(x, y, RGB(184, 184, 184));
+    for (const SliderPositions& positions : {SliderPositions{1500, 150, 60}, SliderPositions{9000, 300, 100}}) {
+        RayRecorder recorder;
+        TraceQuantities quantities;
+        TracedPaths paths;
+        TraceRays(positions, recorder, block, quantities, kNoStepLimit, &paths);
+        for (std::size_t r = 0; r < paths.size(); ++r) {
+            const TracedPath& path = paths[r];
+            const std::vector<AreaPoint> line = RayLine(path);
+            const std::size_t bend = std::size_t(path.exit.step);
+            ASSERT_GT(bend, 0u) << "ray " << r + 1 << " crossed the block";
+            ASSERT_EQ(line.size(), bend + 3) << "ray " << r + 1;
+            EXPECT_EQ(line.front().x, recorder.rays()[r].points.front().x);
+            EXPECT_EQ(line.front().y, recorder.rays()[r].points.front().y);
+            for (std::size_t n = 0; n <= bend; ++n) {
+                ASSERT_EQ(line[n + 1].x, path.points[n].x) << "ray " << r + 1 << ", step " << n;
+                ASSERT_EQ(line[n + 1].y, path.points[n].y) << "ray " << r + 1 << ", step " << n;
+            }
+            const AreaPoint from = path.points[bend];
+            const AreaPoint to = path.points.back();
+            EXPECT_EQ(line.back().x, to.x);
+            EXPECT_EQ(line.back().y, to.y);
+            const double length = std::hypot(to.x - from.x, to.y - from.y);
+            for (std::size_t n = bend + 1; n < path.points.size(); ++n) {
+                const AreaPoint p = path.points[n];
+                const double offLine = std::abs((to.x - from.x) * (p.y - from.y) - (to.y - from.y) * (p.x - from.x)) / length;
+                ASSERT_LT(offLine, 0.01) << "ray " << r + 1 << ", step " << n << " is off the straight end";
+            }
+        }
+    }
+    EXPECT_TRUE(RayLine(TracedPath{}).empty());
 }
 
 // The focus from the rays' points: the narrowest row below the magnet, the first on a tie, and

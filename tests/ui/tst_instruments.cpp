@@ -9,6 +9,8 @@
 #include "RayRecorder.h"
 #include "ScreenLine.h"
 #include "Unit1.h"
+#include "TypedValues.h"
+#include "ValueBox.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -17,7 +19,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QSpinBox>
 #include <QTextDocument>
 
 #include <memory>
@@ -49,8 +50,9 @@ private slots:
 
     void presetsSetTheSlidersAndRunOnce_data();
     void presetsSetTheSlidersAndRunOnce();
-    void typedSettingsAreClamped_data();
-    void typedSettingsAreClamped();
+    void typedValuesInUnits_data();
+    void typedValuesInUnits();
+    void boxesStepTheirSliders();
     void valuesShowTheReadings_data();
     void valuesShowTheReadings();
     void screenLineMarksTheHitsAndMoves();
@@ -140,9 +142,10 @@ void TestInstruments::presetsSetTheSlidersAndRunOnce()
     QCOMPARE(control<RayOverlay>(*form, "PaintBox1")->rayImage(), tracedRays(preset));
     QCOMPARE(control<QLabel>(*form, "Label4")->text(), readout);
     if (valuesOn) {
-        QCOMPARE(control<QSpinBox>(*form, "SpinEdit1")->value(), preset.field);
-        QCOMPARE(control<QSpinBox>(*form, "SpinEdit2")->value(), preset.spread);
-        QCOMPARE(control<QSpinBox>(*form, "SpinEdit3")->value(), preset.divergence);
+        const char* const boxes[] = {"SpinEdit1", "SpinEdit2", "SpinEdit3"};
+        for (int n = 0; n < 3; ++n)
+            QCOMPARE(control<ValueBox>(*form, boxes[n])->text(),
+                     QString::fromStdString(sim::SliderValueNumber(sim::Slider(n), preset, {","})));
     }
 
     // Pressed again: one more run, the same picture.
@@ -151,45 +154,80 @@ void TestInstruments::presetsSetTheSlidersAndRunOnce()
     QCOMPARE(control<RayOverlay>(*form, "PaintBox1")->rayImage(), tracedRays(preset));
 }
 
-void TestInstruments::typedSettingsAreClamped_data()
+void TestInstruments::typedValuesInUnits_data()
 {
     QTest::addColumn<QString>("box");
-    QTest::addColumn<QString>("slider");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("expected");
-    QTest::newRow("field in range") << "SpinEdit1" << "ScrollBar1" << "2013" << 2013;
-    QTest::newRow("field above range") << "SpinEdit1" << "ScrollBar1" << "12000" << 9000;
-    QTest::newRow("field negative") << "SpinEdit1" << "ScrollBar1" << "-40" << 0;
-    QTest::newRow("field far too long") << "SpinEdit1" << "ScrollBar1" << "99999999999999" << 9000;
-    QTest::newRow("spread above range") << "SpinEdit2" << "ScrollBar2" << "301" << 300;
-    QTest::newRow("divergence above range") << "SpinEdit3" << "ScrollBar3" << "150" << 100;
-    QTest::newRow("letters are not taken") << "SpinEdit3" << "ScrollBar3" << "abc" << 7;
+    QTest::addColumn<int>("expected"); // the slider's position; 1000, 30 or 7 where it stays
+    QTest::addColumn<QString>("shown"); // in the box afterwards
+    QTest::addColumn<QString>("hint");
+    const QString fieldRange = "B zwischen 0 und 649,5" + kNarrow + "mT";
+    QTest::newRow("decimal comma") << "SpinEdit1" << "145,3" << 2013 << "145,3" << "";
+    QTest::newRow("decimal point") << "SpinEdit1" << "145.3" << 2013 << "145,3" << "";
+    QTest::newRow("lowest") << "SpinEdit1" << "0" << 0 << "0,0" << "";
+    // The top position is 649,55 mT: 649,5 lies nearer to the one below it.
+    QTest::newRow("highest") << "SpinEdit1" << "649,5" << 8999 << "649,5" << "";
+    QTest::newRow("above the range") << "SpinEdit1" << "650" << 1000 << "650" << fieldRange;
+    QTest::newRow("below the range") << "SpinEdit1" << "-1" << 1000 << "-1" << fieldRange;
+    QTest::newRow("letters") << "SpinEdit1" << "abc" << 1000 << "abc" << "Keine Zahl. " + fieldRange;
+    QTest::newRow("nothing") << "SpinEdit1" << "" << 1000 << "" << "Keine Zahl. " + fieldRange;
+    QTest::newRow("spread, percent") << "SpinEdit2" << "10" << 300 << "10,0" << "";
+    QTest::newRow("divergence, degrees") << "SpinEdit3" << "0" << 0 << "0,0" << "";
 }
 
-// A setting typed into a box and confirmed with Enter moves the slider, kept within its range,
-// and draws that setting.
-void TestInstruments::typedSettingsAreClamped()
+// A value typed in the slider's unit and confirmed with Enter moves the slider to the nearest
+// position and draws it, and the box shows the value reached; text that is no number or a value
+// out of range leaves the slider, and a hint beside the box says why, also to a screen reader.
+void TestInstruments::typedValuesInUnits()
 {
     QFETCH(QString, box);
-    QFETCH(QString, slider);
     QFETCH(QString, typed);
     QFETCH(int, expected);
+    QFETCH(QString, shown);
+    QFETCH(QString, hint);
 
     checkBox("CheckBox1")->setChecked(true);
     setPositions(*form, {1000, 30, 7});
-    auto* spinBox = control<QSpinBox>(*form, qPrintable(box));
-    QVERIFY(spinBox->isVisible());
-    QCOMPARE(spinBox->value(), this->slider(qPrintable(slider))->value());
-    QCOMPARE(spinBox->maximum(), this->slider(qPrintable(slider))->maximum());
+    const int n = box.back().digitValue() - 1;
+    auto* input = control<ValueBox>(*form, qPrintable(box));
+    auto* hintLabel = control<QLabel>(*form, qPrintable(QStringLiteral("SpinHint%1").arg(n + 1)));
+    QScrollBar* moved = slider(qPrintable(QStringLiteral("ScrollBar%1").arg(n + 1)));
+    QVERIFY(input->isVisible());
+    QVERIFY(!hintLabel->isVisible());
 
-    spinBox->setFocus();
-    spinBox->selectAll();
-    QTest::keyClicks(spinBox, typed);
-    QTest::keyClick(spinBox, Qt::Key_Return);
+    input->setFocus();
+    input->selectAll();
+    QTest::keyClicks(input, typed);
+    if (typed.isEmpty())
+        QTest::keyClick(input, Qt::Key_Delete);
+    QTest::keyClick(input, Qt::Key_Return);
 
-    QCOMPARE(this->slider(qPrintable(slider))->value(), expected);
-    QCOMPARE(spinBox->value(), expected);
+    QCOMPARE(moved->value(), expected);
+    QCOMPARE(input->text(), shown);
+    QCOMPARE(hintLabel->isVisible(), !hint.isEmpty());
+    if (!hint.isEmpty())
+        QCOMPARE(hintLabel->text(), hint);
+    QCOMPARE(input->accessibleDescription(), hint);
     QCOMPARE(control<RayOverlay>(*form, "PaintBox1")->rayImage(), tracedRays(positions()));
+
+    // The next run's values replace a refused text and its hint.
+    control<QPushButton>(*form, "Button1")->click();
+    QCOMPARE(input->text(), QString::fromStdString(sim::SliderValueNumber(sim::Slider(n), positions(), {","})));
+    QVERIFY(!hintLabel->isVisible());
+}
+
+// As in a spin box, the arrow and page keys in a box step its slider, and the box shows the value.
+void TestInstruments::boxesStepTheirSliders()
+{
+    checkBox("CheckBox1")->setChecked(true);
+    setPositions(*form, {1000, 30, 7});
+    auto* input = control<ValueBox>(*form, "SpinEdit1");
+    input->setFocus();
+    QTest::keyClick(input, Qt::Key_Up);
+    QCOMPARE(slider("ScrollBar1")->value(), 1000 + slider("ScrollBar1")->singleStep());
+    QTest::keyClick(input, Qt::Key_PageDown);
+    QCOMPARE(slider("ScrollBar1")->value(), 1000 + slider("ScrollBar1")->singleStep() - slider("ScrollBar1")->pageStep());
+    QCOMPARE(input->text(), QString::fromStdString(sim::SliderValueNumber(sim::Slider::Field, positions(), {","})));
 }
 
 void TestInstruments::valuesShowTheReadings_data()
@@ -197,21 +235,25 @@ void TestInstruments::valuesShowTheReadings_data()
     QTest::addColumn<QString>("preset");
     QTest::addColumn<QStringList>("shown");  // in the values under the sliders
     QTest::addColumn<QStringList>("labels"); // the slider labels' values
+    QTest::addColumn<QStringList>("spoken"); // the sliders' values told to assistive technology
     QTest::newRow("Fokussierung") << "Button5"
                                   << QStringList{"B = 145,3" + kNarrow + "mT", "r = 14,90" + kNarrow + "cm",
-                                                 "p₀ = 6,491" + kNarrow + "MeV/c", "halber Öffnungswinkel: 3,8°",
+                                                 "p₀ = 6,491" + kNarrow + "MeV/c (Ekin = 6" + kNarrow + "MeV)", "halber Öffnungswinkel: 3,8°",
                                                  "100,2" + kNarrow + "%", "\u22123,8°", "39,0" + kNarrow + "mm",
                                                  "Strahlbreite am Schirm: 81,0" + kNarrow + "mm",
                                                  "Fokus 5,9" + kNarrow + "cm unter dem Magneten, 1,7" + kNarrow + "mm breit"}
-                                  << QStringList{"145,3" + kNarrow + "mT", "0,0" + kNarrow + "%", "±3,8°"};
+                                  << QStringList{"145,3" + kNarrow + "mT", "0,0" + kNarrow + "%", "±3,8°"}
+                                  << QStringList{"145,3 Millitesla", "0,0 Prozent", "plus minus 3,8 Grad"};
     QTest::newRow("Auffächerung") << "Button6"
                                   << QStringList{"80,0" + kNarrow + "%", "120,0" + kNarrow + "%", "halber Öffnungswinkel: 0,0°",
-                                                 "kein Fokus im Bild"}
-                                  << QStringList{"145,3" + kNarrow + "mT", "10,0" + kNarrow + "%", "±0,0°"};
+                                                 "kein Fokus: die Bahnen laufen auseinander"}
+                                  << QStringList{"145,3" + kNarrow + "mT", "10,0" + kNarrow + "%", "±0,0°"}
+                                  << QStringList{"145,3 Millitesla", "10,0 Prozent", "plus minus 0,0 Grad"};
     QTest::newRow("Grundstellung") << "Button7"
                                    << QStringList{"B = 0,0" + kNarrow + "mT", "r: ohne Feld keine Kreisbahn",
-                                                  "Strahlbreite am Schirm: –", "kein Fokus im Bild"}
-                                   << QStringList{"0,0" + kNarrow + "mT", "0,0" + kNarrow + "%", "±0,0°"};
+                                                  "Strahlbreite am Schirm: –", "kein Fokus: alle Bahnen fallen zusammen"}
+                                   << QStringList{"0,0" + kNarrow + "mT", "0,0" + kNarrow + "%", "±0,0°"}
+                                   << QStringList{"0,0 Millitesla", "0,0 Prozent", "plus minus 0,0 Grad"};
 }
 
 // The values under the sliders and in their labels, in German with decimal commas and narrow spaces
@@ -221,6 +263,7 @@ void TestInstruments::valuesShowTheReadings()
     QFETCH(QString, preset);
     QFETCH(QStringList, shown);
     QFETCH(QStringList, labels);
+    QFETCH(QStringList, spoken);
 
     auto* values = control<QLabel>(*form, "Label6");
     QVERIFY(!values->isVisible());
@@ -237,6 +280,7 @@ void TestInstruments::valuesShowTheReadings()
         QCOMPARE(label->text(), captions[n] + u'\n' + labels[n]);
         QVERIFY(label->fontMetrics().horizontalAdvance(captions[n]) <= label->width());
         QVERIFY(label->sizeHint().height() <= label->height());
+        QCOMPARE(slider(qPrintable(QStringLiteral("ScrollBar%1").arg(n + 1)))->accessibleDescription(), spoken[n]);
     }
 
     // A slider moved afterwards: the values follow.
@@ -437,8 +481,7 @@ void TestInstruments::keyboardReachesTheInstrumentsAfterTheButtons()
     for (int n = 0; n < 16; ++n) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focused = QApplication::focusWidget();
-        // A spin box's line edit holds the focus for it.
-        visited << (qobject_cast<QLineEdit*>(focused) ? focused->parentWidget()->objectName() : focused->objectName());
+        visited << focused->objectName();
     }
     QCOMPARE(visited, (QStringList{"Button5", "Button6", "Button7", "CheckBox1", "SpinEdit1", "SpinEdit2", "SpinEdit3",
                                    "CheckBox2", "Shape1", "CheckBox3", "CheckBox4", "CheckBox5", "Button8", "Button9",

@@ -89,17 +89,18 @@ void TestProjectorMode::fillsTheScreenAndComesBackExactly()
     QCOMPARE(slider->style()->pixelMetric(QStyle::PM_ScrollBarSliderMin, nullptr, slider),
              int(std::lround(QApplication::style()->pixelMetric(QStyle::PM_ScrollBarSliderMin) * factor)));
 
-    // The rays run through the enlarged pixels of their traced points, in their own blue; far from
-    // them the field map shows, enlarged without smoothing.
+    // The rays run along their unrounded paths, in their own blue; far from them the field map
+    // shows, enlarged without smoothing.
     const QImage shot = form->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shot.size(), area.size() * form->devicePixelRatio());
     const qreal sx = qreal(shot.width()) / 720;
     const qreal sy = qreal(shot.height()) / 570;
     const QImage rays = tracedRays(positions);
+    QVERIFY(overlay->paths());
     int sampled = 0;
-    for (const sim::RecordedRay& ray : overlay->rays()) {
-        for (std::size_t step = 1; step < ray.points.size(); step += kSampleSteps) {
-            const auto point = ray.points[step];
+    for (const sim::TracedPath& path : *overlay->paths()) {
+        for (std::size_t step = 1; step < path.points.size(); step += kSampleSteps) {
+            const sim::AreaPoint point = path.points[step];
             if (point.x < 0 || point.x >= 720 || point.y < 0 || point.y >= 570 || control<QLabel>(*form, "Label4")
                     ->geometry().translated(-area.topLeft()).adjusted(-4, -4, 4, 4)
                     .contains(QPoint(int(point.x * area.width() / 720.0), int(point.y * area.height() / 570.0))))

@@ -1,24 +1,60 @@
-// The display options of the rays: "Farben nach Impuls" and "Zeitmarken" change the rays' pixels
-// and nothing else, and switched off leave the picture exactly as it was.
+// The display options of the rays: "Farben nach Impuls" and "Zeitmarken" change the rays' pixels,
+// draw the time marks where the core places them, add their legends with their words, and
+// switched off leave the picture exactly as it was.
+#include "CoreText.h"
 #include "FormTestSupport.h"
 #include "RayOverlay.h"
 #include "RayStyle.h"
+#include "TimeMarks.h"
 #include "Unit1.h"
 
 #include <QCheckBox>
+#include <QLocale>
+
+#include <cmath>
 
 namespace {
 
-// How far a time mark or its smoothed edge reaches from the ray's pixel.
-constexpr int kMarkReach = 4;
+// How far a time mark's dot, smoothed, reaches from its centre.
+constexpr double kMarkReach = look::timeMarks::radius + 1.5;
 
-bool nearRay(const QImage& rays, QPoint p)
+bool nearMark(const std::array<sim::RayTimeMarks, sim::kRayCount>& marks, QPoint p)
 {
-    for (int dy = -kMarkReach; dy <= kMarkReach; ++dy)
-        for (int dx = -kMarkReach; dx <= kMarkReach; ++dx)
-            if (rays.rect().contains(p + QPoint(dx, dy)) && qAlpha(rays.pixel(p + QPoint(dx, dy))) != 0)
+    for (const sim::RayTimeMarks& ray : marks)
+        for (const sim::AreaPoint& mark : ray)
+            if (std::hypot(p.x() + 0.5 - (mark.x + 0.5), p.y() + 0.5 - (mark.y + 0.5)) <= kMarkReach + 0.75)
                 return true;
     return false;
+}
+
+// The time marks of a run traced on its own, as the core places them.
+std::array<sim::RayTimeMarks, sim::kRayCount> coreMarks(const sim::SliderPositions& positions)
+{
+    sim::RayRecorder recorder;
+    sim::TraceQuantities quantities;
+    sim::TracedPaths paths;
+    sim::TraceRays(positions, recorder, fieldMapFromImage(builtInFieldMapImage()), quantities, sim::kNoStepLimit, &paths);
+    return sim::TimeMarkPoints(paths);
+}
+
+// Whether the legend box in the shown area holds this word at this side of its inside, as the
+// legend's font writes it, black on white.
+bool showsWord(const QImage& shown, const QRect& box, const QString& word, Qt::Alignment side)
+{
+    const int padding = look::legend::padding;
+    const QRect inside = box.adjusted(padding, padding, -padding, -padding);
+    const QFont font = CoreText::layoutFont(look::legend::pixelSize);
+    QImage expected(inside.size(), QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    QPainter painter(&expected);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(expected.rect()), side | Qt::AlignVCenter, word);
+    painter.end();
+    const int width = QFontMetrics(font).horizontalAdvance(word);
+    const QRect part = side == Qt::AlignLeft ? QRect(0, 0, width, inside.height())
+                                             : QRect(inside.width() - width, 0, width, inside.height());
+    return shown.copy(part.translated(inside.topLeft())) == expected.copy(part);
 }
 
 } // namespace
@@ -28,6 +64,7 @@ class TestRayOptions : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -39,6 +76,11 @@ private:
 
     std::unique_ptr<TForm1> form;
 };
+
+void TestRayOptions::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}
 
 void TestRayOptions::init()
 {
@@ -67,6 +109,8 @@ void TestRayOptions::optionsChangeOnlyRayPixels_data()
     QTest::addColumn<bool>("timeMarks");
     QTest::newRow("colours, fanned out") << sim::SliderPositions{2013, 300, 0} << true << false;
     QTest::newRow("colours, focused") << sim::SliderPositions{2013, 0, 100} << true << false;
+    // Momenta 20 % apart: the marks stay level, as the core places them.
+    QTest::newRow("time marks, fanned out") << sim::SliderPositions{2013, 300, 0} << false << true;
     QTest::newRow("time marks, fanned out and divergent") << sim::SliderPositions{2013, 300, 100} << false << true;
     QTest::newRow("both, turned back") << sim::SliderPositions{9000, 150, 50} << true << true;
 }
@@ -91,22 +135,33 @@ void TestRayOptions::optionsChangeOnlyRayPixels()
     QCOMPARE(overlay->timeMarks(), timeMarks);
     const QImage shown = shownArea();
     const QRect legend = colours ? overlay->legendRect() : QRect();
+    const QRect marksLegend = timeMarks ? overlay->timeMarkLegendRect() : QRect();
     const QRect readout = control<QLabel>(*form, "Label4")->geometry().translated(-kArea.topLeft()).adjusted(-1, -1, 1, 1);
     QSet<QRgb> palette;
     for (int ray = 0; ray < sim::kRayCount; ++ray)
         palette << (overlay->rayColour(ray).rgb() & 0xFFFFFF);
+    // The marks drawn are the core's, on the run's unrounded paths.
+    const auto& marks = overlay->timeMarkPoints();
+    if (timeMarks) {
+        const auto expected = coreMarks(positions);
+        for (std::size_t r = 0; r < marks.size(); ++r) {
+            QCOMPARE(marks[r].size(), expected[r].size());
+            for (std::size_t n = 0; n < marks[r].size(); ++n)
+                QVERIFY(marks[r][n].x == expected[r][n].x && marks[r][n].y == expected[r][n].y);
+        }
+    }
 
     int changed = 0;
     for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x) {
             const QPoint p(x, y);
-            if (legend.contains(p) || readout.contains(p))
+            if (legend.contains(p) || marksLegend.contains(p) || readout.contains(p))
                 continue;
             const bool rayPixel = qAlpha(rays.pixel(p)) != 0;
             if (shown.pixel(p) != plain.pixel(p)) {
                 ++changed;
-                QVERIFY2(timeMarks ? nearRay(rays, p) : rayPixel,
-                         qPrintable(QStringLiteral("pixel (%1, %2) changed away from the rays").arg(x).arg(y)));
+                QVERIFY2(rayPixel || (timeMarks && nearMark(marks, p)),
+                         qPrintable(QStringLiteral("pixel (%1, %2) changed away from the rays and their marks").arg(x).arg(y)));
             }
             // Each ray pixel in one of the five colours, from the first ray to the last.
             if (colours && !timeMarks && rayPixel)
@@ -118,19 +173,30 @@ void TestRayOptions::optionsChangeOnlyRayPixels()
 
     // A time mark is a dot around each of the core's mark points, wider than the ray.
     if (timeMarks) {
-        int marks = 0;
-        for (const sim::RecordedRay& ray : overlay->rays()) {
-            for (const sim::AreaPoint& point : sim::TimeMarkPoints(ray)) {
+        int dots = 0;
+        for (const sim::RayTimeMarks& ray : marks) {
+            for (const sim::AreaPoint& point : ray) {
                 const QPoint mark(qRound(point.x), qRound(point.y));
                 if (!QRect(8, 8, 704, 554).contains(mark) || readout.adjusted(-4, -4, 4, 4).contains(mark)
-                    || legend.adjusted(-4, -4, 4, 4).contains(mark))
+                    || legend.adjusted(-4, -4, 4, 4).contains(mark) || marksLegend.adjusted(-4, -4, 4, 4).contains(mark))
                     continue;
                 for (const QPoint side : {QPoint(2, 0), QPoint(-2, 0), QPoint(0, 2), QPoint(0, -2)})
                     QVERIFY(shown.pixel(mark + side) != builtInFieldMapImage().pixel(mark + side));
-                ++marks;
+                ++dots;
             }
         }
-        QVERIFY(marks >= 5);
+        QVERIFY(dots >= 20);
+    }
+
+    // The legends' words: the momenta from small to large, and the marks' interval.
+    if (colours) {
+        QVERIFY(showsWord(shown, legend, QStringLiteral("kleiner Impuls"), Qt::AlignLeft));
+        QVERIFY(showsWord(shown, legend, QStringLiteral("großer Impuls"), Qt::AlignRight));
+    }
+    if (timeMarks) {
+        QVERIFY(!marksLegend.intersects(legend));
+        QVERIFY(QRect(0, 0, 720, 570).contains(marksLegend));
+        QVERIFY(showsWord(shown, marksLegend, QStringLiteral("Zeitmarken alle 0,1\u202fns"), Qt::AlignLeft));
     }
 
     // Switched off, the picture is exactly the one before.
