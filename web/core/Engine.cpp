@@ -5,7 +5,9 @@
 #include "InstrumentTexts.h"
 #include "LayerCompositor.h"
 #include "Measurements.h"
+#include "PhysicsTexts.h"
 #include "RayStyle.h"
+#include "TimeMarks.h"
 
 #include <emscripten/emscripten.h>
 
@@ -152,12 +154,13 @@ EMSCRIPTEN_KEEPALIVE int bw_ray_colour(int ray, int byMomentum)
     return (sim::redOf(c) << 16) | (sim::greenOf(c) << 8) | sim::blueOf(c);
 }
 
-/// The centres of a ray's time marks in the latest run: their number, then x, y pairs.
+/// The centres of a ray's time marks in the latest run, at equal times on its unrounded path: their
+/// number, then x, y pairs.
 EMSCRIPTEN_KEEPALIVE int bw_time_mark_count(int ray)
 {
     if (ray < 0 || ray >= bw_ray_count())
         return 0;
-    const std::vector<sim::AreaPoint> marks = sim::TimeMarkPoints(area().rays()[std::size_t(ray)]);
+    const sim::RayTimeMarks marks = sim::TimeMarkPoints(area().paths()[std::size_t(ray)]);
     const std::size_t count = std::min(marks.size(), std::size(doubles) / 2);
     for (std::size_t n = 0; n < count; ++n) {
         doubles[2 * n] = marks[n].x;
@@ -167,13 +170,17 @@ EMSCRIPTEN_KEEPALIVE int bw_time_mark_count(int ray)
 }
 EMSCRIPTEN_KEEPALIVE const double* bw_time_marks() { return doubles; }
 
-/// A ray of the latest run as a line for an enlarged picture: its number of points, then x, y pairs.
+/// The legend of the time marks: the time between two marks.
+EMSCRIPTEN_KEEPALIVE const char* bw_time_mark_legend() { return handOut(sim::TimeMarkLegend(numberStyle)); }
+
+/// A ray of the latest run as a line for an enlarged picture, along its unrounded path: its number
+/// of points, then x, y pairs.
 EMSCRIPTEN_KEEPALIVE int bw_ray_line(int ray)
 {
     static std::vector<double> flat;
     flat.clear();
     if (ray >= 0 && ray < bw_ray_count())
-        for (const sim::AreaPoint& p : sim::RayLine(area().rays()[std::size_t(ray)])) {
+        for (const sim::AreaPoint& p : sim::RayLine(area().paths()[std::size_t(ray)])) {
             flat.push_back(p.x);
             flat.push_back(p.y);
         }

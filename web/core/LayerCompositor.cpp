@@ -95,13 +95,14 @@ void LayerCompositor::replaceRays(Draw draw)
 
 void LayerCompositor::trace(const sim::SliderPositions& positions)
 {
-    replaceRays([&] { sim::TraceRays(positions, recorder_, fieldMask_, quantities_, sim::kPictureStepLimit); });
+    replaceRays([&] { sim::TraceRays(positions, recorder_, fieldMask_, quantities_, sim::kPictureStepLimit, &paths_); });
     tracedPositions_ = positions;
 }
 
 void LayerCompositor::clearRays()
 {
     replaceRays([&] { recorder_.Refresh(); });
+    paths_ = {};
     tracedPositions_.reset();
 }
 

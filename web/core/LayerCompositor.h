@@ -51,6 +51,9 @@ public:
     Rect takeChanged();
 
     const std::vector<sim::RecordedRay>& rays() const { return recorder_.rays(); }
+    /// The unrounded paths of the rays now shown (none after clearRays()): their time marks and
+    /// their lines in an enlarged picture follow them.
+    const sim::TracedPaths& paths() const { return paths_; }
     const sim::TraceQuantities& quantities() const { return quantities_; }
     /// The positions of the rays now shown; none after clearRays() or before the first run.
     const std::optional<sim::SliderPositions>& tracedPositions() const { return tracedPositions_; }
@@ -71,6 +74,7 @@ private:
     sim::RayPens pens_;
     sim::RayRecorder recorder_;
     sim::TraceQuantities quantities_;
+    sim::TracedPaths paths_;
     std::optional<sim::SliderPositions> tracedPositions_;
     std::vector<int> erased_; // the pixels of the rays a run replaces; kept for its room
     Rect rayBounds_; // of the rays now in the layer
