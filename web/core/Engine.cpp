@@ -8,6 +8,7 @@
 #include "PhysicsTexts.h"
 #include "RayStyle.h"
 #include "TimeMarks.h"
+#include "TypedValues.h"
 
 #include <emscripten/emscripten.h>
 
@@ -229,6 +230,8 @@ EMSCRIPTEN_KEEPALIVE const char* bw_reading(int field, int spread, int divergenc
     return handOut(std::move(out));
 }
 EMSCRIPTEN_KEEPALIVE const double* bw_screen_hits() { return doubles; }
+/// Which of the lines on the beam is rich text.
+EMSCRIPTEN_KEEPALIVE int bw_rich_beam_line() { return int(sim::kRichBeamLine); }
 
 /// The caption of a saved picture on this day; the three slider captions and the title are the
 /// texts handed in.
@@ -253,9 +256,35 @@ EMSCRIPTEN_KEEPALIVE int bw_first_screen_row() { return sim::kFirstScreenRow; }
 EMSCRIPTEN_KEEPALIVE int bw_last_screen_row() { return sim::kLastScreenRow; }
 EMSCRIPTEN_KEEPALIVE int bw_default_screen_row() { return sim::kDefaultScreenRow; }
 
+/// The value typed into a slider's box (the first text handed in), the other sliders at these
+/// positions: the position it moves the slider to, or nothing, then the hint beside the box (empty
+/// when taken). Slider 0 is the field, 1 the spread, 2 the divergence.
+EMSCRIPTEN_KEEPALIVE const char* bw_typed_value(int slider, int field, int spread, int divergence)
+{
+    if (slider < 0 || slider > 2)
+        return handOut(std::string());
+    const sim::TypedValue typed = sim::ReadTypedValue(sim::Slider(slider), textIn(0), {field, spread, divergence}, numberStyle);
+    std::string out = typed.position ? std::to_string(*typed.position) : std::string();
+    out += kTextSeparator;
+    out += typed.hint;
+    return handOut(std::move(out));
+}
+
+/// A slider's value in its unit: the number its box shows, then the words a screen reader says.
+EMSCRIPTEN_KEEPALIVE const char* bw_slider_value(int slider, int field, int spread, int divergence)
+{
+    if (slider < 0 || slider > 2)
+        return handOut(std::string());
+    const sim::SliderPositions positions{field, spread, divergence};
+    return handOut(sim::SliderValueNumber(sim::Slider(slider), positions, numberStyle) + kTextSeparator
+                   + sim::SliderValueText(sim::Slider(slider), positions, numberStyle));
+}
+
 /// The info page: its section on the model in numbers, and the marks of its drawings in the
 /// drawings' pixels — the focus x, y and the fan's left and right end, −1 where there is none.
 EMSCRIPTEN_KEEPALIVE const char* bw_info_model() { return handOut(sim::InfoModelText(numberStyle)); }
+/// Its paragraph on momentum and speed.
+EMSCRIPTEN_KEEPALIVE const char* bw_info_relativity() { return handOut(sim::RelativityParagraph(numberStyle)); }
 EMSCRIPTEN_KEEPALIVE const int* bw_info_marks()
 {
     const auto focus = sim::InfoFocusPoint(traceUnseen(sim::InfoFocusPositions()).rays.rays(), fieldMap());

@@ -108,8 +108,8 @@ export async function loadEngine(createEngine, locale) {
       return Array.from({ length: 5 }, (_, r) => `#${core._bw_ray_colour(r, byMomentum ? 1 : 0).toString(16).padStart(6, '0')}`);
     },
     /**
-     * The rays of the latest run as lines for an enlarged picture: for each, x, y, x, y … through
-     * the centres of the pixels it passes.
+     * The rays of the latest run as lines for an enlarged picture: for each, x, y, x, y … along its
+     * unrounded path.
      */
     rayLines() {
       return Array.from({ length: core._bw_ray_count() }, (_, r) => {
@@ -131,7 +131,7 @@ export async function loadEngine(createEngine, locale) {
 
     /**
      * The readings at these positions with the screen at this row, as the instruments show them:
-     * the slider labels' values, the lines on the beam, the table of the rays (heads and a row of
+     * the slider labels' values, the lines on the beam (the one at richBeamLine rich text), the table of the rays (heads and a row of
      * cells per ray), the screen's lines and the focus; and each ray's crossing of the screen row
      * in area pixels (hits, null where it misses).
      */
@@ -142,6 +142,7 @@ export async function loadEngine(createEngine, locale) {
       return {
         sliderValues: t.slice(0, 3),
         beam: t.slice(3, 7),
+        richBeamLine: core._bw_rich_beam_line(),
         columns: t.slice(7, 11),
         rays: Array.from({ length: 5 }, (_, r) => t.slice(11 + 4 * r, 15 + 4 * r)),
         screen: t.slice(31, 33),
@@ -161,8 +162,26 @@ export async function loadEngine(createEngine, locale) {
     /** The rows the screen can stand in, and its first row. */
     screenRows: () => ({ first: core._bw_first_screen_row(), last: core._bw_last_screen_row(), start: core._bw_default_screen_row() }),
 
-    /** The info page's section on the model in numbers. */
+    /** The info page's section on the model in numbers, and its paragraph on momentum and speed. */
     infoModel: () => text(core._bw_info_model()),
+    infoRelativity: () => text(core._bw_info_relativity()),
+    /** The legend of the time marks: the time between two marks. */
+    timeMarkLegend: () => text(core._bw_time_mark_legend()),
+
+    /**
+     * What a value typed into slider n's box (0 field, 1 spread, 2 divergence) does, the sliders at
+     * these positions: { position } to move it to, or { hint } to show beside the box instead.
+     */
+    typedValue(n, typed, { field, spread, divergence }) {
+      handIn(typed);
+      const [position, hint] = text(core._bw_typed_value(n, field, spread, divergence)).split(TEXT_SEPARATOR);
+      return position === '' ? { position: null, hint } : { position: Number(position), hint: '' };
+    },
+    /** Slider n's value in its unit: the number its box shows, and the words a screen reader says. */
+    sliderValue(n, { field, spread, divergence }) {
+      const [number, spoken] = text(core._bw_slider_value(n, field, spread, divergence)).split(TEXT_SEPARATOR);
+      return { number, spoken };
+    },
     /** The marks of the info drawings, in their pixels: the focus { x, y } and the fan's [left, right] ends. */
     infoMarks() {
       const at = core._bw_info_marks() >> 2;

@@ -26,6 +26,22 @@ function setText(node, text) {
   }
 }
 
+/** The beam's lines, one span each; the rich one (E_kin with its subscript) is set as markup. */
+function showBeam(paragraph, lines, richLine) {
+  if (paragraph.children.length !== lines.length) {
+    paragraph.replaceChildren(...lines.flatMap((_, n) => (n ? ['\n', element('span')] : [element('span')])));
+  }
+  lines.forEach((line, n) => {
+    const span = paragraph.children[n];
+    if (n !== richLine) setText(span, line);
+    // The texts of de.json are our own and carry inline tags meant as such.
+    else if (span.dataset.shown !== line) {
+      span.innerHTML = line;
+      span.dataset.shown = line;
+    }
+  });
+}
+
 /**
  * Shows the engine's reading in the panel's values box: lines, a table of the rays, the focus.
  * Its elements are made once and afterwards only their texts change: Chromium keeps a little of
@@ -35,6 +51,8 @@ function setText(node, text) {
 function showValues(box, reading) {
   const [beam, table, screen, focus] = box.children;
   if (!table) {
+    const beamLines = element('p');
+    showBeam(beamLines, reading.beam, reading.richBeamLine);
     const made = element('table');
     const head = made.createTHead().insertRow();
     for (const column of reading.columns) head.append(element('th', column));
@@ -44,14 +62,14 @@ function showValues(box, reading) {
       for (const cell of cells) row.append(element('td', cell));
     }
     box.replaceChildren(
-      element('p', reading.beam.join('\n')),
+      beamLines,
       made,
       element('p', reading.screen.join('\n')),
       element('p', reading.focus, 'focus'),
     );
     return;
   }
-  setText(beam, reading.beam.join('\n'));
+  showBeam(beam, reading.beam, reading.richBeamLine);
   reading.columns.forEach((column, n) => setText(table.tHead.rows[0].cells[n], column));
   reading.rays.forEach((cells, r) => cells.forEach((cell, n) => setText(table.tBodies[0].rows[r].cells[n], cell)));
   setText(screen, reading.screen.join('\n'));
@@ -68,10 +86,20 @@ export function wireInstruments({ engine, area, sliders, positions, applySetting
   const valuesBox = byId('Label6');
   const labels = ['Label1', 'Label2', 'Label3'].map(byId);
   const boxes = ['SpinEdit1', 'SpinEdit2', 'SpinEdit3'].map(byId);
+  const hints = ['SpinHint1', 'SpinHint2', 'SpinHint3'].map(byId);
   const screenCanvas = byId('Shape1');
   const screen = createScreenLine(screenCanvas, engine.screenRows(), form.CheckBox2.text, engine.screenRowText, update);
 
+  function showHint(n, hint) {
+    setText(hints[n], hint);
+  }
+
   function update() {
+    // Assistive technology hears each slider's value in its unit.
+    sliders.forEach((slider, n) => {
+      const { spoken } = engine.sliderValue(n, positions());
+      if (slider.getAttribute('aria-valuetext') !== spoken) slider.setAttribute('aria-valuetext', spoken);
+    });
     if (!values.checked && !screenShown.checked) return;
     const { field, spread, divergence } = positions();
     const reading = engine.reading(field, spread, divergence, screen.row());
@@ -81,7 +109,11 @@ export function wireInstruments({ engine, area, sliders, positions, applySetting
     reading.sliderValues.forEach((value, n) => {
       labels[n].textContent = `${form[labels[n].id].text}\n${value}`;
     });
-    boxes.forEach((box, n) => { box.value = sliders[n].value; });
+    // Each run's values replace what was typed, and its hint.
+    boxes.forEach((box, n) => {
+      box.value = engine.sliderValue(n, positions()).number;
+      showHint(n, '');
+    });
   }
 
   function showSliderValues(shown) {
@@ -91,6 +123,7 @@ export function wireInstruments({ engine, area, sliders, positions, applySetting
       Object.entries({ '--x': x, '--y': y, '--w': w, '--h': h }).forEach(([name, v]) => label.style.setProperty(name, `${v}px`));
       if (!shown) label.textContent = stored.text;
       boxes[n].hidden = !shown;
+      showHint(n, '');
     });
   }
 
@@ -118,25 +151,35 @@ export function wireInstruments({ engine, area, sliders, positions, applySetting
   });
   grid.addEventListener('change', layMarks);
 
-  // A typed position is taken whole and within the slider's range; what is no number at all
-  // gives way to the slider's position again.
+  // A value typed in the slider's unit moves the slider to the nearest position, and the box shows
+  // the value reached; text that is no number or a value out of range stays to be corrected, with
+  // the hint beside it. As in the window, the arrow and page keys step the slider.
   boxes.forEach((box, n) => {
     const slider = sliders[n];
-    function take() {
-      const typed = box.valueAsNumber;
-      if (!Number.isFinite(typed)) {
-        box.value = slider.value;
-        return;
-      }
-      const wanted = Math.min(Number(slider.max), Math.max(Number(slider.min), Math.round(typed)));
-      box.value = String(wanted);
-      if (wanted === Number(slider.value)) return;
-      slider.value = String(wanted);
+    const steps = { ArrowUp: Number(slider.dataset.small), ArrowDown: -Number(slider.dataset.small),
+      PageUp: Number(slider.dataset.large), PageDown: -Number(slider.dataset.large) };
+    function moveTo(position) {
+      if (position === Number(slider.value)) return;
+      slider.value = String(position);
       slider.dispatchEvent(new Event('input'));
+    }
+    function take() {
+      const typed = engine.typedValue(n, box.value, positions());
+      showHint(n, typed.hint);
+      if (typed.position === null) return;
+      moveTo(typed.position);
+      box.value = engine.sliderValue(n, positions()).number;
     }
     box.addEventListener('change', take);
     box.addEventListener('keydown', (event) => {
+      if (event.altKey || event.ctrlKey || event.metaKey) return;
       if (event.key === 'Enter') take();
+      else if (steps[event.key]) {
+        event.preventDefault();
+        moveTo(Math.min(Number(slider.max), Math.max(Number(slider.min), Number(slider.value) + steps[event.key])));
+        box.value = engine.sliderValue(n, positions()).number;
+        showHint(n, '');
+      }
     });
   });
 

@@ -1,12 +1,13 @@
-// What is drawn over the core's picture: in projector mode the rays themselves, as lines through
-// the traced points at the screen's own resolution rather than magnified pixels; and with the
-// options a dot on every ray at equal times and the legend of the ray colours. Sizes are the
+// What is drawn over the core's picture: in projector mode the rays themselves, as lines along
+// their unrounded paths at the screen's own resolution rather than magnified pixels; and with the
+// options a dot on every ray at equal times with the legend of their interval, and the legend of
+// the ray colours. Sizes are the
 // shared ones (data/look.json); the colours and the places of the marks come from the core.
 
 import * as legend from 'bahnwender-data/look/legend.js';
 import * as rayLook from 'bahnwender-data/look/rays.js';
 import * as timeMarks from 'bahnwender-data/look/timeMarks.js';
-import { slow, fast } from 'bahnwender-data/texts/info.js';
+import { smallMomentum as slow, largeMomentum as fast } from 'bahnwender-data/texts/legend.js';
 import { Image1 } from 'bahnwender-data/form.js';
 import { layoutFont } from './fonts.js';
 
@@ -28,9 +29,19 @@ export function legendRect(context, rayCount) {
   return { x: legend.margin, y: AREA_HEIGHT - legend.margin - h, w, h };
 }
 
-function paintLegend(context, colours) {
-  const box = legendRect(context, colours.length);
+/** Where the legend of the time marks lies in the area, as the window places it. */
+export function timeMarkLegendRect(context, text) {
   context.save();
+  context.font = legendFont();
+  const word = context.measureText(text);
+  context.restore();
+  const w = Math.ceil(word.width) + 2 * legend.padding;
+  const h = Math.ceil(word.fontBoundingBoxAscent + word.fontBoundingBoxDescent) + 2 * legend.padding;
+  return { x: AREA_WIDTH - timeMarks.legendRight - w, y: AREA_HEIGHT - timeMarks.legendBottom - h, w, h };
+}
+
+// A legend's white box with its frame; the context is left set for its black words.
+function paintLegendBox(context, box) {
   context.fillStyle = '#ffffff';
   context.fillRect(box.x, box.y, box.w, box.h);
   context.strokeStyle = LEGEND_FRAME;
@@ -39,6 +50,20 @@ function paintLegend(context, colours) {
   context.font = legendFont();
   context.fillStyle = '#000000';
   context.textBaseline = 'middle';
+}
+
+function paintTimeMarkLegend(context, text) {
+  const box = timeMarkLegendRect(context, text);
+  context.save();
+  paintLegendBox(context, box);
+  context.fillText(text, box.x + legend.padding, box.y + box.h / 2);
+  context.restore();
+}
+
+function paintLegend(context, colours) {
+  const box = legendRect(context, colours.length);
+  context.save();
+  paintLegendBox(context, box);
   const middle = box.y + box.h / 2;
   const left = box.x + legend.padding;
   context.fillText(slow, left, middle);
@@ -111,6 +136,7 @@ export function createRayLayer(canvas, groundCanvas, area, engine, paintUnderRay
   const options = { coloursByMomentum: false, timeMarks: false, projector: false };
   let lines = null; // the rays of the latest run as lines, taken from the core when first needed
   let marks = null; // and the centres of their time marks
+  const markLegend = engine.timeMarkLegend();
   const background = document.createElement('canvas'); // the core's ground at its own size
   background.width = AREA_WIDTH;
   background.height = AREA_HEIGHT;
@@ -132,8 +158,17 @@ export function createRayLayer(canvas, groundCanvas, area, engine, paintUnderRay
 
   /** The time marks and the legend as the options want them, drawn in area pixels. */
   function paintOptions(target) {
-    if (options.timeMarks) paintTimeMarks(target, currentMarks(), colours());
+    // Within the area: a dot at its edge stays off a caption strip under it.
+    target.save();
+    target.beginPath();
+    target.rect(0, 0, AREA_WIDTH, AREA_HEIGHT);
+    target.clip();
+    if (options.timeMarks) {
+      paintTimeMarks(target, currentMarks(), colours());
+      paintTimeMarkLegend(target, markLegend);
+    }
     if (options.coloursByMomentum) paintLegend(target, colours());
+    target.restore();
   }
 
   function fitCanvas(target, width, height) {
@@ -190,6 +225,10 @@ export function createRayLayer(canvas, groundCanvas, area, engine, paintUnderRay
     if (options.coloursByMomentum) {
       const { x, y, w, h } = legendRect(context, colours().length);
       canvas.dataset.legendRect = `${x},${y},${w},${h}`;
+    }
+    if (options.timeMarks) {
+      const { x, y, w, h } = timeMarkLegendRect(context, markLegend);
+      canvas.dataset.timeMarkLegendRect = `${x},${y},${w},${h}`;
     }
   }
 

@@ -1,5 +1,5 @@
-// The measuring instruments: the presets make one run each, typed positions are clamped to the
-// slider's range, the values shown are the tracer's --measure figures, the screen line moves by
+// The measuring instruments: the presets make one run each, values typed in units move the
+// sliders or give a hint, the values shown are the tracer's --measure figures, the screen line moves by
 // keys and by the mouse with the readings following it, the grid lies under the rays, and with
 // every instrument off the picture is the tracer's again.
 import {
@@ -33,6 +33,8 @@ async function shownValues(page) {
   }));
 }
 
+const fragmentOf = ([field, spread, divergence]) => `#field=${field}&spread=${spread}&divergence=${divergence}`;
+
 const presets = [
   { name: 'Fokussierung', start: '#field=700&spread=40&divergence=3', positions: [2013, 0, 100] },
   { name: 'Auffächerung', start: '#divergence=60', positions: [2013, 300, 0] },
@@ -51,27 +53,58 @@ for (const p of presets) {
   });
 }
 
+// Typed values in the sliders' units, with a decimal comma or point, in a German browser: the slider
+// goes to the nearest position and the box shows the value reached; text that is no number or a
+// value out of range leaves the slider where it was, and the hint beside the box, which the box
+// names as its description, says why.
 const typed = [
-  { box: 'Magnetfeld B, Position', text: '99999', positions: [9000, 0, 0] },
-  { box: 'Magnetfeld B, Position', text: '2013.6', positions: [2014, 0, 0] },
-  { box: 'Dispersion der Geschwindigkeit, Position', text: '-40', start: '#spread=120', positions: [0, 0, 0] },
-  { box: 'Divergenz des Strahlenbündels, Position', text: '57', positions: [0, 0, 57] },
-  { box: 'Divergenz des Strahlenbündels, Position', text: '101', positions: [0, 0, 100] },
+  { box: 'Magnetfeld B in Millitesla', text: '145,3', position: 2013, shown: '145,3' },
+  { box: 'Magnetfeld B in Millitesla', text: '145.3', position: 2013, shown: '145,3' },
+  { box: 'Magnetfeld B in Millitesla', text: '0', position: 0, shown: '0,0' },
+  // The top position is 649,55 mT: 649,5 lies nearer to the one below it.
+  { box: 'Magnetfeld B in Millitesla', text: '649,5', position: 8999, shown: '649,5' },
+  { box: 'Magnetfeld B in Millitesla', text: '650', hint: 'B zwischen 0 und 649,5\u202fmT' },
+  { box: 'Magnetfeld B in Millitesla', text: '-1', hint: 'B zwischen 0 und 649,5\u202fmT' },
+  { box: 'Magnetfeld B in Millitesla', text: 'abc', hint: 'Keine Zahl. B zwischen 0 und 649,5\u202fmT' },
+  { box: 'Magnetfeld B in Millitesla', text: '', hint: 'Keine Zahl. B zwischen 0 und 649,5\u202fmT' },
+  { box: 'Dispersion der Geschwindigkeit in Prozent', text: '10', position: 300, shown: '10,0' },
 ];
 
-for (const t of typed) {
-  test(`typed "${t.text}" into "${t.box}" gives ${t.positions.join(', ')}`, async ({ page }) => {
-    await openPage(page, t.start);
+test.describe('in a German browser', () => {
+  test.use({ locale: 'de-DE' });
+
+  test('typed values in units move the slider to the nearest position, or give a hint', async ({ page }) => {
+    const start = [1000, 30, 7];
+    await openPage(page, fragmentOf(start));
     await switchOn(page, 'Messwerte');
-    const box = page.getByRole('spinbutton', { name: t.box });
-    await box.fill(t.text);
-    await box.press('Enter');
-    expect(await sliderPositions(page)).toEqual(t.positions);
-    expect(await tracedPositions(page)).toEqual(t.positions);
-    const wanted = t.positions[['Magnetfeld', 'Dispersion', 'Divergenz'].findIndex((w) => t.box.startsWith(w))];
-    await expect(box).toHaveValue(String(wanted));
+    for (const t of typed) {
+      await page.evaluate((field) => {
+        const slider = document.getElementById('ScrollBar1');
+        slider.value = String(field);
+        slider.dispatchEvent(new Event('input'));
+      }, start[0]);
+      await expect.poll(() => tracedPositions(page)).toEqual(start);
+      const box = page.getByRole('textbox', { name: t.box });
+      await expect(box).toHaveAttribute('inputmode', 'decimal');
+      await box.fill(t.text);
+      await box.press('Enter');
+      const n = ['Magnetfeld', 'Dispersion', 'Divergenz'].findIndex((w) => t.box.startsWith(w));
+      const wanted = start.map((p, k) => (k === n && t.hint === undefined ? t.position : p));
+      expect(await sliderPositions(page), t.text).toEqual(wanted);
+      await expect.poll(() => tracedPositions(page)).toEqual(wanted);
+      await expect(box, t.text).toHaveValue(t.hint === undefined ? t.shown : t.text);
+      await expect(box).toHaveAccessibleDescription(t.hint ?? '');
+      await expect(page.locator(`#SpinHint${n + 1}`)).toHaveText(t.hint ?? '');
+    }
+    // The sliders tell their values in units; the arrow keys in a box step its slider.
+    await page.getByRole('button', { name: 'Fokussierung' }).click();
+    const spoken = await Promise.all(['ScrollBar1', 'ScrollBar2', 'ScrollBar3'].map(
+      (id) => page.locator(`#${id}`).getAttribute('aria-valuetext')));
+    expect(spoken).toEqual(['145,3 Millitesla', '0,0 Prozent', 'plus minus 3,8 Grad']);
+    await page.getByRole('textbox', { name: 'Magnetfeld B in Millitesla' }).press('ArrowUp');
+    expect((await sliderPositions(page))[0]).toBeGreaterThan(2013);
   });
-}
+});
 
 const settings = [
   { positions: [2013, 0, 100], focus: true },
@@ -80,8 +113,6 @@ const settings = [
   { positions: [9000, 150, 100] },
   { positions: [0, 0, 0] },
 ];
-
-const fragmentOf = ([field, spread, divergence]) => `#field=${field}&spread=${spread}&divergence=${divergence}`;
 
 settings.forEach((s, n) => {
   const where = s.screenRow ? ` with the screen in row ${s.screenRow}` : '';
@@ -128,7 +159,7 @@ settings.forEach((s, n) => {
     else expectShown(numbersIn(lines[5])[0], m.width_mm, 1, 'width');
     expect(m.focus !== null).toBe(Boolean(s.focus));
     if (m.focus === null) {
-      expect(lines[6]).toBe('kein Fokus im Bild');
+      expect(lines[6]).toBe(m.focus_text);
     } else {
       const [below, width] = numbersIn(lines[6]);
       expectShown(below, m.focus.below_magnet_mm / 10, 1, 'focus below the magnet');
@@ -230,7 +261,7 @@ test('the instruments follow the window\'s tab order, after the existing control
   expect(order.slice(0, form.length)).toEqual(form);
   for (const [role, name] of [['button', 'Fokussierung'], ['button', 'Auffächerung'], ['button', 'Grundstellung'],
     ['checkbox', 'Messwerte'], ['checkbox', 'Schirm'], ['checkbox', 'Raster'], ['slider', 'Schirm'],
-    ['spinbutton', 'Magnetfeld B, Position'], ['region', 'Messwerte']]) {
+    ['textbox', 'Magnetfeld B in Millitesla'], ['region', 'Messwerte']]) {
     await expect(page.getByRole(role, { name, exact: true })).toHaveCount(1);
   }
 });

@@ -1,14 +1,13 @@
 // For the front of the class and the worksheet: "Bild speichern" downloads the area as the canvas
 // shows it with a caption strip under it; "Farben nach Impuls" and "Zeitmarken" change only the
-// rays; projector mode fills the screen with the rays drawn on the enlarged traced points and
+// rays; projector mode fills the screen with the rays drawn along their unrounded paths and
 // comes back to the exact picture; a picture magnified by a factor that is not whole is drawn the
 // same way; the keys of the commands work and are named in the tooltips.
 import { PNG } from 'pngjs';
 import {
-  test, expect, openPage, readCanvas, readoutRect, tracerPicture, tracerRays, differences, expectCanvasLikeTracer, AREA,
+  test, expect, openPage, readCanvas, readoutRect, tracerPicture, tracerMeasurements, differences,
+  expectCanvasLikeTracer, AREA,
 } from './fixtures.js';
-
-const TIME_MARK_STEPS = 50;
 
 const isBlue = (rgba, i) => rgba[i] === 0 && rgba[i + 1] === 0 && rgba[i + 2] === 255;
 const inside = ([x, y, w, h], px, py) => px >= x && px < x + w && py >= y && py < y + h;
@@ -37,8 +36,8 @@ function changedPixels(a, b) {
 }
 
 /**
- * Expects the rays of these positions on the screen, drawn at the screen's resolution through the
- * centres of the enlarged traced pixels: blueness (how much bluer than grey: 255 for pure blue, 0
+ * Expects the rays of these positions on the screen, drawn at the screen's resolution along their
+ * unrounded paths, sampled at the core's time marks, which lie on them: blueness (how much bluer than grey: 255 for pure blue, 0
  * for white or grey) above `centre` at every sampled point and, if `neighbours` is given, above it
  * at the four screen pixels around it, which only a line at least three screen pixels wide covers.
  */
@@ -49,9 +48,9 @@ async function expectRaysOnScreen(page, positions, { centre, neighbours }) {
   const at = (x, y) => (Math.floor(y) * shot.width + Math.floor(x)) * 4;
   const around = neighbours === undefined ? [[0, 0]] : [[0, 0], [-1, 0], [1, 0], [0, -1], [0, 1]];
   let sampled = 0;
-  for (const ray of tracerRays(positions).rays) {
-    for (let n = 0; n < ray.points.length; n += 40) {
-      const [x, y] = ray.points[n];
+  for (const ray of tracerMeasurements(positions).rays) {
+    for (let n = 0; n < ray.time_marks.length; ++n) {
+      const [x, y] = ray.time_marks[n];
       if (x < 2 || y < 2 || x >= AREA.width - 2 || y >= AREA.height - 2) continue;
       const cx = area.x + (x + 0.5) * scale;
       const cy = area.y + (y + 0.5) * scale;
@@ -74,7 +73,8 @@ async function legendRect(page) {
 const downloads = [
   { name: 'plain rays', positions: [2013, 0, 100], options: [] },
   { name: 'colours by momentum', positions: [2013, 300, 0], options: ['CheckBox4'] },
-  { name: 'time marks', positions: [2013, 300, 100], options: ['CheckBox5'] },
+  // Momenta 20 % apart, yet the marks stay level: the core's marks at equal times.
+  { name: 'time marks', positions: [2013, 300, 0], options: ['CheckBox5'] },
 ];
 
 test.describe('Bild speichern', () => {
@@ -111,15 +111,21 @@ test.describe('Bild speichern', () => {
         expect(changedPixels(top, canvas).length).toBeGreaterThan(100);
       }
       if (d.options.includes('CheckBox5')) {
-        // The canvas stays the tracer's picture; the marks lie over it in the download, around
-        // every 50th point of each ray.
+        // The canvas stays the tracer's picture; the marks lie over it in the download, a dot
+        // around each of the core's marks, with their legend in its box.
         expect(changedPixels(canvas, plainCanvas)).toEqual([]);
-        const marks = tracerRays(d.positions).rays.flatMap((ray) => ray.points.filter((p, n) => n > 0 && n % TIME_MARK_STEPS === 0));
-        expect(marks.length).toBeGreaterThan(20);
+        const marks = tracerMeasurements(d.positions).rays.flatMap((ray) => ray.time_marks);
+        expect(marks.length).toBeGreaterThan(100);
         const added = changedPixels(top, canvas);
-        expect(added.length).toBeGreaterThan(marks.length);
-        const nearMark = ([x, y]) => marks.some(([mx, my]) => Math.abs(mx - x) <= 3 && Math.abs(my - y) <= 3);
-        expect(added.filter((p) => !nearMark(p))).toEqual([]);
+        const markLegend = (await page.evaluate(() => document.getElementById('rays').dataset.timeMarkLegendRect)).split(',').map(Number);
+        const nearMark = ([x, y]) => marks.some(([mx, my]) => Math.hypot(mx - x, my - y) <= 4);
+        expect(added.filter((p) => !nearMark(p) && !inside(markLegend, ...p))).toEqual([]);
+        const dotCentres = marks.filter(([x, y]) => !inside(markLegend, Math.round(x), Math.round(y)));
+        for (const [x, y] of dotCentres) {
+          expect(added.some(([ax, ay]) => Math.hypot(ax - x, ay - y) <= 2.5), `a dot at ${x}, ${y}`).toBe(true);
+        }
+        expect(inside([0, 0, AREA.width, AREA.height], markLegend[0], markLegend[1])).toBe(true);
+        expect(added.filter((p) => inside(markLegend, ...p)).length).toBeGreaterThan(100);
       }
 
       // Switched off again, the options leave exactly the tracer's picture and no layer over it.
@@ -163,7 +169,7 @@ for (const s of screens) {
   test.describe(`projector mode at ${s.name}`, () => {
     test.use({ viewport: s.viewport });
 
-    test('fills the screen, draws the rays on the enlarged traced points, Esc gives the exact picture back', async ({ page }) => {
+    test('fills the screen, draws the rays along their paths, Esc gives the exact picture back', async ({ page }) => {
       const positions = [2013, 300, 100];
       await openPage(page, `#field=${positions[0]}&spread=${positions[1]}&divergence=${positions[2]}`);
       await page.click('#Button8');
@@ -179,7 +185,7 @@ for (const s of screens) {
       expect(Math.abs(form.x - (s.viewport.width - form.x - form.width))).toBeLessThan(1);
 
       // The picture under the rays is the field map alone; the rays are drawn over it at the
-      // screen's resolution, through the centres of the enlarged traced pixels.
+      // screen's resolution, along their unrounded paths.
       const canvas = await readCanvas(page);
       const readout = await readoutRect(page);
       const blueOutsideReadout = [];
