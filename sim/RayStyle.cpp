@@ -18,9 +18,16 @@ std::vector<AreaPoint> RayLine(const TracedPath& path)
         return line;
     // After its last bend a ray flies straight: its further positions lie on the segment to its last.
     const std::size_t lastBend = std::min(std::size_t(path.exit.step), path.points.size() - 1);
-    line.reserve(lastBend + 3);
+    line.reserve(lastBend / 2 + 4);
     line.push_back({double(kRayStartX), double(kRayStartY)});
-    line.insert(line.end(), path.points.begin(), path.points.begin() + std::ptrdiff_t(lastBend) + 1);
+    const double spacingSquared = kRayLineSpacing * kRayLineSpacing;
+    for (std::size_t n = 0; n <= lastBend; ++n) {
+        const AreaPoint& p = path.points[n];
+        const double dx = p.x - line.back().x;
+        const double dy = p.y - line.back().y;
+        if (n == 0 || n == lastBend || dx * dx + dy * dy >= spacingSquared)
+            line.push_back(p);
+    }
     if (lastBend + 1 < path.points.size())
         line.push_back(path.points.back());
     return line;

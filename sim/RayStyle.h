@@ -26,10 +26,17 @@ constexpr std::array<TColor, kRayCount> kMomentumColours = {
 /// told apart by momentum, else the tracer's pen.
 TColor RayColour(int ray, bool byMomentum, TColor tracerPen = clBlue);
 
+/// The least distance, in pixels, between two positions of a ray's line. On the tightest circle in
+/// the picture (r = 33 mm) a chord of this and one more of the tracer's half-pixel steps strays less
+/// than 0.03 mm from the arc, a tenth of a screen pixel in projector mode; and a quarter of the
+/// points are left to draw.
+constexpr double kRayLineSpacing = 2.0;
+
 /// A ray as a line for an enlarged picture, through its unrounded positions, so that it is smooth at
 /// any magnification: from the pixel where the drawn ray begins (kRayStartX, kRayStartY) to the model
-/// origin, through every position the tracer computed up to the ray's last bend in the field, and
-/// straight on from there to its last position. The picture's pixels are these positions rounded.
+/// origin, through the positions the tracer computed up to the ray's last bend in the field, each at
+/// least kRayLineSpacing from the one before, with the first and the last bend always, and straight
+/// on from there to its last position. The picture's pixels are these positions rounded.
 /// Like every AreaPoint the centre of pixel (x, y) is (x, y): a front end that paints pixel (x, y)
 /// over [x, x + 1) draws the line half a pixel further on.
 std::vector<AreaPoint> RayLine(const TracedPath& path);

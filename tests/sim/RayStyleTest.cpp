@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace sim;
@@ -74,9 +75,23 @@ TEST_P(RayPensTest, EachRayBeginsWithItsPen)
 
 INSTANTIATE_TEST_SUITE_P(Options, RayPensTest, ::testing::Values(false, true));
 
+namespace {
+
+// How far p lies from the segment from a to b.
+double DistanceToSegment(AreaPoint p, AreaPoint a, AreaPoint b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double lengthSquared = dx * dx + dy * dy;
+    const double t = lengthSquared > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSquared, 0.0, 1.0) : 0.0;
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+} // namespace
+
 // The line of an enlarged picture runs through the unrounded positions: from the pixel where the
-// drawn ray begins, through every traced position up to the last bend, and then straight to the
-// end, leaving out only positions that lie on that last segment.
+// drawn ray begins, through traced positions at least kRayLineSpacing apart up to the last bend,
+// which it keeps, and then straight to the end. Every traced position lies on it, to a twentieth of
+// a pixel (a tenth of a screen pixel in projector mode).
 TEST(RayLineTest, ThroughTheTracedPositionsStraightOnAfterTheLastBend)
 {
     PixelFieldMap block = PixelFieldMap::filled(kAreaWidth, kAreaHeight, clWhite);
@@ -93,23 +108,28 @@ TEST(RayLineTest, ThroughTheTracedPositionsStraightOnAfterTheLastBend)
             const std::vector<AreaPoint> line = RayLine(path);
             const std::size_t bend = std::size_t(path.exit.step);
             ASSERT_GT(bend, 0u) << "ray " << r + 1 << " crossed the block";
-            ASSERT_EQ(line.size(), bend + 3) << "ray " << r + 1;
+            ASSERT_LT(line.size(), bend / 2) << "ray " << r + 1 << ": the positions are thinned out";
             EXPECT_EQ(line.front().x, recorder.rays()[r].points.front().x);
             EXPECT_EQ(line.front().y, recorder.rays()[r].points.front().y);
-            for (std::size_t n = 0; n <= bend; ++n) {
-                ASSERT_EQ(line[n + 1].x, path.points[n].x) << "ray " << r + 1 << ", step " << n;
-                ASSERT_EQ(line[n + 1].y, path.points[n].y) << "ray " << r + 1 << ", step " << n;
-            }
-            const AreaPoint from = path.points[bend];
-            const AreaPoint to = path.points.back();
-            EXPECT_EQ(line.back().x, to.x);
-            EXPECT_EQ(line.back().y, to.y);
-            const double length = std::hypot(to.x - from.x, to.y - from.y);
-            for (std::size_t n = bend + 1; n < path.points.size(); ++n) {
+            // line[1 …] are traced positions in their order, the first and the last bend among them,
+            // and every traced position lies on the segment between the two kept around it.
+            std::size_t kept = 1;
+            for (std::size_t n = 0; n < path.points.size(); ++n) {
                 const AreaPoint p = path.points[n];
-                const double offLine = std::abs((to.x - from.x) * (p.y - from.y) - (to.y - from.y) * (p.x - from.x)) / length;
-                ASSERT_LT(offLine, 0.01) << "ray " << r + 1 << ", step " << n << " is off the straight end";
+                if (kept < line.size() && p.x == line[kept].x && p.y == line[kept].y) {
+                    if (kept > 1 && n < bend)
+                        EXPECT_GE(std::hypot(p.x - line[kept - 1].x, p.y - line[kept - 1].y), kRayLineSpacing);
+                    ++kept;
+                    continue;
+                }
+                ASSERT_NE(n, 0u) << "ray " << r + 1 << ": the first position is kept";
+                ASSERT_NE(n, bend) << "ray " << r + 1 << ": the last bend is kept";
+                ASSERT_LT(kept, line.size()) << "ray " << r + 1 << ", step " << n << " lies past the line's end";
+                ASSERT_LT(DistanceToSegment(p, line[kept - 1], line[kept]), 0.05) << "ray " << r + 1 << ", step " << n;
             }
+            EXPECT_EQ(kept, line.size()) << "ray " << r + 1 << ": every point of the line is a traced position";
+            EXPECT_EQ(line.back().x, path.points.back().x);
+            EXPECT_EQ(line.back().y, path.points.back().y);
         }
     }
     EXPECT_TRUE(RayLine(TracedPath{}).empty());
