@@ -50,7 +50,7 @@ for (const s of screens) {
         if (instruments === 'on') {
           for (const id of ['CheckBox1', 'CheckBox2', 'CheckBox3']) await page.locator(`#${id}`).check();
         }
-        const boxes = await page.locator('input[type=range], input[type=number]:visible, button:visible, label.check')
+        const boxes = await page.locator('input[type=range], input.spin:visible, button:visible, label.check')
           .evaluateAll((controls) => controls.map((c) => {
             const r = c.getBoundingClientRect();
             return { id: c.id || c.querySelector('input').id, left: r.left, top: r.top, right: r.right, bottom: r.bottom };
