@@ -7,8 +7,8 @@
 // server (xdotool), at the controls' places on the screen.
 #include "FormTestSupport.h"
 #include "Unit1.h"
+#include "ValueBox.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
@@ -125,7 +125,7 @@ QList<QWidget*> TestSmallScreen::shownControls() const
     QList<QWidget*> controls;
     for (QWidget* widget : form_->findChildren<QWidget*>()) {
         const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QScrollBar*>(widget)
-                             || qobject_cast<QAbstractSpinBox*>(widget);
+                             || qobject_cast<ValueBox*>(widget);
         if (control && widget->isVisible() && widget->window() == form_.get())
             controls << widget;
     }
@@ -218,7 +218,7 @@ void TestSmallScreen::controlsWorkWhenClicked()
         const int step = spot == Spot::RightArrow ? slider->singleStep() : slider->pageStep();
         clickOnScreen(slider, spot);
         QTRY_COMPARE(slider->value(), std::min(slider->maximum(), before + step));
-    } else if (auto* box = qobject_cast<QAbstractSpinBox*>(widget)) {
+    } else if (auto* box = qobject_cast<ValueBox*>(widget)) {
         clickOnScreen(box);
         QTRY_VERIFY(box->hasFocus());
     } else {
