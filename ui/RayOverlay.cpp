@@ -3,6 +3,7 @@
 #include "CoreText.h"
 #include "FieldMap.h"
 #include "RayStyle.h"
+#include "PicturePlaces.h"
 #include "RayTracer.h"
 
 #include <QFontMetricsF>
@@ -24,15 +25,8 @@ namespace legend = look::legend;
 // spans [x, x + 1), so its centre is half a pixel on.
 const QPointF kPixelCentre(0.5, 0.5);
 
-// How far ink may reach beyond the pixels a ray passes through, in area pixels: the time marks and
-// the wider, smoothed lines of an enlarged layout.
-constexpr qreal kInkMargin = look::timeMarks::radius + 1.5;
 const QColor kLegendFrame(legend::frame[0], legend::frame[1], legend::frame[2]);
 
-QFont legendFont()
-{
-    return CoreText::layoutFont(legend::pixelSize);
-}
 
 QColor colourOf(sim::TColor colour)
 {
@@ -43,6 +37,8 @@ QColor colourOf(sim::TColor colour)
 
 RayOverlay::RayOverlay(QWidget* parent)
     : AreaLayer(parent)
+    , legendPixelSize_(legend::pixelSize)
+    , labelPixelSize_(look::grid::labelPixelSize)
     , pens_(rayImage_.target())
     , recorder_(&pens_)
     , columns_((sim::kAreaWidth + kTileSize - 1) / kTileSize)
@@ -64,6 +60,7 @@ void RayOverlay::setColoursByMomentum(bool on)
     pens_.setByMomentum(on);
     redrawRays();
     updateArea(legendRect());
+    emit raysChanged(legendRect());
 }
 
 void RayOverlay::setTimeMarks(bool on)
@@ -72,6 +69,7 @@ void RayOverlay::setTimeMarks(bool on)
         return;
     timeMarks_ = on;
     update();
+    emit raysChanged(QRect(0, 0, sim::kAreaWidth, sim::kAreaHeight));
 }
 
 void RayOverlay::redrawRays()
@@ -184,6 +182,23 @@ void RayOverlay::markTilesOfLine(int x, int y)
     }
 }
 
+QFont RayOverlay::legendFont() const
+{
+    return CoreText::layoutFont(legendPixelSize_);
+}
+
+void RayOverlay::setLegendSizes(int legendPixelSize, int labelPixelSize)
+{
+    if (legendPixelSize == legendPixelSize_ && labelPixelSize == labelPixelSize_)
+        return;
+    if (pens_.byMomentum())
+        updateArea(legendRect());
+    legendPixelSize_ = legendPixelSize;
+    labelPixelSize_ = labelPixelSize;
+    if (pens_.byMomentum())
+        updateArea(legendRect());
+}
+
 QRect RayOverlay::legendRect() const
 {
     const QFontMetricsF metrics(legendFont());
@@ -192,7 +207,9 @@ QRect RayOverlay::legendRect() const
     const int swatches = sim::kRayCount * (legend::swatchLength + legend::swatchGap) + legend::swatchGap;
     const int width = int(std::ceil(texts)) + swatches + 2 * legend::padding;
     const int height = int(std::ceil(metrics.height())) + 2 * legend::padding;
-    return QRect(legend::margin, sim::kAreaHeight - legend::margin - height, width, height);
+    // Right of the grid's labels, so that it covers none of them.
+    const sim::AreaBox box = sim::LegendBox(width, height, labelPixelSize_);
+    return QRect(int(box.x), int(box.y), width, height);
 }
 
 void RayOverlay::paintEvent(QPaintEvent* event)

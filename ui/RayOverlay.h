@@ -5,6 +5,7 @@
 #include "RayImage.h"
 #include "RayRecorder.h"
 #include "RayStyle.h"
+#include "SharedData.h"
 
 #include <QColor>
 #include <QPolygonF>
@@ -33,6 +34,10 @@ class RayOverlay : public AreaLayer, public sim::DrawingTarget
 public:
     explicit RayOverlay(QWidget* parent = nullptr);
 
+    /// How far ink may reach beyond the pixels a ray passes through, in area pixels: the time
+    /// marks and the wider, smoothed lines of an enlarged layout.
+    static constexpr qreal kInkMargin = look::timeMarks::radius + 1.5;
+
     /// The rays drawn so far as the normal window shows them, transparent elsewhere.
     const QImage& rayImage() const { return rayImage_.image(); }
     /// The points of every ray of the latest run.
@@ -49,6 +54,9 @@ public:
     QColor rayColour(int ray) const;
     /// Where the legend of the colours lies, in area coordinates.
     QRect legendRect() const;
+    /// The legend's text size, and the size of the grid's labels it keeps clear of, in area pixels:
+    /// larger in projector mode.
+    void setLegendSizes(int legendPixelSize, int labelPixelSize);
 
     void paintArea(QPainter& painter, qreal layoutScale) const override;
 
@@ -58,8 +66,8 @@ public:
     void LineTo(int x, int y) override;
 
 signals:
-    /// Rays were drawn or erased in this part of the area (overlay coordinates), which is
-    /// scheduled for repainting.
+    /// Rays, marks or the legend were drawn or erased in this part of the area (area pixels, 720 ×
+    /// 570), which is scheduled for repainting; ink may reach a few pixels beyond it.
     void raysChanged(const QRect& rect);
 
 protected:
@@ -77,6 +85,7 @@ private:
     void paintLines(QPainter& painter, qreal layoutScale) const;
     void paintTimeMarks(QPainter& painter) const;
     void paintLegend(QPainter& painter) const;
+    QFont legendFont() const;
 
     RayImage rayImage_;
     sim::RayPens pens_;         // draws into rayImage_ with each ray's pen
@@ -84,6 +93,8 @@ private:
     mutable std::vector<QPolygonF> lines_; // the recorded rays through the pixels' centres
     mutable bool linesStale_ = true;
     bool timeMarks_ = false;
+    int legendPixelSize_;
+    int labelPixelSize_;
 
     const int columns_;
     const int rows_;
