@@ -86,8 +86,9 @@ TEST(PicturePlacesTest, LabelsTakeTheirShareOfTheScreenOnlyWhereItIsLarger)
     for (const Case& c : cases) {
         const int size = LegiblePixelSize(c.normal, c.screenHeight, c.areaScale);
         EXPECT_EQ(size, c.expected) << c.screenHeight << " / " << c.areaScale;
-        if (c.screenHeight > 0)
+        if (c.screenHeight > 0) {
             EXPECT_GE(size * c.areaScale, share * c.screenHeight);
+        }
     }
 }
 
