@@ -99,10 +99,13 @@ export function wirePresentation({ form, canvas, area, engine, positions, fit, i
     instruments().paintScreen(context);
   };
 
+  // "mit Messwerten": the instruments' values as a table beside the picture.
+  const valuesBox = document.getElementById('CheckBox6');
   function pictureWithCaption(target = document.createElement('canvas')) {
     const caption = captionText(engine, positions());
-    target.setAttribute('aria-label', caption);
-    return drawPictureWithCaption(target, engine.image, paintOverArea, caption);
+    const table = valuesBox.checked ? engine.valuesTable(positions(), instruments().screenRow()) : null;
+    target.setAttribute('aria-label', table ? `${caption}\n${table.map((row) => row.join(' ')).join('\n')}` : caption);
+    return drawPictureWithCaption(target, engine.image, paintOverArea, caption, table);
   }
   saveButton.addEventListener('click', () => downloadPng(pictureWithCaption(), engine.fileName(positions())));
   // Printing shows only this copy of the picture with its caption (style.css).

@@ -22,7 +22,7 @@ export function createProjectorStrip(texts) {
     left: '0',
     right: '0',
     bottom: '0',
-    display: 'flex',
+    display: 'none',
     alignItems: 'center',
     justifyContent: 'space-evenly',
     whiteSpace: 'nowrap',
@@ -61,7 +61,9 @@ export function createProjectorStrip(texts) {
   return {
     element: strip,
     show(on) {
+      // The inline display would outweigh the hidden attribute.
       strip.hidden = !on;
+      strip.style.display = on ? 'flex' : 'none';
       if (on) this.update();
     },
     /** After a run, a move of the screen or a change of the window's size. */

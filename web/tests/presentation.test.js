@@ -170,6 +170,21 @@ test.describe('Bild speichern', () => {
       await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
       const printed = await page.evaluate(() => [...document.getElementById('printout').getContext('2d').getImageData(0, 0, 720, 570).data]);
       expect(changedPixels(printed, saved)).toEqual([]);
+
+      // "mit Messwerten": the same area with the values as a table at its right.
+      await page.click('#CheckBox6');
+      const sheet = (await download(page)).png;
+      expect(sheet.width).toBe(AREA.width + 300);
+      const areaOfSheet = new Uint8Array(AREA.width * AREA.height * 4);
+      for (let y = 0; y < AREA.height; ++y) {
+        areaOfSheet.set(sheet.data.subarray(y * sheet.width * 4, (y * sheet.width + AREA.width) * 4), y * AREA.width * 4);
+      }
+      expect(changedPixels(areaOfSheet, saved)).toEqual([]);
+      let ink = 0;
+      for (let y = 0; y < 200; ++y) {
+        for (let x = AREA.width; x < sheet.width; ++x) if (sheet.data[(y * sheet.width + x) * 4] < 128) ++ink;
+      }
+      expect(ink).toBeGreaterThan(1000);
     });
   });
 
