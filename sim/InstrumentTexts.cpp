@@ -19,10 +19,11 @@ std::string Whole(long value)
     return std::to_string(value);
 }
 
-std::string TwoDigits(int value)
+// At least `count` digits, with leading zeros.
+std::string Digits(int value, int count)
 {
     char digits[16];
-    std::snprintf(digits, sizeof digits, "%02d", value);
+    std::snprintf(digits, sizeof digits, "%0*d", count, value);
     return digits;
 }
 
@@ -82,11 +83,10 @@ std::string CaptionText(const SliderPositions& positions, const std::array<std::
                         std::string_view title, const Date& date, const NumberStyle& style)
 {
     const std::string day = FillTemplate(texts::picture::date,
-                                         {TwoDigits(date.day), TwoDigits(date.month), Whole(date.year)});
-    return FillTemplate(texts::picture::caption,
-                        {sliderCaptions[0], Whole(positions.field),
-                         FormatNumber(FieldMilliTesla(positions.field), decimals::field, style), sliderCaptions[1],
-                         Whole(positions.spread), sliderCaptions[2], Whole(positions.divergence), title, day});
+                                         {Digits(date.day, 2), Digits(date.month, 2), Digits(date.year, 4)});
+    const std::array<std::string, 3> values = SliderValueTexts(positions, style);
+    return FillTemplate(texts::picture::caption, {sliderCaptions[0], values[0], sliderCaptions[1], values[1],
+                                                  sliderCaptions[2], values[2], title, day});
 }
 
 std::string PictureFileName(const SliderPositions& positions)

@@ -54,8 +54,8 @@ struct Date
 };
 
 /// What a saved or printed picture says under the area: each slider's caption (as the form has
-/// it) with its position, B, the program's title and the day. Positions are written as the sliders
-/// count them, without grouping.
+/// it) with its value in its unit (B in mT, the spread in %, the half opening angle in °), the
+/// program's title and the day with a four-digit year.
 std::string CaptionText(const SliderPositions& positions, const std::array<std::string_view, 3>& sliderCaptions,
                         std::string_view title, const Date& date, const NumberStyle& style);
 

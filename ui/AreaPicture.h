@@ -2,39 +2,48 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
 class AreaLayer;
 class QPainter;
+class QRect;
 class QWidget;
 
-/// The simulation area as a picture for the clipboard, a file or paper: the form's area layers
-/// painted bottom first, at the normal size or enlarged, and for files and paper a caption strip
-/// underneath.
+/// The simulation area as a picture for the clipboard, a file or paper, exactly as the screen shows
+/// it: the form's area layers painted bottom first and the readout over them, at the normal size or
+/// enlarged, and for files and paper a caption strip underneath and, if asked for, the
+/// instruments' values in a table beside it.
 namespace AreaPicture {
 
-/// The visible area layers among the form's children, in the order they are drawn: a layer that
-/// lies on another (a child of it) after that one.
-std::vector<const AreaLayer*> layersOf(const QWidget& form);
+/// What the screen shows over the area, bottom first.
+struct Scene
+{
+    /// The visible area layers among the form's children, in the order they are drawn: a layer
+    /// that lies on another (a child of it) after that one.
+    std::vector<const AreaLayer*> layers;
+    /// Visible labels that lie over the area and paint the layers above them over themselves (the
+    /// readout), drawn last as the screen shows them.
+    std::vector<const QWidget*> labels;
+};
 
-/// Paints the layers into the painter, one area pixel spanning scale of the painter's pixels.
-void paint(QPainter& painter, const std::vector<const AreaLayer*>& layers, qreal scale);
+Scene sceneOf(const QWidget& form);
 
-/// The area at its normal size, 720 × 570, as the normal window shows it.
-QImage area(const std::vector<const AreaLayer*>& layers);
+/// The table's rows: a row of one cell is a line, a row of several is one of the table of the rays.
+using ValuesTable = std::vector<QStringList>;
 
-/// Height of the caption strip for this text, in area pixels.
-int captionHeight(const QString& caption);
+/// Paints the scene into the painter, one area pixel spanning scale of the painter's pixels.
+void paint(QPainter& painter, const Scene& scene, qreal scale);
 
-/// Paints the strip with the caption over the given width (in area pixels) from the painter's origin.
-void paintCaption(QPainter& painter, const QString& caption, int width);
+/// The area at its normal size, 720 × 570.
+QImage area(const Scene& scene);
 
-/// The area at its normal size with the caption strip under it.
-QImage withCaption(const std::vector<const AreaLayer*>& layers, const QString& caption);
+/// The area at its normal size with the caption strip under it and the table, if any, beside it.
+QImage withCaption(const Scene& scene, const QString& caption, const ValuesTable& table = {});
 
-/// Paints the area with its caption as large as fits into the page, centred at its top.
-void paintOnPage(QPainter& painter, const QRect& page, const std::vector<const AreaLayer*>& layers,
-                 const QString& caption);
+/// Paints the area with its caption (and table) as large as fits into the page, centred at its top.
+void paintOnPage(QPainter& painter, const QRect& page, const Scene& scene, const QString& caption,
+                 const ValuesTable& table = {});
 
 } // namespace AreaPicture

@@ -55,6 +55,16 @@ QFont scaledFont(QFont font, qreal factor)
     return font;
 }
 
+// A widget that places itself in a scaled layout (the projector's strip) is left alone, with
+// everything on it.
+bool keepsItsOwnSize(const QWidget* widget, const QWidget* form)
+{
+    for (; widget && widget != form; widget = widget->parentWidget())
+        if (widget->property(LayoutScaler::kKeepsItsSize).toBool())
+            return true;
+    return false;
+}
+
 } // namespace
 
 LayoutScaler::LayoutScaler(QWidget* form)
@@ -77,7 +87,7 @@ std::vector<QWidget*> LayoutScaler::widgetsOfForm() const
     // Dialogs the form opens are windows of their own and keep their size.
     std::vector<QWidget*> widgets{form_};
     for (QWidget* widget : form_->findChildren<QWidget*>())
-        if (widget->window() == form_)
+        if (widget->window() == form_ && !keepsItsOwnSize(widget, form_))
             widgets.push_back(widget);
     return widgets;
 }
@@ -110,7 +120,7 @@ QSize LayoutScaler::layoutSize() const
     QRect extent;
     if (originals_.empty() || factor_ == 1.0) {
         for (const QWidget* child : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (!child->isWindow())
+            if (!child->isWindow() && !keepsItsOwnSize(child, form_))
                 extent |= child->geometry();
     } else {
         for (const Original& original : originals_)

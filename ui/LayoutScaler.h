@@ -23,6 +23,10 @@ class ScaledStyle;
 class LayoutScaler
 {
 public:
+    /// A widget whose property of this name is true keeps the size and place it gives itself, and
+    /// so does everything on it.
+    static constexpr const char* kKeepsItsSize = "keepsItsSize";
+
     explicit LayoutScaler(QWidget* form);
     ~LayoutScaler();
     LayoutScaler(const LayoutScaler&) = delete;

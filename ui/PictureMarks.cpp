@@ -23,9 +23,9 @@ const QColor kGridLine = rgba(grid::line);
 const QColor kGridLineLabelled = rgba(grid::lineLabelled);
 const QColor kGridLabel = rgba(grid::label);
 
-void drawGrid(QPainter& painter)
+void drawGrid(QPainter& painter, int labelPixelSize)
 {
-    painter.setFont(CoreText::layoutFont(grid::labelPixelSize));
+    painter.setFont(CoreText::layoutFont(labelPixelSize));
     for (int x = kGridStep; x < sim::kAreaWidth; x += kGridStep) {
         const bool labelled = x % (kGridStep * kLabelEvery) == 0;
         painter.fillRect(x, 0, 1, sim::kAreaHeight, labelled ? kGridLineLabelled : kGridLine);
@@ -37,7 +37,7 @@ void drawGrid(QPainter& painter)
     // Labels along the top and the left edge, next to their lines.
     painter.setPen(kGridLabel);
     const auto label = [](int pixels) { return CoreText::qs(sim::GridLabelText(pixels / kGridStep)); };
-    const int labelHeight = grid::labelPixelSize + 2;
+    const int labelHeight = labelPixelSize + 2;
     const int inset = grid::labelInset;
     const QFontMetrics metrics(painter.font());
     for (int x = kGridStep * kLabelEvery; x < sim::kAreaWidth; x += kGridStep * kLabelEvery) {
@@ -73,6 +73,7 @@ void drawFieldSign(QPainter& painter)
 
 PictureMarks::PictureMarks(QWidget* parent)
     : AreaLayer(parent)
+    , labelPixelSize_(grid::labelPixelSize)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();
@@ -101,6 +102,15 @@ void PictureMarks::setFieldSignShown(bool shown)
     showIfNeeded();
 }
 
+void PictureMarks::setLabelPixelSize(int pixelSize)
+{
+    if (pixelSize == labelPixelSize_)
+        return;
+    labelPixelSize_ = pixelSize;
+    marks_ = QImage();
+    update();
+}
+
 void PictureMarks::showIfNeeded()
 {
     setVisible(gridShown_ || fieldSignShown_);
@@ -122,7 +132,7 @@ const QImage& PictureMarks::marks(qreal pixelRatio) const
 void PictureMarks::draw(QPainter& painter) const
 {
     if (gridShown_)
-        drawGrid(painter);
+        drawGrid(painter, labelPixelSize_);
     if (fieldSignShown_)
         drawFieldSign(painter);
 }

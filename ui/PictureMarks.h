@@ -24,6 +24,9 @@ public:
     bool fieldSignShown() const { return fieldSignShown_; }
     void setGridShown(bool shown);
     void setFieldSignShown(bool shown);
+    /// The pixel size of the grid's labels, in area pixels: larger in projector mode.
+    void setLabelPixelSize(int pixelSize);
+    int labelPixelSize() const { return labelPixelSize_; }
 
     void paintArea(QPainter& painter, qreal layoutScale) const override;
 
@@ -40,5 +43,6 @@ private:
 
     bool gridShown_ = false;
     bool fieldSignShown_ = false;
+    int labelPixelSize_;
     mutable QImage marks_;
 };

@@ -5,6 +5,7 @@
 #include "FieldMask.h"
 #include "PhysicsTexts.h"
 #include "RayStyle.h"
+#include "PicturePlaces.h"
 #include "RayTracer.h"
 
 #include <QFontMetricsF>
@@ -26,15 +27,8 @@ namespace legend = look::legend;
 // spans [x, x + 1), so its centre is half a pixel on.
 const QPointF kPixelCentre(0.5, 0.5);
 
-// How far ink may reach beyond the pixels a ray passes through, in area pixels: the time marks and
-// the wider, smoothed lines of an enlarged layout.
-constexpr qreal kInkMargin = look::timeMarks::radius + 1.5;
 const QColor kLegendFrame(legend::frame[0], legend::frame[1], legend::frame[2]);
 
-QFont legendFont()
-{
-    return CoreText::layoutFont(legend::pixelSize);
-}
 
 QString timeMarkLegendText()
 {
@@ -42,13 +36,13 @@ QString timeMarkLegendText()
 }
 
 // A legend's white box with its frame, in the colour legend's look.
-void paintLegendBox(QPainter& painter, const QRect& box)
+void paintLegendBox(QPainter& painter, const QRect& box, const QFont& font)
 {
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(kLegendFrame);
     painter.setBrush(Qt::white);
     painter.drawRect(box.adjusted(0, 0, -1, -1));
-    painter.setFont(legendFont());
+    painter.setFont(font);
     painter.setPen(Qt::black);
 }
 
@@ -61,6 +55,8 @@ QColor colourOf(sim::TColor colour)
 
 RayOverlay::RayOverlay(QWidget* parent)
     : AreaLayer(parent)
+    , legendPixelSize_(legend::pixelSize)
+    , labelPixelSize_(look::grid::labelPixelSize)
     , pens_(rayImage_.target())
     , recorder_(&pens_)
     , columns_((sim::kAreaWidth + kTileSize - 1) / kTileSize)
@@ -82,6 +78,7 @@ void RayOverlay::setColoursByMomentum(bool on)
     pens_.setByMomentum(on);
     redrawRays();
     updateArea(legendRect());
+    emit raysChanged(legendRect());
 }
 
 void RayOverlay::setTimeMarks(bool on)
@@ -90,6 +87,7 @@ void RayOverlay::setTimeMarks(bool on)
         return;
     timeMarks_ = on;
     update();
+    emit raysChanged(QRect(0, 0, sim::kAreaWidth, sim::kAreaHeight));
 }
 
 void RayOverlay::trace(const sim::SliderPositions& positions, const sim::FieldMask& fieldMask,
@@ -214,6 +212,27 @@ void RayOverlay::markTilesOfLine(int x, int y)
     }
 }
 
+QFont RayOverlay::legendFont() const
+{
+    return CoreText::layoutFont(legendPixelSize_);
+}
+
+void RayOverlay::setLegendSizes(int legendPixelSize, int labelPixelSize)
+{
+    if (legendPixelSize == legendPixelSize_ && labelPixelSize == labelPixelSize_)
+        return;
+    const auto updateLegends = [this] {
+        if (pens_.byMomentum())
+            updateArea(legendRect());
+        if (timeMarks_)
+            updateArea(timeMarkLegendRect());
+    };
+    updateLegends();
+    legendPixelSize_ = legendPixelSize;
+    labelPixelSize_ = labelPixelSize;
+    updateLegends();
+}
+
 QRect RayOverlay::legendRect() const
 {
     const QFontMetricsF metrics(legendFont());
@@ -222,7 +241,9 @@ QRect RayOverlay::legendRect() const
     const int swatches = sim::kRayCount * (legend::swatchLength + legend::swatchGap) + legend::swatchGap;
     const int width = int(std::ceil(texts)) + swatches + 2 * legend::padding;
     const int height = int(std::ceil(metrics.height())) + 2 * legend::padding;
-    return QRect(legend::margin, sim::kAreaHeight - legend::margin - height, width, height);
+    // Right of the grid's labels, so that it covers none of them.
+    const sim::AreaBox box = sim::LegendBox(width, height, labelPixelSize_);
+    return QRect(int(box.x), int(box.y), width, height);
 }
 
 QRect RayOverlay::timeMarkLegendRect() const
@@ -326,7 +347,7 @@ void RayOverlay::paintLegend(QPainter& painter) const
         return;
     const QRect box = legendRect();
     painter.save();
-    paintLegendBox(painter, box);
+    paintLegendBox(painter, box, legendFont());
     const QFontMetricsF metrics(painter.font());
     const QRectF inside = QRectF(box).adjusted(legend::padding, legend::padding, -legend::padding, -legend::padding);
     const QString small = CoreText::qs(texts::legend::smallMomentum);
@@ -347,7 +368,7 @@ void RayOverlay::paintTimeMarkLegend(QPainter& painter) const
         return;
     const QRect box = timeMarkLegendRect();
     painter.save();
-    paintLegendBox(painter, box);
+    paintLegendBox(painter, box, legendFont());
     painter.drawText(QRectF(box).adjusted(legend::padding, legend::padding, -legend::padding, -legend::padding),
                      Qt::AlignLeft | Qt::AlignVCenter, timeMarkLegendText());
     painter.restore();

@@ -5,6 +5,7 @@
 #include "RayImage.h"
 #include "RayRecorder.h"
 #include "RayStyle.h"
+#include "SharedData.h"
 #include "TimeMarks.h"
 
 #include <QColor>
@@ -42,6 +43,10 @@ class RayOverlay : public AreaLayer, public sim::DrawingTarget
 public:
     explicit RayOverlay(QWidget* parent = nullptr);
 
+    /// How far ink may reach beyond the pixels a ray passes through, in area pixels: the time
+    /// marks and the wider, smoothed lines of an enlarged layout.
+    static constexpr qreal kInkMargin = look::timeMarks::radius + 1.5;
+
     /// The rays drawn so far as the normal window shows them, transparent elsewhere.
     const QImage& rayImage() const { return rayImage_.image(); }
     /// The points of every ray of the latest run.
@@ -69,6 +74,9 @@ public:
     QRect timeMarkLegendRect() const;
     /// The centres of the time marks of the rays shown, as the core places them.
     const std::array<sim::RayTimeMarks, sim::kRayCount>& timeMarkPoints() const;
+    /// The legends' text size, and the size of the grid's labels they keep clear of, in area
+    /// pixels: larger in projector mode.
+    void setLegendSizes(int legendPixelSize, int labelPixelSize);
 
     void paintArea(QPainter& painter, qreal layoutScale) const override;
 
@@ -78,8 +86,8 @@ public:
     void LineTo(int x, int y) override;
 
 signals:
-    /// Rays were drawn or erased in this part of the area (overlay coordinates), which is
-    /// scheduled for repainting.
+    /// Rays, marks or the legend were drawn or erased in this part of the area (area pixels, 720 ×
+    /// 570), which is scheduled for repainting; ink may reach a few pixels beyond it.
     void raysChanged(const QRect& rect);
 
 protected:
@@ -98,6 +106,7 @@ private:
     void paintTimeMarks(QPainter& painter) const;
     void paintLegend(QPainter& painter) const;
     void paintTimeMarkLegend(QPainter& painter) const;
+    QFont legendFont() const;
 
     RayImage rayImage_;
     sim::RayPens pens_;         // draws into rayImage_ with each ray's pen
@@ -108,6 +117,8 @@ private:
     mutable bool linesStale_ = true;
     mutable std::optional<std::array<sim::RayTimeMarks, sim::kRayCount>> marks_;
     bool timeMarks_ = false;
+    int legendPixelSize_;
+    int labelPixelSize_;
 
     const int columns_;
     const int rows_;

@@ -4,6 +4,7 @@
 #include "FieldMap.h"
 #include "InstrumentTexts.h"
 #include "Measurements.h"
+#include "PicturePlaces.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -32,6 +33,7 @@ constexpr int kBandRows = kCaptionHeight + screen::focusedLineWidth;
 ScreenLine::ScreenLine(QWidget* parent)
     : AreaLayer(parent)
     , row_(sim::kDefaultScreenRow)
+    , labelPixelSize_(look::grid::labelPixelSize)
 {
     setFocusPolicy(Qt::TabFocus);
     hide();
@@ -50,6 +52,15 @@ void ScreenLine::setRow(int row)
     updateAccessibleDescription();
     updateBand();
     emit rowChanged(row_);
+}
+
+void ScreenLine::setLabelPixelSize(int pixelSize)
+{
+    if (pixelSize == labelPixelSize_)
+        return;
+    labelPixelSize_ = pixelSize;
+    update();
+    emit areaChanged(QRect(0, 0, sim::kAreaWidth, sim::kAreaHeight));
 }
 
 void ScreenLine::setHits(const std::array<std::optional<double>, 5>& hits)
@@ -77,10 +88,13 @@ void ScreenLine::setMouseSource(QWidget* source)
 // stay as they are, which keeps a slider step as cheap as without the line.
 void ScreenLine::updateBand()
 {
+    // Near the top the caption stands under the grid's top labels, which may be further away.
+    const int rows = std::max(kBandRows, labelPixelSize_ + 2 + look::grid::labelInset + kCaptionHeight);
     const qreal scale = qreal(height()) / sim::kAreaHeight;
-    const int top = int(std::floor((row_ - kBandRows) * scale));
-    const int bottom = int(std::ceil((row_ + kBandRows + 1) * scale));
+    const int top = int(std::floor((row_ - rows) * scale));
+    const int bottom = int(std::ceil((row_ + rows + 1) * scale));
     update(QRect(0, top, width(), bottom - top));
+    emit areaChanged(QRect(0, row_ - rows, sim::kAreaWidth, 2 * rows + 1));
 }
 
 void ScreenLine::updateAccessibleDescription()
@@ -102,16 +116,16 @@ bool ScreenLine::nearLine(const QPoint& sourcePoint) const
 void ScreenLine::paintArea(QPainter& painter, qreal /*layoutScale*/) const
 {
     // The thick line shows the keyboard's focus on the screen; a picture of the area has no focus.
-    const int lineWidth = hasFocus() && painter.device() == this ? screen::focusedLineWidth : 1;
+    const bool onScreen = painter.device()->devType() == QInternal::Widget;
+    const int lineWidth = hasFocus() && onScreen ? screen::focusedLineWidth : 1;
     painter.fillRect(0, row_ - lineWidth / 2, sim::kAreaWidth, lineWidth, kLineColour);
 
     painter.setFont(CoreText::layoutFont(screen::captionPixelSize, true));
     painter.setPen(kLineColour);
-    // Above the line, or below it when the line is near the top.
-    const int captionTop = row_ - lineWidth / 2 - kCaptionHeight >= 0 ? row_ - lineWidth / 2 - kCaptionHeight
-                                                                       : row_ + lineWidth / 2 + 1;
-    painter.drawText(QRect(screen::captionLeft, captionTop, sim::kAreaWidth / 2, kCaptionHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter, caption_);
+    // Beside the line, clear of the grid's labels.
+    const int captionWidth = QFontMetrics(painter.font()).horizontalAdvance(caption_) + 1;
+    const sim::AreaBox box = sim::ScreenCaptionBox(row_, lineWidth, captionWidth, kCaptionHeight, labelPixelSize_);
+    painter.drawText(QRectF(box.x, box.y, box.w, box.h), Qt::AlignLeft | Qt::AlignVCenter, caption_);
 
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(kHitColour, screen::hitPenWidth));

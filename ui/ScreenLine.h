@@ -35,12 +35,16 @@ public:
 
     /// The word written at the line's left end.
     void setCaption(const QString& caption);
+    /// The pixel size of the grid's labels, whose places the caption keeps clear of.
+    void setLabelPixelSize(int pixelSize);
 
     void paintArea(QPainter& painter, qreal layoutScale) const override;
 
 signals:
     /// The user or the program moved the line to another row.
     void rowChanged(int row);
+    /// This part of the area (in area pixels) is drawn anew.
+    void areaChanged(const QRect& area);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -62,4 +66,5 @@ private:
     QWidget* mouseSource_ = nullptr; // not owned
     QString caption_;
     bool dragging_ = false;
+    int labelPixelSize_;
 };

@@ -9,6 +9,8 @@
 #include "InstrumentTexts.h"
 #include "MeasurementText.h"
 #include "Measurements.h"
+#include "PicturePlaces.h"
+#include "ProjectorStrip.h"
 #include "SliderUnits.h"
 #include "TypedValues.h"
 #include "ValueBox.h"
@@ -79,6 +81,7 @@ TForm1::TForm1(QWidget* parent)
             &TForm1::fitFrameToRestoredBounds);
     move(kRestoredLeft, kRestoredTop);
     ui->Label4->setRays(ui->PaintBox1);
+    ui->Label4->addLayerOver(ui->Shape1);
     ui->Label4->adjustSize();
     monoenergeticText_ = ui->Label4->text();
     // Set here rather than in the form file, which can hold only a fixed text: the version comes
@@ -98,6 +101,7 @@ TForm1::TForm1(QWidget* parent)
     ui->Shape1->setCaption(ui->CheckBox2->text());
 
     scaler_ = std::make_unique<LayoutScaler>(this);
+    strip_ = new ProjectorStrip(this);
     // Commands without a control of their own.
     auto* leaveProjector = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(leaveProjector, &QShortcut::activated, this, [this] {
@@ -247,7 +251,10 @@ void TForm1::fitLayout()
     if (!scaler_)
         return;
     if (ui->Button8->isChecked()) {
-        scaler_->fill(size());
+        // The strip of key values along the bottom, the enlarged form above it.
+        strip_->place(size());
+        scaler_->fill(size() - QSize(0, strip_->height()));
+        fitLegibleSizes();
         return;
     }
     const QScreen* shownOn = screen();
@@ -260,6 +267,7 @@ void TForm1::fitLayout()
         scaler_->apply(factor);
     else
         scaler_->restore();
+    fitLegibleSizes();
 }
 
 void TForm1::moveEvent(QMoveEvent* event)
@@ -344,7 +352,7 @@ void TForm1::ApplyPreset(const QObject& button)
 
 bool TForm1::Measuring() const
 {
-    return ui->CheckBox1->isChecked() || ui->CheckBox2->isChecked();
+    return ui->CheckBox1->isChecked() || ui->CheckBox2->isChecked() || ui->Button8->isChecked();
 }
 
 void TForm1::CheckBox1Click()
@@ -447,10 +455,8 @@ void TForm1::ShowSliderValues(bool shown)
     }
 }
 
-void TForm1::ShowMeasurements()
+sim::Measurements TForm1::CurrentMeasurements()
 {
-    if (!Measuring())
-        return;
     const sim::SliderPositions positions = Positions();
     if (raysPositions_ != positions) {
         // No run recorded at these positions yet (the instrument was just switched on): trace
@@ -461,7 +467,18 @@ void TForm1::ShowMeasurements()
         rays_ = recorder.rays();
         raysPositions_ = positions;
     }
-    const sim::Measurements m = sim::Measure(rays_, paths_, positions, lowestFieldRow_, ui->Shape1->row());
+    return sim::Measure(rays_, paths_, positions, lowestFieldRow_, ui->Shape1->row());
+}
+
+void TForm1::ShowMeasurements()
+{
+    if (!Measuring())
+        return;
+    const sim::SliderPositions positions = Positions();
+    const sim::Measurements m = CurrentMeasurements();
+    const sim::NumberStyle style = CoreText::numberStyle();
+    if (ui->Button8->isChecked())
+        strip_->setTexts(sim::ProjectorStripTexts(m, style));
 
     if (ui->CheckBox2->isChecked()) {
         std::array<std::optional<double>, sim::kRayCount> hits{};
@@ -471,7 +488,6 @@ void TForm1::ShowMeasurements()
     }
     if (!ui->CheckBox1->isChecked())
         return;
-    const sim::NumberStyle style = CoreText::numberStyle();
     ui->Label6->setText(measurementHtml(sim::MeasurementTextsOf(m, style)));
     const auto values = sim::SliderValueTexts(positions, style);
     QLabel* labels[] = {ui->Label1, ui->Label2, ui->Label3};
@@ -482,6 +498,20 @@ void TForm1::ShowMeasurements()
         boxes[n]->showValue(qs(sim::SliderValueNumber(sim::Slider(n), positions, style)));
         ShowTypedHint(sim::Slider(n), QString());
     }
+}
+
+std::vector<QStringList> TForm1::valuesTable()
+{
+    if (!ui->CheckBox6->isChecked())
+        return {};
+    std::vector<QStringList> table;
+    for (const auto& row : sim::ValuesTableRows(sim::MeasurementTextsOf(CurrentMeasurements(), CoreText::numberStyle()))) {
+        QStringList cells;
+        for (const std::string& cell : row)
+            cells << qs(cell);
+        table.push_back(cells);
+    }
+    return table;
 }
 
 void TForm1::CheckBox4Click()
@@ -504,22 +534,38 @@ void TForm1::Button8Click()
         if (screen())
             setGeometry(screen()->geometry());
         showFullScreen();
-        scaler_->fill(size());
+        fitLayout();
+        strip_->show();
+        ShowMeasurements();
     } else {
+        strip_->hide();
         scaler_->restore();
         if (normalState_ & Qt::WindowMaximized) {
             showMaximized();
         } else {
             showNormal();
+            // Without a window manager the window system keeps the full screen's geometry.
             setGeometry(normalGeometry_);
         }
         fitLayout();
     }
 }
 
+void TForm1::fitLegibleSizes()
+{
+    // In projector mode the labels and the legend take their share of the screen's height.
+    const bool projector = ui->Button8->isChecked();
+    const qreal areaScale = ui->PaintBox1->areaScale();
+    const double screenHeight = projector ? height() : 0;
+    const int labels = sim::LegiblePixelSize(look::grid::labelPixelSize, screenHeight, areaScale);
+    ui->PaintBox2->setLabelPixelSize(labels);
+    ui->Shape1->setLabelPixelSize(labels);
+    ui->PaintBox1->setLegendSizes(sim::LegiblePixelSize(look::legend::pixelSize, screenHeight, areaScale), labels);
+}
+
 QImage TForm1::areaPicture() const
 {
-    return AreaPicture::area(AreaPicture::layersOf(*this));
+    return AreaPicture::area(AreaPicture::sceneOf(*this));
 }
 
 QString TForm1::captionText(const QDate& date) const
@@ -534,7 +580,9 @@ QString TForm1::captionText(const QDate& date) const
 
 QImage TForm1::pictureWithCaption() const
 {
-    return AreaPicture::withCaption(AreaPicture::layersOf(*this), captionText(QDate::currentDate()));
+    // Measuring may trace the setting unseen, which changes nothing that is shown.
+    const std::vector<QStringList> table = const_cast<TForm1*>(this)->valuesTable();
+    return AreaPicture::withCaption(AreaPicture::sceneOf(*this), captionText(QDate::currentDate()), table);
 }
 
 void TForm1::Button9Click()
@@ -569,6 +617,9 @@ void TForm1::copyPicture()
 void TForm1::askAndPrint()
 {
     QPrinter printer(QPrinter::HighResolution);
+    // A worksheet with the values beside the picture fits an A4 page across.
+    if (ui->CheckBox6->isChecked())
+        printer.setPageOrientation(QPageLayout::Landscape);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
         printPicture(printer);
@@ -576,13 +627,16 @@ void TForm1::askAndPrint()
 
 bool TForm1::printPicture(QPrinter& printer)
 {
+    const std::vector<QStringList> table = valuesTable();
+    if (!table.empty())
+        printer.setPageOrientation(QPageLayout::Landscape);
     QPainter painter;
     if (!painter.begin(&printer)) {
         showWarning(qs(texts::picture::printFailed));
         return false;
     }
     const QRect page(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
-    AreaPicture::paintOnPage(painter, page, AreaPicture::layersOf(*this), captionText(QDate::currentDate()));
+    AreaPicture::paintOnPage(painter, page, AreaPicture::sceneOf(*this), captionText(QDate::currentDate()), table);
     return painter.end();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FieldMap.h"
+#include "Measurements.h"
 #include "FieldMask.h"
 #include "RayRecorder.h"
 #include "RayTracer.h"
@@ -8,6 +9,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QStringList>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -17,6 +19,7 @@
 #include <vector>
 
 class LayoutScaler;
+class ProjectorStrip;
 class QDate;
 class QPrinter;
 
@@ -83,8 +86,14 @@ public:
     QImage areaPicture() const;
     /// What a saved or printed picture says under the area: the setting, the program and the day.
     QString captionText(const QDate& date) const;
-    /// The area with the caption strip under it, as it is saved.
+    /// The area with the caption strip under it, as it is saved; with "mit Messwerten" the
+    /// instruments' values in a table beside it.
     QImage pictureWithCaption() const;
+    /// The instruments' values for the table of a saved or printed picture: none unless "mit
+    /// Messwerten" is checked.
+    std::vector<QStringList> valuesTable();
+    /// The strip of key values in projector mode.
+    const ProjectorStrip& projectorStrip() const { return *strip_; }
     /// Saves the picture with its caption as PNG. The file appears whole or not at all; on failure
     /// the window shows why, and false is returned.
     bool savePicture(const QString& fileName);
@@ -111,6 +120,10 @@ private:
     void ShowTypedHint(sim::Slider slider, const QString& hint);
     /// Tells assistive technology each slider's value in its unit.
     void TellSliderValues();
+    /// The measurements of the latest run at the screen's row, traced unseen if no run was kept.
+    sim::Measurements CurrentMeasurements();
+    /// Gives the grid's labels and the legend the size the layout's scale and mode need.
+    void fitLegibleSizes();
 protected:
     /// Enter and keypad Enter press the focused button.
     void keyPressEvent(QKeyEvent* event) override;
@@ -167,6 +180,7 @@ private:
 
     /// Enlarges the layout in projector mode.
     std::unique_ptr<LayoutScaler> scaler_;
+    ProjectorStrip* strip_ = nullptr; // owned by the form
     /// The window's state before projector mode, to come back to.
     Qt::WindowStates normalState_;
     QRect normalGeometry_;

@@ -88,7 +88,8 @@ void TestForm1Layout::stackingOrder()
     for (const QObject* child : form.children())
         if (child->isWidgetType())
             order << child->objectName();
-    QCOMPARE(order, (QStringList{"Image1", "PaintBox1", "Label4", "Panel1", "Panel2", "Panel3"}));
+    // The projector's strip, hidden but in projector mode, lies above everything.
+    QCOMPARE(order, (QStringList{"Image1", "PaintBox1", "Label4", "Panel1", "Panel2", "Panel3", "ProjectorStrip"}));
     QVERIFY(qobject_cast<PictureView*>(control<QWidget>(form, "Image1")));
     QVERIFY(qobject_cast<RayOverlay*>(control<QWidget>(form, "PaintBox1")));
 
@@ -304,8 +305,8 @@ void TestForm1Layout::keyboardOrder()
     // display options and picture commands.
     const QStringList before{"ScrollBar1", "ScrollBar2", "ScrollBar3", "Button1", "Button3", "Button2"};
     const QStringList instruments{"Button5", "Button6", "Button7", "CheckBox1", "CheckBox2", "CheckBox3"};
-    const QStringList pictureCommands{"CheckBox4", "CheckBox5", "Button8", "Button9"};
-    QCOMPARE(tabRound(17), before + instruments + pictureCommands + QStringList{"ScrollBar1"});
+    const QStringList pictureCommands{"CheckBox4", "CheckBox5", "Button8", "Button9", "CheckBox6"};
+    QCOMPARE(tabRound(18), before + instruments + pictureCommands + QStringList{"ScrollBar1"});
 
     // On the info page only its button takes the focus: Tab and Shift+Tab stay on it.
     control<QPushButton>(form, "Button2")->click();

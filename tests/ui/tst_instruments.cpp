@@ -485,7 +485,7 @@ void TestInstruments::keyboardReachesTheInstrumentsAfterTheButtons()
     }
     QCOMPARE(visited, (QStringList{"Button5", "Button6", "Button7", "CheckBox1", "SpinEdit1", "SpinEdit2", "SpinEdit3",
                                    "CheckBox2", "Shape1", "CheckBox3", "CheckBox4", "CheckBox5", "Button8", "Button9",
-                                   "ScrollBar1", "ScrollBar2"}));
+                                   "CheckBox6", "ScrollBar1"}));
 }
 
 QTEST_MAIN(TestInstruments)

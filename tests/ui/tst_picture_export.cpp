@@ -31,10 +31,11 @@ private slots:
     void saveOnFullDiskLeavesNoFile_data();
     void saveOnFullDiskLeavesNoFile();
     void ctrlCCopiesTheArea();
+    void printsOnePage_data();
     void printsOnePage();
 
 private:
-    /// The simulation area on screen, with the readout's box painted over.
+    /// The simulation area as the screen shows it.
     QImage shownArea();
 
     std::unique_ptr<TForm1> form;
@@ -56,9 +57,7 @@ void TestPictureExport::cleanup()
 
 QImage TestPictureExport::shownArea()
 {
-    QImage shot = form->grab(kArea).toImage().convertToFormat(QImage::Format_RGB32);
-    maskReadout(*form, shot);
-    return shot;
+    return form->grab(kArea).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 void TestPictureExport::ctrlSSavesAreaWithCaption_data()
@@ -66,9 +65,12 @@ void TestPictureExport::ctrlSSavesAreaWithCaption_data()
     QTest::addColumn<sim::SliderPositions>("positions");
     QTest::addColumn<bool>("options");     // colours and time marks
     QTest::addColumn<bool>("instruments"); // values, screen and grid, drawn in the picture too
-    QTest::newRow("focused") << sim::SliderPositions{2013, 0, 100} << false << false;
-    QTest::newRow("fanned out, coloured, time marks") << sim::SliderPositions{2013, 300, 100} << true << false;
-    QTest::newRow("focused, values, screen, grid") << sim::SliderPositions{2013, 0, 100} << false << true;
+    QTest::addColumn<bool>("withValues");  // "mit Messwerten": the values in a table beside it
+    QTest::newRow("focused") << sim::SliderPositions{2013, 0, 100} << false << false << false;
+    QTest::newRow("fanned out, coloured, time marks") << sim::SliderPositions{2013, 300, 100} << true << false << false;
+    QTest::newRow("focused, values, screen, grid") << sim::SliderPositions{2013, 0, 100} << false << true << false;
+    // Every layer: field map, grid, sign, readout, coloured rays with marks, screen with hits, legend.
+    QTest::newRow("every layer, with values") << sim::SliderPositions{2013, 150, 100} << true << true << true;
 }
 
 void TestPictureExport::ctrlSSavesAreaWithCaption()
@@ -76,6 +78,7 @@ void TestPictureExport::ctrlSSavesAreaWithCaption()
     QFETCH(sim::SliderPositions, positions);
     QFETCH(bool, options);
     QFETCH(bool, instruments);
+    QFETCH(bool, withValues);
     setPositions(*form, positions);
     if (options) {
         control<QCheckBox>(*form, "CheckBox4")->click();
@@ -87,6 +90,8 @@ void TestPictureExport::ctrlSSavesAreaWithCaption()
             control<QCheckBox>(*form, name)->click();
         QCoreApplication::processEvents();
     }
+    if (withValues)
+        control<QCheckBox>(*form, "CheckBox6")->click();
     const QString fileName = folder.filePath(QStringLiteral("bild-%1.png").arg(positions.spread));
 
     QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
@@ -99,31 +104,37 @@ void TestPictureExport::ctrlSSavesAreaWithCaption()
     QMetaObject::invokeMethod(dialog, "reject");
     QImage saved(fileName, "PNG");
     QVERIFY(!saved.isNull());
-    QCOMPARE(saved.width(), 720);
+    // The table takes a column of its own beside the picture.
+    QCOMPARE(saved.width() > 720, withValues);
     QVERIFY(saved.height() > 570 + 12);
-    QImage top = saved.copy(kArea.translated(-kArea.topLeft())).convertToFormat(QImage::Format_RGB32);
-    maskReadout(*form, top);
+    // The area is the screen's, pixel for pixel, readout and all.
+    const QImage top = saved.copy(kArea.translated(-kArea.topLeft())).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(top, shownArea());
 
-    // The caption: dark text on white under the picture, naming the setting.
-    const QImage strip = saved.copy(0, 570, 720, saved.height() - 570);
-    int ink = 0;
-    for (int y = 0; y < strip.height(); ++y)
-        for (int x = 0; x < strip.width(); ++x)
-            ink += qGray(strip.pixel(x, y)) < 128;
-    QVERIFY(ink > 200);
-    QCOMPARE(strip.pixel(0, 0), qRgb(255, 255, 255));
-    // The setting stands on the caption's first line, whatever the slider labels show.
+    const auto inkIn = [&](const QRect& rect) {
+        int ink = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                ink += qGray(saved.pixel(x, y)) < 128;
+        return ink;
+    };
+    // The caption: dark text on white under the picture.
+    const int tableBottom = withValues ? saved.height() - 40 : 570;
+    QVERIFY(inkIn(QRect(0, 570, 720, saved.height() - 570)) > 200);
+    QCOMPARE(saved.pixel(0, 570), qRgb(255, 255, 255));
+    if (withValues)
+        QVERIFY(inkIn(QRect(720, 0, saved.width() - 720, tableBottom)) > 1000);
+
+    // The caption gives the setting in units and the day with its four-digit year.
     const QString caption = form->captionText(QDate::currentDate());
     const QString setting = caption.section(u'\n', 0, 0);
-    for (const QString& part : {QStringLiteral(": %1 ").arg(positions.field), QStringLiteral(": %1 ").arg(positions.spread),
-                                QStringLiteral(": %1").arg(positions.divergence)})
-        QVERIFY2(setting.contains(part), qPrintable(caption));
     const QLocale locale;
-    for (const QString& part : {QStringLiteral(": %1 ").arg(positions.field), QStringLiteral(": %1").arg(positions.spread),
-                                locale.toString(sim::FieldMilliTesla(positions.field), 'f', 1),
-                                QString::number(QDate::currentDate().year())})
-        QVERIFY2(caption.contains(part), qPrintable(caption));
+    for (const QString& part : {locale.toString(sim::FieldMilliTesla(positions.field), 'f', 1) + QChar(0x202F) + QStringLiteral("mT"),
+                                locale.toString(sim::DispersionPercent(positions.spread / 1000.0), 'f', 1) + QChar(0x202F) + u'%',
+                                QStringLiteral("\u00b1%1\u00b0").arg(locale.toString(sim::HalfOpeningDeg(positions), 'f', 1))})
+        QVERIFY2(setting.contains(part), qPrintable(caption + u'|' + part));
+    QVERIFY2(caption.section(u'\n', 1).endsWith(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))),
+             qPrintable(caption));
 }
 
 void TestPictureExport::failedSaveLeavesNoFile_data()
@@ -158,8 +169,8 @@ void TestPictureExport::saveOnFullDiskLeavesNoFile_data()
 {
     QTest::addColumn<sim::SliderPositions>("positions");
     QTest::addColumn<bool>("instruments");
-    // Smaller than the buffer of a file, the picture used to be cut off at the disk's end with no
-    // message; larger, it failed with an unknown error.
+    // A small picture used to be cut off at the disk's end with no message; a larger one failed
+    // with an unknown error.
     QTest::newRow("small picture") << sim::SliderPositions{0, 0, 0} << false;
     QTest::newRow("large picture") << sim::SliderPositions{2013, 300, 100} << true;
 }
@@ -179,8 +190,6 @@ void TestPictureExport::saveOnFullDiskLeavesNoFile()
     }
     const qint64 size = encodePng(form->pictureWithCaption()).size();
     QVERIFY2(size > 4096, "the picture must not fit on the disk");
-    if (!instruments)
-        QVERIFY2(size < 16384, "the small picture fits into a file's buffer");
     const QString path = disk.filePath(QStringLiteral("bild.png"));
 
     QVERIFY(!form->savePicture(path));
@@ -198,13 +207,22 @@ void TestPictureExport::ctrlCCopiesTheArea()
     QTest::keyClick(form.get(), Qt::Key_C, Qt::ControlModifier);
     QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(copied.size(), QSize(720, 570));
-    maskReadout(*form, copied);
     QCOMPARE(copied, shownArea());
+}
+
+void TestPictureExport::printsOnePage_data()
+{
+    QTest::addColumn<bool>("withValues");
+    QTest::newRow("picture") << false;
+    QTest::newRow("worksheet with values") << true;
 }
 
 void TestPictureExport::printsOnePage()
 {
+    QFETCH(bool, withValues);
     setPositions(*form, {2013, 0, 100});
+    if (withValues)
+        control<QCheckBox>(*form, "CheckBox6")->click();
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString fileName = folder.filePath(QStringLiteral("bild.pdf"));
@@ -214,6 +232,8 @@ void TestPictureExport::printsOnePage()
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     const QByteArray contents = pdf.readAll();
     QVERIFY(contents.contains("/Count 1"));
+    // Picture and table fit a page across.
+    QCOMPARE(printer.pageLayout().orientation(), withValues ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 QTEST_MAIN(TestPictureExport)

@@ -3,7 +3,10 @@
 // exactly as it was.
 #include "FormTestSupport.h"
 #include "Measurements.h"
+#include "PictureMarks.h"
+#include "ProjectorStrip.h"
 #include "RayOverlay.h"
+#include "SharedData.h"
 #include "ScreenLine.h"
 #include "Unit1.h"
 
@@ -75,15 +78,40 @@ void TestProjectorMode::fillsTheScreenAndComesBackExactly()
     const QSize screen = form->screen()->geometry().size();
     QCOMPARE(form->size(), screen);
 
-    // One factor for everything, as large as fits.
-    const qreal factor = std::min(qreal(screen.width()) / kLayoutWidth, qreal(screen.height()) / kLayoutHeight);
+    // The strip of key values along the bottom; above it one factor for everything, as large as fits.
+    auto& strip = *control<ProjectorStrip>(*form, "ProjectorStrip");
+    QVERIFY(strip.isVisible());
+    QCOMPARE(strip.geometry(), QRect(0, screen.height() - strip.height(), screen.width(), strip.height()));
+    QVERIFY(std::abs(strip.height() - look::projector::stripShare * screen.height()) <= 1);
+    const int room = screen.height() - strip.height();
+    const qreal factor = std::min(qreal(screen.width()) / kLayoutWidth, qreal(room) / kLayoutHeight);
     const QRect area = overlay->geometry();
     QCOMPARE(control<QWidget>(*form, "Image1")->geometry(), area);
     QVERIFY(std::abs(area.width() - 720 * factor) <= 1 && std::abs(area.height() - 570 * factor) <= 1);
     const QRect panel = control<QWidget>(*form, "Panel1")->geometry();
     QVERIFY(std::abs(panel.width() - 265 * factor) <= 1);
     QVERIFY(std::abs(panel.left() - area.left() - 728 * factor) <= 1);
-    QVERIFY(QRect(QPoint(), screen).contains(control<QWidget>(*form, "Panel3")->geometry()));
+    QVERIFY(QRect(0, 0, screen.width(), room).contains(control<QWidget>(*form, "Panel3")->geometry()));
+
+    // Legible from the back: the strip's values at least 4 % of the screen's height (the ink of
+    // their capitals about 0.7 of that), the grid's labels and the legend at least 2 %.
+    QCOMPARE(strip.texts().size(), 3);
+    QVERIFY(strip.texts()[0].startsWith(QStringLiteral("B = ")));
+    const QImage stripShot = strip.grab().toImage();
+    int inkTop = stripShot.height();
+    int inkBottom = -1;
+    for (int y = 0; y < stripShot.height(); ++y)
+        for (int x = 0; x < stripShot.width(); ++x)
+            if (qGray(stripShot.pixel(x, y)) > 200) {
+                inkTop = std::min(inkTop, y);
+                inkBottom = std::max(inkBottom, y);
+            }
+    QVERIFY2(inkBottom - inkTop + 1 >= 0.7 * 0.04 * screen.height(), qPrintable(QString::number(inkBottom - inkTop)));
+    const qreal areaScale = overlay->areaScale();
+    QVERIFY(control<PictureMarks>(*form, "PaintBox2")->labelPixelSize() * areaScale >= 0.02 * screen.height());
+    control<QCheckBox>(*form, "CheckBox4")->click();
+    QVERIFY(overlay->legendRect().height() * areaScale >= 0.02 * screen.height());
+    control<QCheckBox>(*form, "CheckBox4")->click();
     QCOMPARE(label->fontInfo().pixelSize(), int(std::floor(13 * factor)));
     auto* slider = control<QScrollBar>(*form, "ScrollBar1");
     QCOMPARE(slider->style()->pixelMetric(QStyle::PM_ScrollBarSliderMin, nullptr, slider),
@@ -121,7 +149,9 @@ void TestProjectorMode::fillsTheScreenAndComesBackExactly()
     QTest::keyClick(form.get(), Qt::Key_Escape);
     QCoreApplication::processEvents();
     QVERIFY(!control<QPushButton>(*form, "Button8")->isChecked());
-    QCOMPARE(form->geometry(), normalGeometry);
+    QVERIFY(!strip.isVisible());
+    // Under a window manager the window comes back when it has carried out the request.
+    QTRY_COMPARE(form->geometry(), normalGeometry);
     QCOMPARE(label->fontInfo().pixelSize(), labelFontSize);
     QCOMPARE(form->grab().toImage(), normal);
 }

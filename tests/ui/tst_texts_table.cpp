@@ -3,6 +3,7 @@
 // setting of the table. The page runs the same table (web/tests/node/texts-table.test.js).
 #include "FormTestSupport.h"
 #include "ScreenLine.h"
+#include "ProjectorStrip.h"
 #include "Unit1.h"
 
 #include <QCheckBox>
@@ -108,6 +109,14 @@ void TestTextsTable::windowWritesTheTable()
         // null: a beam of equal speeds, which the readout names with its caption in the form.
         QCOMPARE(control<QLabel>(*form, "Label4")->text(),
                  readout.isNull() ? QStringLiteral("monoenergetisch") : readout.toString());
+    }
+    if (expected.contains("strip")) {
+        // The projector's strip, shown in projector mode.
+        auto* projector = control<QPushButton>(*form, "Button8");
+        projector->click();
+        const QStringList strip = form->projectorStrip().texts();
+        projector->click();
+        QCOMPARE(strip, texts(expected.value("strip")));
     }
     if (expected.contains("caption")) {
         QCOMPARE(form->windowTitle(), caption.value("title").toString());

@@ -6,6 +6,7 @@
 #include "LayerCompositor.h"
 #include "Measurements.h"
 #include "PhysicsTexts.h"
+#include "PicturePlaces.h"
 #include "RayStyle.h"
 #include "TimeMarks.h"
 #include "TypedValues.h"
@@ -38,6 +39,8 @@ char textsIn[4096];
 // Texts handed out: one NUL-terminated UTF-8 string, its parts separated by kTextSeparator.
 std::string textOut;
 constexpr char kTextSeparator = '\x1f';
+// Rows of a table handed out end in this.
+constexpr char kRowSeparator = '\x1e';
 // Numbers handed out.
 int ints[8];
 double doubles[2 * 1024];
@@ -239,6 +242,56 @@ EMSCRIPTEN_KEEPALIVE const char* bw_caption(int field, int spread, int divergenc
 {
     return handOut(sim::CaptionText({field, spread, divergence}, {textIn(0), textIn(1), textIn(2)}, textIn(3),
                                     {year, month, day}, numberStyle));
+}
+
+/// The projector's strip at these positions with the screen at this row: three texts.
+EMSCRIPTEN_KEEPALIVE const char* bw_projector_strip(int field, int spread, int divergence, int screenRow)
+{
+    static const std::optional<int> lowestFieldRow = sim::LowestFieldRow(fieldMap());
+    const sim::SliderPositions positions{field, spread, divergence};
+    const UnseenRun& run = traceUnseen(positions);
+    const sim::Measurements m = sim::Measure(run.rays.rays(), run.paths, positions, lowestFieldRow, screenRow);
+    std::string out;
+    join(out, sim::ProjectorStripTexts(m, numberStyle));
+    return handOut(std::move(out));
+}
+
+/// The values table of a saved or printed picture at these positions with the screen at this row:
+/// the texts of each row, each row ending in kRowSeparator.
+EMSCRIPTEN_KEEPALIVE const char* bw_values_table(int field, int spread, int divergence, int screenRow)
+{
+    static const std::optional<int> lowestFieldRow = sim::LowestFieldRow(fieldMap());
+    const sim::SliderPositions positions{field, spread, divergence};
+    const UnseenRun& run = traceUnseen(positions);
+    const sim::Measurements m = sim::Measure(run.rays.rays(), run.paths, positions, lowestFieldRow, screenRow);
+    std::string out;
+    for (const auto& row : sim::ValuesTableRows(sim::MeasurementTextsOf(m, numberStyle))) {
+        join(out, row);
+        out += kRowSeparator;
+    }
+    return handOut(std::move(out));
+}
+
+/// The size of the grid's labels or the legend at this normal size in a layout that shows an area
+/// pixel as areaScale screen pixels on a screen screenHeight pixels high (0: not in projector mode).
+EMSCRIPTEN_KEEPALIVE int bw_legible_pixel_size(int normal, double screenHeight, double areaScale)
+{
+    return sim::LegiblePixelSize(normal, screenHeight, areaScale);
+}
+
+/// The boxes of the legend (w × h) and of the screen's caption, clear of the grid's labels of this
+/// size: x, y, w, h.
+EMSCRIPTEN_KEEPALIVE const double* bw_legend_box(double w, double h, int labelPixelSize)
+{
+    const sim::AreaBox box = sim::LegendBox(w, h, labelPixelSize);
+    doubles[0] = box.x, doubles[1] = box.y, doubles[2] = box.w, doubles[3] = box.h;
+    return doubles;
+}
+EMSCRIPTEN_KEEPALIVE const double* bw_screen_caption_box(int row, int lineWidth, double w, double h, int labelPixelSize)
+{
+    const sim::AreaBox box = sim::ScreenCaptionBox(row, lineWidth, w, h, labelPixelSize);
+    doubles[0] = box.x, doubles[1] = box.y, doubles[2] = box.w, doubles[3] = box.h;
+    return doubles;
 }
 
 /// The file name offered for a saved picture.

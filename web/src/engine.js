@@ -3,6 +3,7 @@
 // imports nothing, so the tests load it under node as it is.
 
 const TEXT_SEPARATOR = '\x1f';
+const ROW_SEPARATOR = '\x1e';
 const decoder = new TextDecoder();
 const encoder = new TextEncoder();
 
@@ -155,6 +156,31 @@ export async function loadEngine(createEngine, locale) {
     caption({ field, spread, divergence }, sliderCaptions, title, date) {
       handIn(...sliderCaptions, title);
       return text(core._bw_caption(field, spread, divergence, date.getFullYear(), date.getMonth() + 1, date.getDate()));
+    },
+    /** The projector's strip: B, r, and the focus or the beam's width, with the screen at this row. */
+    projectorStrip: ({ field, spread, divergence }, screenRow) =>
+      text(core._bw_projector_strip(field, spread, divergence, screenRow)).split(TEXT_SEPARATOR).slice(0, 3),
+    /**
+     * The instruments' values as a table for a saved or printed picture: rows of cells; a row of
+     * one cell is a line of its own, a row of four one of the table of the rays.
+     */
+    valuesTable({ field, spread, divergence }, screenRow) {
+      const flat = text(core._bw_values_table(field, spread, divergence, screenRow));
+      return flat.split(ROW_SEPARATOR).slice(0, -1).map((row) => row.split(TEXT_SEPARATOR).slice(0, -1));
+    },
+    /** The size of the grid's labels or the legend (normal size in area pixels) on a screen of this height at this scale; screenHeight 0: normal. */
+    legiblePixelSize: (normal, screenHeight, areaScale) => core._bw_legible_pixel_size(normal, screenHeight, areaScale),
+    /** Where the legend (w × h) lies, clear of the grid's labels of this size: { x, y, w, h }. */
+    legendBox(w, h, labelPixelSize) {
+      const at = core._bw_legend_box(w, h, labelPixelSize) >> 3;
+      const [x, y, bw, bh] = core.HEAPF64.subarray(at, at + 4);
+      return { x, y, w: bw, h: bh };
+    },
+    /** Where the screen's caption (w × h) lies for the line at this row and width: { x, y, w, h }. */
+    screenCaptionBox(row, lineWidth, w, h, labelPixelSize) {
+      const at = core._bw_screen_caption_box(row, lineWidth, w, h, labelPixelSize) >> 3;
+      const [x, y, bw, bh] = core.HEAPF64.subarray(at, at + 4);
+      return { x, y, w: bw, h: bh };
     },
     fileName: ({ field, spread, divergence }) => text(core._bw_file_name(field, spread, divergence)),
     gridLabel: (centimetres) => text(core._bw_grid_label(centimetres)),

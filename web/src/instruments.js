@@ -78,23 +78,28 @@ function showValues(box, reading) {
 
 /**
  * Wires the instruments. sliders: the three range inputs; positions(): their positions;
- * applySetting(wanted): sets the sliders to { field, spread, divergence } and makes one run.
- * Returns update(), to be called after every run.
+ * applySetting(wanted): sets the sliders to { field, spread, divergence } and makes one run;
+ * changed() is called after every run and every move of the screen. Returns update(), to be called
+ * after every run, which also tells the screen's row, paints the screen into a picture and takes
+ * the grid labels' size.
  */
-export function wireInstruments({ engine, area, sliders, positions, applySetting }) {
+export function wireInstruments({ engine, area, sliders, positions, applySetting, changed = () => {} }) {
   const [values, screenShown, grid] = ['CheckBox1', 'CheckBox2', 'CheckBox3'].map(byId);
   const valuesBox = byId('Label6');
   const labels = ['Label1', 'Label2', 'Label3'].map(byId);
   const boxes = ['SpinEdit1', 'SpinEdit2', 'SpinEdit3'].map(byId);
   const hints = ['SpinHint1', 'SpinHint2', 'SpinHint3'].map(byId);
   const screenCanvas = byId('Shape1');
-  const screen = createScreenLine(screenCanvas, engine.screenRows(), form.CheckBox2.text, engine.screenRowText, update);
+  const screen = createScreenLine(screenCanvas, engine.screenRows(), form.CheckBox2.text, engine.screenRowText, update,
+    engine.screenCaptionBox);
+  let labelPixelSize;
 
   function showHint(n, hint) {
     setText(hints[n], hint);
   }
 
   function update() {
+    changed();
     // Assistive technology hears each slider's value in its unit.
     sliders.forEach((slider, n) => {
       const { spoken } = engine.sliderValue(n, positions());
@@ -128,7 +133,8 @@ export function wireInstruments({ engine, area, sliders, positions, applySetting
   }
 
   function layMarks() {
-    area.setMarks((context) => drawMarks(context, { grid: grid.checked, fieldSign: values.checked }, engine.gridLabel));
+    area.setMarks((context) => drawMarks(context, { grid: grid.checked, fieldSign: values.checked, labelPixelSize },
+      engine.gridLabel));
   }
 
   for (const button of ['Button5', 'Button6', 'Button7'].map(byId)) {
@@ -183,5 +189,18 @@ export function wireInstruments({ engine, area, sliders, positions, applySetting
     });
   });
 
-  return update;
+  return Object.assign(update, {
+    screenRow: () => screen.row(),
+    /** Paints the screen, where it is shown, into a picture of the area. */
+    paintScreen(context) {
+      if (screenShown.checked) screen.paintInto(context);
+    },
+    /** The grid's labels take this size (area pixels); the screen's caption keeps clear of them. */
+    setLabelPixelSize(size) {
+      if (size === labelPixelSize) return;
+      labelPixelSize = size;
+      screen.setLabelPixelSize(size);
+      layMarks();
+    },
+  });
 }

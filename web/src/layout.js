@@ -5,6 +5,7 @@
 
 import { extent as FORM_EXTENT } from 'bahnwender-data/form.js';
 import { layOutPanelRows } from './touchrows.js';
+import { stripHeight } from './strip.js';
 
 // The least height of a control on a touch screen, in CSS pixels: a fingertip.
 const TOUCH_MIN_CSS_PX = 44;
@@ -33,9 +34,12 @@ export function fitToViewport(form) {
   function fit() {
     const viewport = window.visualViewport;
     const availableWidth = document.documentElement.clientWidth;
-    const availableHeight = viewport ? Math.min(viewport.height, window.innerHeight) : window.innerHeight;
+    const projector = form.classList.contains('projector');
+    // In projector mode the strip of key values takes the bottom of the screen.
+    const availableHeight = (viewport ? Math.min(viewport.height, window.innerHeight) : window.innerHeight)
+      - (projector ? stripHeight(window.innerHeight) : 0);
     const fitted = Math.min(availableWidth / width, availableHeight / height);
-    const scale = form.classList.contains('projector') ? fitted : sharpScale(fitted, window.devicePixelRatio || 1);
+    const scale = projector ? fitted : sharpScale(fitted, window.devicePixelRatio || 1);
     const style = document.documentElement.style;
     style.setProperty('--scale', String(scale));
     form.style.setProperty('--scale', String(scale));

@@ -81,7 +81,9 @@ async function start() {
     updateAddressSoon();
   }
 
-  const presentation = wirePresentation({ form, canvas: document.getElementById('area'), area, engine, positions, fit });
+  const presentation = wirePresentation({
+    form, canvas: document.getElementById('area'), area, engine, positions, fit, instruments: () => updateInstruments,
+  });
 
   // The drawings of the info page are traced first; the picture then shows the bare field map.
   buildInfoPage(document.getElementById('Image2'), engine);
@@ -120,6 +122,7 @@ async function start() {
     area,
     sliders,
     positions,
+    changed: () => presentation.readingChanged(),
     applySetting(wanted) {
       applySetting(wanted);
       updateAddressSoon();

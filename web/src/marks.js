@@ -12,7 +12,7 @@ export function rgba([r, g, b, a = 255]) {
   return `rgba(${r}, ${g}, ${b}, ${a / 255})`;
 }
 
-function drawGrid(context, width, height, labelOf) {
+function drawGrid(context, width, height, labelOf, labelPixelSize) {
   const labelled = grid.step * grid.labelEvery;
   for (let x = grid.step; x < width; x += grid.step) {
     context.fillStyle = rgba(x % labelled === 0 ? grid.lineLabelled : grid.line);
@@ -23,7 +23,7 @@ function drawGrid(context, width, height, labelOf) {
     context.fillRect(0, y, width, 1);
   }
   // Labels along the top and the left edge, next to their lines.
-  context.font = layoutFont(grid.labelPixelSize);
+  context.font = layoutFont(labelPixelSize);
   context.fillStyle = rgba(grid.label);
   const inset = grid.labelInset;
   context.textBaseline = 'top';
@@ -58,11 +58,11 @@ function drawFieldSign(context) {
 
 /**
  * Draws the switched-on marks over the field map in this context (the area's 720 × 570);
- * labelOf(cm) is the label of a grid line.
+ * labelOf(cm) is the label of a grid line, labelPixelSize its size (the normal one if absent).
  */
-export function drawMarks(context, { grid: gridShown, fieldSign }, labelOf) {
+export function drawMarks(context, { grid: gridShown, fieldSign, labelPixelSize = grid.labelPixelSize }, labelOf) {
   context.save();
-  if (gridShown) drawGrid(context, context.canvas.width, context.canvas.height, labelOf);
+  if (gridShown) drawGrid(context, context.canvas.width, context.canvas.height, labelOf, labelPixelSize);
   if (fieldSign) drawFieldSign(context);
   context.restore();
 }

@@ -6,6 +6,9 @@ import { copyShortcut, printShortcut } from 'bahnwender-data/texts/picture.js';
 import { fill } from './fill.js';
 import { createRayLayer } from './raylayer.js';
 import { FITTED } from './layout.js';
+import { createProjectorStrip } from './strip.js';
+import * as grid from 'bahnwender-data/look/grid.js';
+import * as legend from 'bahnwender-data/look/legend.js';
 import { captionText, drawPictureWithCaption, downloadPng, canCopyPictures, copyPng } from './picture.js';
 
 // Keys that browsers keep for themselves (a new tab, a new window, closing the tab): a page never
@@ -30,15 +33,26 @@ function showShortcut(control, extraLines = []) {
 
 /**
  * Wires the controls. `positions()` gives the sliders' positions; `fit()` fits the form to the
- * window anew. Returns what the page calls after every run.
+ * window anew; `instruments()` the instruments (the screen's row, its picture, the grid labels'
+ * size). Returns what the page calls after every run and every move of the screen.
  */
-export function wirePresentation({ form, canvas, area, engine, positions, fit }) {
+export function wirePresentation({ form, canvas, area, engine, positions, fit, instruments }) {
   const root = document.documentElement;
   const [coloursBox, marksBox, projectorButton, saveButton] = ['CheckBox4', 'CheckBox5', 'Button8', 'Button9']
     .map((id) => document.getElementById(id));
   const layer = createRayLayer(document.getElementById('rays'), document.getElementById('ground'), canvas, engine,
     (context) => area.paintReadout(context));
   area.onGroundChange(() => layer.groundChanged());
+  const strip = createProjectorStrip(() => engine.projectorStrip(positions(), instruments().screenRow()));
+
+  // In projector mode the grid's labels and the legend take their share of the screen's height.
+  function fitLegibleSizes() {
+    const screenHeight = layer.options.projector ? window.innerHeight : 0;
+    const areaScale = canvas.getBoundingClientRect().width / canvas.width;
+    const labels = engine.legiblePixelSize(grid.labelPixelSize, screenHeight, areaScale);
+    instruments().setLabelPixelSize(labels);
+    layer.setSizes({ legend: engine.legiblePixelSize(legend.pixelSize, screenHeight, areaScale), labels });
+  }
 
   coloursBox.addEventListener('change', () => {
     area.show(engine.setColoursByMomentum(coloursBox.checked));
@@ -52,8 +66,10 @@ export function wirePresentation({ form, canvas, area, engine, positions, fit })
     root.classList.toggle('projector', on);
     projectorButton.setAttribute('aria-pressed', String(on));
     area.setRaysShown(!on);
+    strip.show(on);
     fit();
     layer.set({ projector: on });
+    fitLegibleSizes();
   }
   projectorButton.addEventListener('click', () => {
     if (layer.options.projector) {
@@ -69,12 +85,27 @@ export function wirePresentation({ form, canvas, area, engine, positions, fit })
   document.addEventListener('fullscreenchange', () => {
     if (!document.fullscreenElement) setProjector(false);
   });
-  form.addEventListener(FITTED, () => layer.resized());
+  form.addEventListener(FITTED, () => {
+    layer.resized();
+    if (layer.options.projector) {
+      fitLegibleSizes();
+      strip.update();
+    }
+  });
 
+  // What the area shows, in area pixels: the options, then the screen over them, as on screen.
+  const paintOverArea = (context) => {
+    layer.paintOptions(context);
+    instruments().paintScreen(context);
+  };
+
+  // "mit Messwerten": the instruments' values as a table beside the picture.
+  const valuesBox = document.getElementById('CheckBox6');
   function pictureWithCaption(target = document.createElement('canvas')) {
     const caption = captionText(engine, positions());
-    target.setAttribute('aria-label', caption);
-    return drawPictureWithCaption(target, engine.image, layer.paintOptions, caption);
+    const table = valuesBox.checked ? engine.valuesTable(positions(), instruments().screenRow()) : null;
+    target.setAttribute('aria-label', table ? `${caption}\n${table.map((row) => row.join(' ')).join('\n')}` : caption);
+    return drawPictureWithCaption(target, engine.image, paintOverArea, caption, table);
   }
   saveButton.addEventListener('click', () => downloadPng(pictureWithCaption(), engine.fileName(positions())));
   // Printing shows only this copy of the picture with its caption (style.css).
@@ -100,12 +131,14 @@ export function wirePresentation({ form, canvas, area, engine, positions, fit })
       setProjector(false);
     } else if (sequence === copyKey && canCopyPictures() && !String(getSelection())) {
       event.preventDefault();
-      copyPng(engine.image, layer.paintOptions).catch(() => {});
+      copyPng(engine.image, paintOverArea).catch(() => {});
     }
   });
 
   return {
     /** After every run. */
     traced: () => layer.traced(),
+    /** After every run and every move of the screen: the strip's values. */
+    readingChanged: () => strip.update(),
   };
 }

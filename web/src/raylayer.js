@@ -5,6 +5,7 @@
 // shared ones (data/look.json); the colours and the places of the marks come from the core.
 
 import * as legend from 'bahnwender-data/look/legend.js';
+import * as grid from 'bahnwender-data/look/grid.js';
 import * as rayLook from 'bahnwender-data/look/rays.js';
 import * as timeMarks from 'bahnwender-data/look/timeMarks.js';
 import { smallMomentum as slow, largeMomentum as fast } from 'bahnwender-data/texts/legend.js';
@@ -13,26 +14,28 @@ import { layoutFont } from './fonts.js';
 
 const AREA_WIDTH = Image1.w;
 const AREA_HEIGHT = Image1.h;
-const legendFont = () => layoutFont(legend.pixelSize);
 const LEGEND_FRAME = `rgb(${legend.frame.join(', ')})`;
 
-/** Where the legend of the ray colours lies in the area, as the window places it. */
-export function legendRect(context, rayCount) {
+/**
+ * Where the legend of the ray colours lies in the area, as the window places it: near the
+ * bottom-left corner, right of the grid's labels of this size (the core's place).
+ */
+function legendRect(context, rayCount, sizes, placeOf) {
   context.save();
-  context.font = legendFont();
+  context.font = layoutFont(sizes.legend);
   const slowWord = context.measureText(slow);
   const fastWord = context.measureText(fast);
   context.restore();
   const swatches = rayCount * (legend.swatchLength + legend.swatchGap) + legend.swatchGap;
   const w = Math.ceil(slowWord.width + fastWord.width) + swatches + 2 * legend.padding;
   const h = Math.ceil(slowWord.fontBoundingBoxAscent + slowWord.fontBoundingBoxDescent) + 2 * legend.padding;
-  return { x: legend.margin, y: AREA_HEIGHT - legend.margin - h, w, h };
+  return placeOf(w, h, sizes.labels);
 }
 
 /** Where the legend of the time marks lies in the area, as the window places it. */
-export function timeMarkLegendRect(context, text) {
+export function timeMarkLegendRect(context, text, sizes) {
   context.save();
-  context.font = legendFont();
+  context.font = layoutFont(sizes.legend);
   const word = context.measureText(text);
   context.restore();
   const w = Math.ceil(word.width) + 2 * legend.padding;
@@ -41,29 +44,29 @@ export function timeMarkLegendRect(context, text) {
 }
 
 // A legend's white box with its frame; the context is left set for its black words.
-function paintLegendBox(context, box) {
+function paintLegendBox(context, box, sizes) {
   context.fillStyle = '#ffffff';
   context.fillRect(box.x, box.y, box.w, box.h);
   context.strokeStyle = LEGEND_FRAME;
   context.lineWidth = 1;
   context.strokeRect(box.x + 0.5, box.y + 0.5, box.w - 1, box.h - 1);
-  context.font = legendFont();
+  context.font = layoutFont(sizes.legend);
   context.fillStyle = '#000000';
   context.textBaseline = 'middle';
 }
 
-function paintTimeMarkLegend(context, text) {
-  const box = timeMarkLegendRect(context, text);
+function paintTimeMarkLegend(context, text, sizes) {
+  const box = timeMarkLegendRect(context, text, sizes);
   context.save();
-  paintLegendBox(context, box);
+  paintLegendBox(context, box, sizes);
   context.fillText(text, box.x + legend.padding, box.y + box.h / 2);
   context.restore();
 }
 
-function paintLegend(context, colours) {
-  const box = legendRect(context, colours.length);
+function paintLegend(context, colours, sizes, placeOf) {
+  const box = legendRect(context, colours.length, sizes, placeOf);
   context.save();
-  paintLegendBox(context, box);
+  paintLegendBox(context, box, sizes);
   const middle = box.y + box.h / 2;
   const left = box.x + legend.padding;
   context.fillText(slow, left, middle);
@@ -141,6 +144,7 @@ export function createRayLayer(canvas, groundCanvas, area, engine, paintUnderRay
   background.width = AREA_WIDTH;
   background.height = AREA_HEIGHT;
   let groundFresh = false;
+  const sizes = { legend: legend.pixelSize, labels: grid.labelPixelSize };
 
   function colours() {
     return engine.rayColours(options.coloursByMomentum);
@@ -165,9 +169,9 @@ export function createRayLayer(canvas, groundCanvas, area, engine, paintUnderRay
     target.clip();
     if (options.timeMarks) {
       paintTimeMarks(target, currentMarks(), colours());
-      paintTimeMarkLegend(target, markLegend);
+      paintTimeMarkLegend(target, markLegend, sizes);
     }
-    if (options.coloursByMomentum) paintLegend(target, colours());
+    if (options.coloursByMomentum) paintLegend(target, colours(), sizes, engine.legendBox);
     target.restore();
   }
 
@@ -223,11 +227,11 @@ export function createRayLayer(canvas, groundCanvas, area, engine, paintUnderRay
     paintOptions(context);
     // For tests and drivers: where the legend covers the picture.
     if (options.coloursByMomentum) {
-      const { x, y, w, h } = legendRect(context, colours().length);
+      const { x, y, w, h } = legendRect(context, colours().length, sizes, engine.legendBox);
       canvas.dataset.legendRect = `${x},${y},${w},${h}`;
     }
     if (options.timeMarks) {
-      const { x, y, w, h } = timeMarkLegendRect(context, markLegend);
+      const { x, y, w, h } = timeMarkLegendRect(context, markLegend, sizes);
       canvas.dataset.timeMarkLegendRect = `${x},${y},${w},${h}`;
     }
   }
@@ -259,6 +263,11 @@ export function createRayLayer(canvas, groundCanvas, area, engine, paintUnderRay
     /** After the form was fitted to a changed window. */
     resized() {
       screenSize = null;
+      redraw();
+    },
+    /** The legend and the grid's labels are this large now ({ legend, labels }, area pixels). */
+    setSizes(changed) {
+      Object.assign(sizes, changed);
       redraw();
     },
     redraw,

@@ -3,18 +3,24 @@
 // has the focus, and by dragging it with the mouse or a finger; every move reports the new row.
 
 import * as S from 'bahnwender-data/look/screen.js';
+import * as grid from 'bahnwender-data/look/grid.js';
 import { layoutFont } from './fonts.js';
 import { rgba } from './marks.js';
 
+// The caption's box is as high as its font and the gap to the line.
+const CAPTION_HEIGHT = S.captionPixelSize + S.captionGap;
+
 /**
  * Wires the screen's canvas (the area's size, over it). rows: { first, last, start }; describe(row)
- * says a row in words; onMove(row) is called whenever the row has changed.
+ * says a row in words; onMove(row) is called whenever the row has changed; captionBox(row,
+ * lineWidth, w, h, labelPixelSize) places the caption clear of the grid's labels.
  */
-export function createScreenLine(canvas, rows, caption, describeRow, onMove) {
+export function createScreenLine(canvas, rows, caption, describeRow, onMove, captionBox) {
   const context = canvas.getContext('2d');
   let row = rows.start;
   let hits = [];
   let dragging = false;
+  let labelPixelSize = grid.labelPixelSize;
 
   const KEYS = {
     ArrowUp: () => row - 1,
@@ -25,26 +31,33 @@ export function createScreenLine(canvas, rows, caption, describeRow, onMove) {
     End: () => rows.last,
   };
 
-  function draw() {
-    context.clearRect(0, 0, canvas.width, canvas.height);
-    const lineWidth = document.activeElement === canvas ? S.focusedLineWidth : 1;
+  // The line, its caption and the hits in area pixels; the thick line shows the keyboard's focus,
+  // which a picture of the area does not have.
+  function paint(target, focused) {
+    const lineWidth = focused ? S.focusedLineWidth : 1;
     const top = row - Math.floor(lineWidth / 2);
-    context.fillStyle = rgba(S.line);
-    context.fillRect(0, top, canvas.width, lineWidth);
-    // The caption above the line, or below it when the line is near the top.
-    const captionHeight = S.captionPixelSize + S.captionGap;
-    const captionTop = top - captionHeight >= 0 ? top - captionHeight : row + Math.floor(lineWidth / 2) + 1;
-    context.font = layoutFont(S.captionPixelSize, true);
-    context.textBaseline = 'middle';
-    context.fillText(caption, S.captionLeft, captionTop + captionHeight / 2);
-    context.strokeStyle = rgba(S.hit);
-    context.lineWidth = S.hitPenWidth;
+    target.save();
+    target.fillStyle = rgba(S.line);
+    target.fillRect(0, top, canvas.width, lineWidth);
+    // Beside the line, clear of the grid's labels.
+    target.font = layoutFont(S.captionPixelSize, true);
+    const box = captionBox(row, lineWidth, Math.ceil(target.measureText(caption).width) + 1, CAPTION_HEIGHT, labelPixelSize);
+    target.textBaseline = 'middle';
+    target.fillText(caption, box.x, box.y + box.h / 2);
+    target.strokeStyle = rgba(S.hit);
+    target.lineWidth = S.hitPenWidth;
     for (const x of hits) {
       if (x === null) continue;
-      context.beginPath();
-      context.arc(x + 0.5, row + 0.5, S.hitRadius + 0.5, 0, 2 * Math.PI);
-      context.stroke();
+      target.beginPath();
+      target.arc(x + 0.5, row + 0.5, S.hitRadius + 0.5, 0, 2 * Math.PI);
+      target.stroke();
     }
+    target.restore();
+  }
+
+  function draw() {
+    context.clearRect(0, 0, canvas.width, canvas.height);
+    paint(context, document.activeElement === canvas);
   }
 
   // Screen readers say the row in words, as the window does.
@@ -97,6 +110,13 @@ export function createScreenLine(canvas, rows, caption, describeRow, onMove) {
 
   return {
     row: () => row,
+    /** Paints the screen as a picture of the area shows it (without the focus) into a context. */
+    paintInto: (target) => paint(target, false),
+    /** The grid's labels are this large now: the caption keeps clear of them. */
+    setLabelPixelSize(size) {
+      labelPixelSize = size;
+      draw();
+    },
     /** Shows the rays' crossings: their x in the area, null for a ray that misses the row. */
     setHits(xs) {
       hits = xs;

@@ -22,7 +22,7 @@ function expectShown(shown, value, decimals, what) {
 }
 
 async function switchOn(page, ...names) {
-  for (const name of names) await page.getByRole('checkbox', { name }).check();
+  for (const name of names) await page.getByRole('checkbox', { name, exact: true }).check();
 }
 
 /** What the values box shows: its lines of text and its table's rows of cells. */
@@ -202,7 +202,7 @@ for (const c of screenKeys) {
     });
     expect(await runCount(page), 'moving the screen traces nothing').toBe(0);
     // The screen lies over the picture, not in it.
-    await page.getByRole('checkbox', { name: 'Messwerte' }).uncheck();
+    await page.getByRole('checkbox', { name: 'Messwerte', exact: true }).uncheck();
     await expectCanvasLikeTracer(page, positions);
   });
 }
@@ -237,7 +237,7 @@ test('the grid and the field sign lie under the rays; with every instrument off 
     }
   }
   expect(rayPixels).toBeGreaterThan(1000);
-  for (const name of ['Raster', 'Messwerte', 'Schirm']) await page.getByRole('checkbox', { name }).uncheck();
+  for (const name of ['Raster', 'Messwerte', 'Schirm']) await page.getByRole('checkbox', { name, exact: true }).uncheck();
   await expect(page.locator('#Shape1')).toBeHidden();
   await expect(page.locator('#Label6')).toBeHidden();
   await expect(page.locator('#Label1')).toHaveText('Magnetfeld B');
@@ -255,8 +255,8 @@ test('the instruments follow the window\'s tab order, after the existing control
   }
   // The window's tab order, from its form, as far as the page has those controls and shows them.
   const tabStops = [...readFileSync(FORM_FILE, 'utf8').matchAll(/<tabstop>(\w+)<\/tabstop>/g)].map((m) => m[1]);
-  expect(tabStops.slice(-7), 'the form lists the instruments, then the ray options and the picture\'s commands')
-    .toEqual(['Shape1', 'CheckBox3', 'CheckBox4', 'CheckBox5', 'Button8', 'Button9', 'Button4']);
+  expect(tabStops.slice(-8), 'the form lists the instruments, then the ray options and the picture\'s commands')
+    .toEqual(['Shape1', 'CheckBox3', 'CheckBox4', 'CheckBox5', 'Button8', 'Button9', 'CheckBox6', 'Button4']);
   const form = await page.evaluate((ids) => ids.filter((id) => document.getElementById(id)?.checkVisibility()), tabStops);
   expect(order.slice(0, form.length)).toEqual(form);
   for (const [role, name] of [['button', 'Fokussierung'], ['button', 'Auffächerung'], ['button', 'Grundstellung'],

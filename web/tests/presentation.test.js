@@ -142,6 +142,58 @@ test.describe('Bild speichern', () => {
     });
   }
 
+  test.describe('with every layer on, at scale 1', () => {
+    // A window just larger than the form: the form at scale 1, one screen pixel per area pixel.
+    test.use({ viewport: { width: 1040, height: 720 } });
+
+    test('the saved and the printed picture are the area as the screen shows it', async ({ page }) => {
+      await openPage(page, '#field=9000&spread=300&divergence=100');
+      for (const id of ['CheckBox1', 'CheckBox2', 'CheckBox3', 'CheckBox4', 'CheckBox5']) await page.click(`#${id}`);
+      await page.locator('body').click({ position: { x: 1035, y: 715 } }); // the screen without the focus
+      // The layers as they lie on the screen: the core's picture, the options, the screen.
+      const shown = await page.evaluate(() => {
+        const out = document.createElement('canvas');
+        out.width = 720;
+        out.height = 570;
+        const context = out.getContext('2d');
+        for (const id of ['area', 'rays', 'Shape1']) context.drawImage(document.getElementById(id), 0, 0);
+        return [...context.getImageData(0, 0, 720, 570).data];
+      });
+      expect(await page.evaluate(() => document.getElementById('area').getBoundingClientRect().width)).toBe(AREA.width);
+      const { png } = await download(page);
+      const saved = topOf(png);
+      const near = (a, b) => Math.abs(a - b) <= 2;
+      const differing = changedPixels(saved, shown).filter(([x, y]) => {
+        const i = (y * AREA.width + x) * 4;
+        return ![0, 1, 2].every((c) => near(saved[i + c], shown[i + c]));
+      });
+      expect(differing).toEqual([]);
+      // The screen's line is in the picture: its row is red across the area.
+      const row = await page.evaluate(() => Number(document.getElementById('Shape1').getAttribute('aria-valuenow')));
+      const red = (x) => { const i = (row * AREA.width + x) * 4; return saved[i] > 150 && saved[i + 1] < 80; };
+      expect([100, 400, 700].every(red)).toBe(true);
+      // The printout is the same picture.
+      await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
+      const printed = await page.evaluate(() => [...document.getElementById('printout').getContext('2d').getImageData(0, 0, 720, 570).data]);
+      expect(changedPixels(printed, saved)).toEqual([]);
+
+      // "mit Messwerten": the same area with the values as a table at its right.
+      await page.click('#CheckBox6');
+      const sheet = (await download(page)).png;
+      expect(sheet.width).toBe(AREA.width + 300);
+      const areaOfSheet = new Uint8Array(AREA.width * AREA.height * 4);
+      for (let y = 0; y < AREA.height; ++y) {
+        areaOfSheet.set(sheet.data.subarray(y * sheet.width * 4, (y * sheet.width + AREA.width) * 4), y * AREA.width * 4);
+      }
+      expect(changedPixels(areaOfSheet, saved)).toEqual([]);
+      let ink = 0;
+      for (let y = 0; y < 200; ++y) {
+        for (let x = AREA.width; x < sheet.width; ++x) if (sheet.data[(y * sheet.width + x) * 4] < 128) ++ink;
+      }
+      expect(ink).toBeGreaterThan(1000);
+    });
+  });
+
   test('printing shows only the picture with its caption', async ({ page }) => {
     await openPage(page, '#field=2013&spread=300&divergence=100');
     await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
@@ -155,8 +207,8 @@ test.describe('Bild speichern', () => {
     });
     expect(printout.w).toBe(AREA.width);
     expect(printout.h).toBeGreaterThan(AREA.height);
-    // The positions as the sliders count them, B in millitesla, the program and the date below.
-    expect(printout.label).toMatch(/^Magnetfeld B: 2013 \(B = 145[.,]3 mT\) .*: 300 .*: 100\n90°- Bahnwender, \S+$/);
+    // The setting in units, the program and the date with a four-digit year below.
+    expect(printout.label).toMatch(/^Magnetfeld B: 145[.,]3\u202fmT  ·  .*\u202f%  ·  .*°\n90°- Bahnwender, \d\d\.\d\d\.\d{4}$/);
   });
 });
 
@@ -176,12 +228,20 @@ for (const s of screens) {
       await page.waitForFunction(() => document.fullscreenElement !== null);
       await expect(page.locator('#Button8')).toHaveAttribute('aria-pressed', 'true');
 
-      // The form fills the screen in one direction exactly, centred in the other.
+      // The strip of key values along the bottom, its text at least 4 % of the screen's height;
+      // the form fills the rest in one direction exactly, centred in the other.
+      const strip = await page.locator('#strip').boundingBox();
+      expect(strip.y + strip.height).toBeCloseTo(s.viewport.height, 0);
+      expect(strip.width).toBeCloseTo(s.viewport.width, 0);
+      expect(await page.locator('#strip').innerText()).toMatch(/^B = 145[.,]3\u202fmT\s+r = \S+\u202fcm\s+(Fokusabstand|Strahlbreite): /);
+      const textSize = await page.evaluate(() => parseFloat(getComputedStyle(document.getElementById('strip')).fontSize));
+      expect(textSize).toBeGreaterThanOrEqual(0.04 * s.viewport.height);
+      const rest = s.viewport.height - strip.height;
       const form = await page.locator('#form').boundingBox();
-      const fill = Math.max(form.width / s.viewport.width, form.height / s.viewport.height);
+      const fill = Math.max(form.width / s.viewport.width, form.height / rest);
       expect(fill).toBeGreaterThan(0.995);
       expect(form.x + form.width).toBeLessThanOrEqual(s.viewport.width + 0.5);
-      expect(form.y + form.height).toBeLessThanOrEqual(s.viewport.height + 0.5);
+      expect(form.y + form.height).toBeLessThanOrEqual(rest + 0.5);
       expect(Math.abs(form.x - (s.viewport.width - form.x - form.width))).toBeLessThan(1);
 
       // The picture under the rays is the field map alone; the rays are drawn over it at the
@@ -204,6 +264,7 @@ for (const s of screens) {
       await page.keyboard.press('Escape');
       await page.waitForFunction(() => document.fullscreenElement === null);
       await expect(page.locator('#Button8')).toHaveAttribute('aria-pressed', 'false');
+      expect(await page.locator('#strip').isHidden()).toBe(true);
       // The layer stays only where the picture is magnified by a factor that is not whole.
       const factor = (await page.locator('#area').boundingBox()).width / AREA.width;
       expect(await page.locator('#rays').isHidden()).toBe(Math.abs(factor - Math.round(factor)) < 1e-3);

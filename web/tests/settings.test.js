@@ -98,6 +98,6 @@ test('the sliders are named as in the window and take the window\'s ranges', asy
   await expect(page.getByRole('button')).toHaveText(
     ['Start', 'Info', 'Fokussierung', 'Auffächerung', 'Grundstellung', 'Projektor', 'Bild speichern']);
   for (const name of ['Farben nach Impuls', 'Zeitmarken']) {
-    await expect(page.getByRole('checkbox', { name })).not.toBeChecked();
+    await expect(page.getByRole('checkbox', { name, exact: true })).not.toBeChecked();
   }
 });

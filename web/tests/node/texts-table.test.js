@@ -23,6 +23,7 @@ for (const c of table.cases) {
       screen: reading.screen,
       focus: reading.focus,
       readout: engine.readout(spread),
+      strip: engine.projectorStrip({ field, spread, divergence }, c.screenRow ?? table.screenRow),
       caption: engine.caption({ field, spread, divergence }, table.caption.sliders, table.caption.title,
         new Date(year, month - 1, day)),
     };
