@@ -61,15 +61,19 @@ function showValues(box, reading) {
 /**
  * Wires the instruments. sliders: the three range inputs; positions(): their positions;
  * applySetting(wanted): sets the sliders to { field, spread, divergence } and makes one run.
- * Returns update(), to be called after every run.
+ * onScreenMove(): called whenever the screen has moved. Returns update(), to be called after every
+ * run, and the screen ({ row(), setRow(row) }).
  */
-export function wireInstruments({ engine, area, sliders, positions, applySetting }) {
+export function wireInstruments({ engine, area, sliders, positions, applySetting, onScreenMove }) {
   const [values, screenShown, grid] = ['CheckBox1', 'CheckBox2', 'CheckBox3'].map(byId);
   const valuesBox = byId('Label6');
   const labels = ['Label1', 'Label2', 'Label3'].map(byId);
   const boxes = ['SpinEdit1', 'SpinEdit2', 'SpinEdit3'].map(byId);
   const screenCanvas = byId('Shape1');
-  const screen = createScreenLine(screenCanvas, engine.screenRows(), form.CheckBox2.text, engine.screenRowText, update);
+  const screen = createScreenLine(screenCanvas, engine.screenRows(), form.CheckBox2.text, engine.screenRowText, () => {
+    update();
+    onScreenMove();
+  });
 
   function update() {
     if (!values.checked && !screenShown.checked) return;
@@ -140,5 +144,5 @@ export function wireInstruments({ engine, area, sliders, positions, applySetting
     });
   });
 
-  return update;
+  return { update, screen };
 }
