@@ -5,6 +5,7 @@
 
 import { extent as FORM_EXTENT } from 'bahnwender-data/form.js';
 import { layOutPanelRows } from './touchrows.js';
+import { portraitArrangement, valuesBeside, arrangePanels } from './portrait.js';
 
 // The least height of a control on a touch screen, in CSS pixels: a fingertip.
 const TOUCH_MIN_CSS_PX = 44;
@@ -14,6 +15,11 @@ export const FITTED = 'fitted';
 
 // The share of the fitted size the form may give up for a whole factor.
 const WHOLE_FACTOR_MIN_SHARE = 0.85;
+// Held upright, no text is smaller than this on the screen, in CSS pixels (style.css: --min-text).
+const PORTRAIT_MIN_TEXT_CSS_PX = 11;
+// The touch minimum depends on the scale, and the upright form's height on the touch minimum: a
+// few rounds settle both.
+const PORTRAIT_ROUNDS = 3;
 
 /** The form's scale for a fitted scale on a screen with this device pixel ratio. */
 export function sharpScale(fitted, devicePixelRatio) {
@@ -30,21 +36,46 @@ export function sharpScale(fitted, devicePixelRatio) {
  */
 export function fitToViewport(form) {
   const [width, height] = FORM_EXTENT;
+  const infoPage = document.getElementById('Panel3');
+  // In form pixels, and a hair more, so that rounding never leaves a control short of it.
+  const touchMinimumAt = (scale) => TOUCH_MIN_CSS_PX / scale + 0.1;
+
+  // The upright arrangement and its scale, where it gives the form a larger one than across.
+  function upright(availableWidth, availableHeight, coarse, across) {
+    if (form.classList.contains('projector') || !infoPage.hidden || availableHeight <= availableWidth) return null;
+    let scale = across;
+    let arrangement = null;
+    for (let round = 0; round < PORTRAIT_ROUNDS; ++round) {
+      const minimum = touchMinimumAt(scale);
+      arrangement = portraitArrangement(layOutPanelRows(coarse, minimum, valuesBeside()), coarse ? minimum : 0);
+      scale = Math.min(availableWidth / arrangement.extent[0], availableHeight / arrangement.extent[1]);
+    }
+    return scale > across ? { arrangement, scale } : null;
+  }
+
   function fit() {
     const viewport = window.visualViewport;
     const availableWidth = document.documentElement.clientWidth;
     const availableHeight = viewport ? Math.min(viewport.height, window.innerHeight) : window.innerHeight;
-    const fitted = Math.min(availableWidth / width, availableHeight / height);
+    const coarse = matchMedia(COARSE_POINTER).matches;
+    const across = Math.min(availableWidth / width, availableHeight / height);
+    const held = upright(availableWidth, availableHeight, coarse, across);
+    const [formWidth, formHeight] = held ? held.arrangement.extent : [width, height];
+    const fitted = held ? held.scale : across;
     const scale = form.classList.contains('projector') ? fitted : sharpScale(fitted, window.devicePixelRatio || 1);
     const style = document.documentElement.style;
     style.setProperty('--scale', String(scale));
     form.style.setProperty('--scale', String(scale));
-    form.style.setProperty('--left', `${Math.max(0, (availableWidth - width * scale) / 2)}px`);
-    form.style.setProperty('--top', `${Math.max(0, (availableHeight - height * scale) / 2)}px`);
-    // In form pixels, and a hair more, so that rounding never leaves a control short of it.
-    const touchMinimum = TOUCH_MIN_CSS_PX / scale + 0.1;
+    form.style.setProperty('--form-w', `${formWidth}px`);
+    form.style.setProperty('--form-h', `${formHeight}px`);
+    form.style.setProperty('--left', `${Math.max(0, (availableWidth - formWidth * scale) / 2)}px`);
+    form.style.setProperty('--top', `${Math.max(0, (availableHeight - formHeight * scale) / 2)}px`);
+    form.style.setProperty('--min-text', held ? `${PORTRAIT_MIN_TEXT_CSS_PX / scale}px` : '0px');
+    form.classList.toggle('portrait', Boolean(held));
+    const touchMinimum = touchMinimumAt(scale);
     form.style.setProperty('--touch-min', `${touchMinimum}px`);
-    layOutPanelRows(matchMedia(COARSE_POINTER).matches, touchMinimum);
+    layOutPanelRows(coarse, touchMinimum, held ? valuesBeside() : null);
+    arrangePanels(held ? held.arrangement : null);
     form.dispatchEvent(new Event(FITTED));
   }
   window.addEventListener('resize', fit);
@@ -52,9 +83,11 @@ export function fitToViewport(form) {
   matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener?.('change', fit);
   if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
   matchMedia(COARSE_POINTER).addEventListener?.('change', fit);
-  // The typing boxes come and go with the values; on a touch screen the panel's rows follow.
-  const typingBoxes = new MutationObserver(fit);
-  form.querySelectorAll('.spin').forEach((box) => typingBoxes.observe(box, { attributeFilter: ['hidden'] }));
+  // The typing boxes come and go with the values, and the info page covers the form as it is
+  // across; the panel's rows and the arrangement follow.
+  const shownOrHidden = new MutationObserver(fit);
+  form.querySelectorAll('.spin').forEach((box) => shownOrHidden.observe(box, { attributeFilter: ['hidden'] }));
+  shownOrHidden.observe(infoPage, { attributeFilter: ['hidden'] });
   fit();
   return fit;
 }
