@@ -23,7 +23,7 @@ function place(element, { x, y, w, h }) {
 /**
  * Lays out the slider panel's controls for a finger (coarse) or as the form has them. minimum is
  * the least height of a control, in form pixels. valuesBeside: where the values box goes when
- * the panel is laid out otherwise (portrait.js), { x, y, w } in the panel, beside the rows and
+ * the panel is laid out otherwise (panels.js), { x, y, w } in the panel, beside the rows and
  * down to their bottom, and by how much the sliders grow then (sliderGrowth, the typing boxes
  * moving with their right ends); else the box stays below the rows. Returns the rows' bottom.
  */
