@@ -15,6 +15,8 @@ import { buildInfoPage } from './infopage.js';
 import { offerOfflineUse } from './offline.js';
 import { wireInstruments } from './instruments.js';
 import { wirePresentation } from './presentation.js';
+import { wireShareLink } from './sharelink.js';
+import { formatFragment } from './fragment.js';
 import { pageLocale } from './locale.js';
 import { scriptStarted, refusedByPolicy } from './startup.js';
 
@@ -122,6 +124,7 @@ async function start() {
     if (event.target.type === 'checkbox') updateAddressSoon();
   });
   updateAddressSoon = keepAddress({ engine, view, traced: () => 'traced' in root.dataset });
+  wireShareLink({ button: document.getElementById('LinkButton'), fragment: () => formatFragment(engine, view.current()) });
 
   root.dataset.ready = '1';
   // For the start-up benchmark: when the first picture was on the canvas.

@@ -4,6 +4,7 @@
 import {
   test, expect, openPage, pressOn, sliderPositions, tracedPositions, expectCanvasLikeTracer,
 } from './fixtures.js';
+import jsQR from 'jsqr';
 
 const START_OPTIONS = 'values=off&screen=off&grid=off&colours=off&marks=off';
 const hashOf = (page) => new URL(page.url()).hash;
@@ -115,4 +116,27 @@ test('before the first run the field map shows without rays', async ({ page }) =
     return count;
   });
   expect(blue).toBe(0);
+});
+
+test('"Link teilen" copies the link of the view shown and shows it as a QR code', async ({ page, context }) => {
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  await openPage(page, `#field=2013&spread=300&divergence=100&values=on&screen=420&grid=on&colours=off&marks=on`);
+  // A change the address may not have taken yet: the link names it all the same.
+  await pressOn(page, 'ScrollBar3', 'ArrowLeft', 3);
+  await page.locator('#LinkButton').click();
+  const dialog = page.locator('#link-dialog');
+  await expect(dialog).toBeVisible();
+  const link = await dialog.locator('.link-text').inputValue();
+  expect(new URL(link).hash).toBe('#field=2013&spread=300&divergence=97&values=on&screen=420&grid=on&colours=off&marks=on');
+  expect(link.split('#')[0]).toBe(page.url().split('#')[0]);
+  await expect(dialog.locator('.link-status')).toHaveText(/kopiert/);
+  expect(await page.evaluate(() => navigator.clipboard.readText())).toBe(link);
+  const code = await dialog.locator('canvas').evaluate((canvas) => {
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    return { data: [...pixels.data], side: canvas.width, shown: canvas.getBoundingClientRect().width };
+  });
+  expect(jsQR(Uint8ClampedArray.from(code.data), code.side, code.side)?.data).toBe(link);
+  expect(code.shown, 'large on the screen').toBeGreaterThan(0.5 * Math.min(...Object.values(page.viewportSize())));
+  await dialog.getByRole('button').click();
+  await expect(dialog).toBeHidden();
 });
