@@ -56,7 +56,7 @@ for (const s of screens) {
             const r = c.getBoundingClientRect();
             return { id: c.id || c.querySelector('input').id, left: r.left, top: r.top, right: r.right, bottom: r.bottom };
           }));
-        expect(boxes.length).toBe(instruments === 'on' ? 21 : 18);
+        expect(boxes.length).toBe(instruments === 'on' ? 22 : 19);
         // With a mouse a slider's label with its value spans its typing box, as in the window.
         const isLabelAndBox = (a, b) => !s.touch && [a.id, b.id].some((id) => id.startsWith('Label'))
           && [a.id, b.id].some((id) => id.startsWith('SpinEdit'));
