@@ -34,10 +34,10 @@ for (const s of screens) {
 
     test('every control is reachable and, on touch screens, tall enough for a finger', async ({ page }) => {
       await openPage(page);
-      // The three sliders, Start, Info, the three presets, Projektor, Bild speichern and the five
+      // The three sliders, Start, Info, the three presets, Projektor, Link teilen, Bild speichern and the five
       // check boxes' labels.
       const controls = page.locator('input[type=range], button:visible, label.check');
-      expect(await controls.count()).toBe(15);
+      expect(await controls.count()).toBe(16);
       for (const control of await controls.all()) {
         const box = await control.boundingBox();
         if (s.touch) expect(box.height, await control.getAttribute('id')).toBeGreaterThanOrEqual(44);
