@@ -6,6 +6,8 @@ packages=(
     # build
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    # the QR code of "Link teilen"
+    libqrencode-dev pkg-config
     # Qt's own texts (a slider's context menu) in German
     qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev

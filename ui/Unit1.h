@@ -6,6 +6,7 @@
 #include "RayRecorder.h"
 #include "RayTracer.h"
 #include "SliderUnits.h"
+#include "ViewLink.h"
 
 #include <QImage>
 #include <QRect>
@@ -80,6 +81,8 @@ public slots:
     void Button8Click();
     /// "Bild speichern": asks for a file name, then saves the picture with its caption.
     void Button9Click();
+    /// "Link teilen": copies the link of the view shown and shows it with its QR code.
+    void LinkButtonClick();
 
 public:
     /// The simulation area as the normal window shows it, 720 × 570, whatever the window's scale.
@@ -101,6 +104,15 @@ public:
     void copyPicture();
     /// Prints the picture with its caption on one page of the printer; false when it cannot.
     bool printPicture(QPrinter& printer);
+    /// Everything the screen shows that a link carries.
+    sim::ViewSetting currentView() const;
+    /// Shows a view with one run.
+    void showView(const sim::ViewSetting& view);
+    /// The link of the view shown: the page's file with the view's fragment.
+    QString viewLink() const;
+    /// Opens the view a link (or its fragment) names over the view shown; false, and nothing
+    /// changed, when it names none.
+    bool openLink(const QString& link);
 
 private:
     /// Sets the sliders to a preset button's setting without a run for each, then runs once.

@@ -11,8 +11,9 @@ set(BAHNWENDER_WEB_DIR "${PROJECT_SOURCE_DIR}/build-web" CACHE PATH "Where the b
 if(NOT BAHNWENDER_BUILD_WEB)
     return()
 endif()
-if(NOT BAHNWENDER_EMCMAKE OR NOT BAHNWENDER_ESBUILD)
-    message(STATUS "Browser edition not built: scripts/install-deps.sh installs Emscripten and esbuild")
+find_program(BAHNWENDER_NPM npm)
+if(NOT BAHNWENDER_EMCMAKE OR NOT BAHNWENDER_ESBUILD OR NOT BAHNWENDER_NPM)
+    message(STATUS "Browser edition not built: scripts/install-deps.sh installs Emscripten, esbuild and npm")
     return()
 endif()
 
@@ -37,6 +38,19 @@ ExternalProject_Add(bahnwender-engine
     USES_TERMINAL_BUILD ON
 )
 
+# The page bundles the libraries web/package-lock.json pins (the QR code's); npm puts them, with
+# the test tools, into web/node_modules once for each change of the lock.
+set(page_libraries ${CMAKE_CURRENT_BINARY_DIR}/web-libraries.stamp)
+add_custom_command(
+    OUTPUT ${page_libraries}
+    COMMAND ${CMAKE_COMMAND} -E env PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
+            ${BAHNWENDER_NPM} ci --ignore-scripts --no-audit --no-fund --loglevel=error
+    COMMAND ${CMAKE_COMMAND} -E touch ${page_libraries}
+    DEPENDS ${web}/package-lock.json
+    WORKING_DIRECTORY ${web}
+    COMMENT "Installing the page's libraries (web/package-lock.json)"
+    VERBATIM
+)
 file(GLOB page_modules CONFIGURE_DEPENDS ${web}/src/*.js)
 file(GLOB page_icons CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/icons/png/*.png)
 set(page ${BAHNWENDER_WEB_DIR}/bahnwender.html)
@@ -49,7 +63,7 @@ add_custom_command(
     # The header a school server may send to allow this page and nothing else (see README).
     COMMAND Python3::Interpreter ${web}/tools/content_security_policy.py ${page}
             ${BAHNWENDER_WEB_DIR}/content-security-policy.txt
-    DEPENDS bahnwender-engine ${engine} ${page_modules} ${page_icons}
+    DEPENDS bahnwender-engine ${engine} ${page_modules} ${page_icons} ${page_libraries}
             ${web}/page.html ${web}/style.css ${web}/sw.js ${web}/tools/build_page.py
             ${web}/tools/content_security_policy.py
             ${PROJECT_SOURCE_DIR}/ui/Unit1.ui ${PROJECT_SOURCE_DIR}/packaging/icons/bahnwender.svg

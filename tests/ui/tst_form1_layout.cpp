@@ -148,7 +148,7 @@ void TestForm1Layout::panelsAreRaisedOnePixelBevels_data()
     QTest::addColumn<bool>("showInfoPage");
     QTest::addColumn<QPoint>("bare"); // a point of the panel that no control covers
     QTest::newRow("Panel1") << false << QPoint(132, 287);
-    QTest::newRow("Panel2") << false << QPoint(496, 39);
+    QTest::newRow("Panel2") << false << QPoint(544, 39);
     QTest::newRow("Panel3") << true << QPoint(496, 626); // between the page and "Zurück"
 }
 
@@ -305,8 +305,8 @@ void TestForm1Layout::keyboardOrder()
     // display options and picture commands.
     const QStringList before{"ScrollBar1", "ScrollBar2", "ScrollBar3", "Button1", "Button3", "Button2"};
     const QStringList instruments{"Button5", "Button6", "Button7", "CheckBox1", "CheckBox2", "CheckBox3"};
-    const QStringList pictureCommands{"CheckBox4", "CheckBox5", "Button8", "Button9", "CheckBox6"};
-    QCOMPARE(tabRound(18), before + instruments + pictureCommands + QStringList{"ScrollBar1"});
+    const QStringList pictureCommands{"CheckBox4", "CheckBox5", "Button8", "LinkButton", "Button9", "CheckBox6"};
+    QCOMPARE(tabRound(19), before + instruments + pictureCommands + QStringList{"ScrollBar1"});
 
     // On the info page only its button takes the focus: Tab and Shift+Tab stay on it.
     control<QPushButton>(form, "Button2")->click();

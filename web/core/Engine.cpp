@@ -10,6 +10,7 @@
 #include "RayStyle.h"
 #include "TimeMarks.h"
 #include "TypedValues.h"
+#include "ViewLink.h"
 
 #include <emscripten/emscripten.h>
 
@@ -347,6 +348,37 @@ EMSCRIPTEN_KEEPALIVE const int* bw_info_marks()
     ints[2] = fan ? fan->first : -1;
     ints[3] = fan ? fan->second : -1;
     return ints;
+}
+
+/// The view a fragment (the text handed in) opens over the view shown, given as field, spread,
+/// divergence, the screen's row and the options as bits (ViewOption); the view read is handed out
+/// the same way (bw_view_read). Returns 0 when not one part of the fragment is good.
+enum ViewOption { kValues = 1, kScreen = 2, kGrid = 4, kColours = 8, kMarks = 16 };
+
+EMSCRIPTEN_KEEPALIVE int bw_read_view_link(int field, int spread, int divergence, int screenRow, int options)
+{
+    const sim::ViewSetting shown{{field, spread, divergence}, (options & kValues) != 0, (options & kScreen) != 0,
+                                 screenRow, (options & kGrid) != 0, (options & kColours) != 0,
+                                 (options & kMarks) != 0};
+    const std::optional<sim::ViewSetting> read = sim::ReadViewLink(textIn(0), shown);
+    if (!read)
+        return 0;
+    ints[0] = read->positions.field;
+    ints[1] = read->positions.spread;
+    ints[2] = read->positions.divergence;
+    ints[3] = read->screenRow;
+    ints[4] = (read->values ? kValues : 0) | (read->screen ? kScreen : 0) | (read->grid ? kGrid : 0)
+        | (read->coloursByMomentum ? kColours : 0) | (read->timeMarks ? kMarks : 0);
+    return 1;
+}
+EMSCRIPTEN_KEEPALIVE const int* bw_view_read() { return ints; }
+
+/// The fragment that names every part of this view.
+EMSCRIPTEN_KEEPALIVE const char* bw_view_link(int field, int spread, int divergence, int screenRow, int options)
+{
+    return handOut(sim::ViewLinkFragment({{field, spread, divergence}, (options & kValues) != 0,
+                                          (options & kScreen) != 0, screenRow, (options & kGrid) != 0,
+                                          (options & kColours) != 0, (options & kMarks) != 0}));
 }
 
 } // extern "C"

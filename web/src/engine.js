@@ -4,8 +4,14 @@
 
 const TEXT_SEPARATOR = '\x1f';
 const ROW_SEPARATOR = '\x1e';
+// The options of a view as the engine's bits (web/core/Engine.cpp).
+const VIEW_OPTIONS = [['values', 1], ['screen', 2], ['grid', 4], ['colours', 8], ['marks', 16]];
 const decoder = new TextDecoder();
 const encoder = new TextEncoder();
+
+function viewOptions(view) {
+  return VIEW_OPTIONS.reduce((bits, [key, bit]) => (view[key] ? bits | bit : bits), 0);
+}
 
 /** The decimal separator of a locale, as Intl writes numbers there. */
 export function decimalSeparator(locale) {
@@ -187,6 +193,21 @@ export async function loadEngine(createEngine, locale) {
     screenRowText: (row) => text(core._bw_screen_row_text(row)),
     /** The rows the screen can stand in, and its first row. */
     screenRows: () => ({ first: core._bw_first_screen_row(), last: core._bw_last_screen_row(), start: core._bw_default_screen_row() }),
+
+    /**
+     * The view a fragment opens over the view shown, or null when not one of its parts is good.
+     * A view is { field, spread, divergence, values, screen, row, grid, colours, marks }: the
+     * positions, the screen's row and the options as true or false.
+     */
+    readViewLink(fragment, shown) {
+      handIn(fragment);
+      if (!core._bw_read_view_link(shown.field, shown.spread, shown.divergence, shown.row, viewOptions(shown))) return null;
+      const at = core._bw_view_read() >> 2;
+      const [field, spread, divergence, row, options] = core.HEAP32.subarray(at, at + 5);
+      return { field, spread, divergence, row, ...Object.fromEntries(VIEW_OPTIONS.map(([key, bit]) => [key, (options & bit) !== 0])) };
+    },
+    /** The fragment, "#" first, that names every part of the view. */
+    viewLink: (view) => text(core._bw_view_link(view.field, view.spread, view.divergence, view.row, viewOptions(view))),
 
     /** The info page's section on the model in numbers, and its paragraph on momentum and speed. */
     infoModel: () => text(core._bw_info_model()),

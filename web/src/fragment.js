@@ -1,33 +1,20 @@
-// A setting in the address: #field=2013&spread=300&divergence=100. Each part is taken on its own;
-// a part with an unknown key, a value that is not a whole number or one out of the slider's range
-// is left out, and that slider keeps its start position.
+// The view in the address: #field=2013&spread=300&divergence=100&values=on&screen=540&grid=off…
+// The core reads and writes it (sim/ViewLink), as it does for the window; this only hands it over.
 
-const WHOLE_NUMBER = /^[0-9]{1,6}$/;
+// No link the page writes is near this long; a longer fragment would not fit the engine's text
+// buffer whole and is left out as a whole rather than read cut off.
+const MAX_FRAGMENT_LENGTH = 1000;
 
 /**
- * The positions a fragment asks for, by slider key, for the keys of `ranges` ({key: {min, max}}).
- * Only the parts that are good appear.
+ * The view a fragment ("#…" or without "#") opens over the view shown: each good part replaces
+ * its part of `shown`, each bad part is left out on its own. null when not one part is good.
  */
-export function parseFragment(hash, ranges) {
-  const wanted = {};
-  const text = hash.startsWith('#') ? hash.slice(1) : hash;
-  if (!text) return wanted;
-  let parts;
-  try {
-    parts = new URLSearchParams(text);
-  } catch {
-    return wanted;
-  }
-  for (const [key, value] of parts) {
-    const range = Object.prototype.hasOwnProperty.call(ranges, key) ? ranges[key] : null;
-    if (!range || !WHOLE_NUMBER.test(value)) continue;
-    const position = Number(value);
-    if (position >= range.min && position <= range.max) wanted[key] = position;
-  }
-  return wanted;
+export function parseFragment(engine, hash, shown) {
+  if (hash.length > MAX_FRAGMENT_LENGTH) return null;
+  return engine.readViewLink(hash, shown);
 }
 
-/** The fragment for these positions ({key: position}, in the order given). */
-export function formatFragment(positions) {
-  return '#' + Object.entries(positions).map(([key, value]) => `${key}=${value}`).join('&');
+/** The fragment that names every part of the view, so that it opens exactly this view. */
+export function formatFragment(engine, view) {
+  return engine.viewLink(view);
 }

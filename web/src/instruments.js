@@ -79,19 +79,22 @@ function showValues(box, reading) {
 /**
  * Wires the instruments. sliders: the three range inputs; positions(): their positions;
  * applySetting(wanted): sets the sliders to { field, spread, divergence } and makes one run;
- * changed() is called after every run and every move of the screen. Returns update(), to be called
- * after every run, which also tells the screen's row, paints the screen into a picture and takes
- * the grid labels' size.
+ * changed() is called after every run and every move of the screen, onScreenMove() whenever the
+ * screen has moved. Returns update(), to be called after every run, which also holds the screen
+ * ({ row(), setRow(row) }), tells the screen's row, paints the screen into a picture and takes the
+ * grid labels' size.
  */
-export function wireInstruments({ engine, area, sliders, positions, applySetting, changed = () => {} }) {
+export function wireInstruments({ engine, area, sliders, positions, applySetting, changed = () => {}, onScreenMove = () => {} }) {
   const [values, screenShown, grid] = ['CheckBox1', 'CheckBox2', 'CheckBox3'].map(byId);
   const valuesBox = byId('Label6');
   const labels = ['Label1', 'Label2', 'Label3'].map(byId);
   const boxes = ['SpinEdit1', 'SpinEdit2', 'SpinEdit3'].map(byId);
   const hints = ['SpinHint1', 'SpinHint2', 'SpinHint3'].map(byId);
   const screenCanvas = byId('Shape1');
-  const screen = createScreenLine(screenCanvas, engine.screenRows(), form.CheckBox2.text, engine.screenRowText, update,
-    engine.screenCaptionBox);
+  const screen = createScreenLine(screenCanvas, engine.screenRows(), form.CheckBox2.text, engine.screenRowText, () => {
+    update();
+    onScreenMove();
+  }, engine.screenCaptionBox);
   let labelPixelSize;
 
   function showHint(n, hint) {
@@ -190,6 +193,7 @@ export function wireInstruments({ engine, area, sliders, positions, applySetting
   });
 
   return Object.assign(update, {
+    screen,
     screenRow: () => screen.row(),
     /** Paints the screen, where it is shown, into a picture of the area. */
     paintScreen(context) {

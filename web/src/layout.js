@@ -6,6 +6,7 @@
 import { extent as FORM_EXTENT } from 'bahnwender-data/form.js';
 import { layOutPanelRows } from './touchrows.js';
 import { stripHeight } from './strip.js';
+import { acrossArrangement, uprightArrangement, valuesBeside, valuesShortfall, arrangePanels } from './panels.js';
 
 // The least height of a control on a touch screen, in CSS pixels: a fingertip.
 const TOUCH_MIN_CSS_PX = 44;
@@ -15,6 +16,11 @@ export const FITTED = 'fitted';
 
 // The share of the fitted size the form may give up for a whole factor.
 const WHOLE_FACTOR_MIN_SHARE = 0.85;
+// Held upright, no text is smaller than this on the screen, in CSS pixels (style.css: --min-text).
+const PORTRAIT_MIN_TEXT_CSS_PX = 11;
+// The touch minimum depends on the scale, and the form's height on the touch minimum: a few rounds
+// settle both.
+const ARRANGING_ROUNDS = 3;
 
 /** The form's scale for a fitted scale on a screen with this device pixel ratio. */
 export function sharpScale(fitted, devicePixelRatio) {
@@ -31,6 +37,29 @@ export function sharpScale(fitted, devicePixelRatio) {
  */
 export function fitToViewport(form) {
   const [width, height] = FORM_EXTENT;
+  const infoPage = document.getElementById('Panel3');
+  // In form pixels, and a hair more, so that rounding never leaves a control short of it.
+  const touchMinimumAt = (scale) => TOUCH_MIN_CSS_PX / scale + 0.1;
+
+  // Lays out the slider panel's rows for this scale and says where the panels go.
+  function arrange(coarse, scale, upright) {
+    const minimum = touchMinimumAt(scale);
+    const rowsBottom = layOutPanelRows(coarse, minimum, upright ? valuesBeside() : null);
+    const growth = valuesShortfall();
+    return upright ? uprightArrangement(rowsBottom, growth, coarse ? minimum : 0) : acrossArrangement(growth);
+  }
+
+  // The arrangement and the scale that fits it, settled over a few rounds.
+  function settle(coarse, availableWidth, availableHeight, upright) {
+    let scale = Math.min(availableWidth / width, availableHeight / height);
+    let arrangement = null;
+    for (let round = 0; round < ARRANGING_ROUNDS; ++round) {
+      arrangement = arrange(coarse, scale, upright);
+      scale = Math.min(availableWidth / arrangement.extent[0], availableHeight / arrangement.extent[1]);
+    }
+    return { arrangement, scale, upright };
+  }
+
   function fit() {
     const viewport = window.visualViewport;
     const availableWidth = document.documentElement.clientWidth;
@@ -38,17 +67,29 @@ export function fitToViewport(form) {
     // In projector mode the strip of key values takes the bottom of the screen.
     const availableHeight = (viewport ? Math.min(viewport.height, window.innerHeight) : window.innerHeight)
       - (projector ? stripHeight(window.innerHeight) : 0);
-    const fitted = Math.min(availableWidth / width, availableHeight / height);
-    const scale = projector ? fitted : sharpScale(fitted, window.devicePixelRatio || 1);
+    const coarse = matchMedia(COARSE_POINTER).matches;
+    // Upright where the screen is taller than wide and that gives the form a larger scale; the
+    // info page and projector mode keep the form as it is.
+    const mayStandUpright = !projector && infoPage.hidden && availableHeight > availableWidth;
+    let chosen = settle(coarse, availableWidth, availableHeight, false);
+    if (mayStandUpright) {
+      const upright = settle(coarse, availableWidth, availableHeight, true);
+      chosen = upright.scale > chosen.scale ? upright : settle(coarse, availableWidth, availableHeight, false);
+    }
+    const { arrangement, upright } = chosen;
+    const [formWidth, formHeight] = arrangement.extent;
+    const scale = projector ? chosen.scale : sharpScale(chosen.scale, window.devicePixelRatio || 1);
     const style = document.documentElement.style;
     style.setProperty('--scale', String(scale));
     form.style.setProperty('--scale', String(scale));
-    form.style.setProperty('--left', `${Math.max(0, (availableWidth - width * scale) / 2)}px`);
-    form.style.setProperty('--top', `${Math.max(0, (availableHeight - height * scale) / 2)}px`);
-    // In form pixels, and a hair more, so that rounding never leaves a control short of it.
-    const touchMinimum = TOUCH_MIN_CSS_PX / scale + 0.1;
-    form.style.setProperty('--touch-min', `${touchMinimum}px`);
-    layOutPanelRows(matchMedia(COARSE_POINTER).matches, touchMinimum);
+    form.style.setProperty('--form-w', `${formWidth}px`);
+    form.style.setProperty('--form-h', `${formHeight}px`);
+    form.style.setProperty('--left', `${Math.max(0, (availableWidth - formWidth * scale) / 2)}px`);
+    form.style.setProperty('--top', `${Math.max(0, (availableHeight - formHeight * scale) / 2)}px`);
+    form.style.setProperty('--min-text', upright ? `${PORTRAIT_MIN_TEXT_CSS_PX / scale}px` : '0px');
+    form.classList.toggle('portrait', upright);
+    form.style.setProperty('--touch-min', `${touchMinimumAt(scale)}px`);
+    arrangePanels(arrangement);
     form.dispatchEvent(new Event(FITTED));
   }
   window.addEventListener('resize', fit);
@@ -56,9 +97,18 @@ export function fitToViewport(form) {
   matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener?.('change', fit);
   if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
   matchMedia(COARSE_POINTER).addEventListener?.('change', fit);
-  // The typing boxes come and go with the values; on a touch screen the panel's rows follow.
-  const typingBoxes = new MutationObserver(fit);
-  form.querySelectorAll('.spin').forEach((box) => typingBoxes.observe(box, { attributeFilter: ['hidden'] }));
+  // The typing boxes come and go with the values, and the info page covers the form as it is
+  // across; the panel's rows and the arrangement follow. So they do when the values take another
+  // number of lines.
+  const shownOrHidden = new MutationObserver(fit);
+  form.querySelectorAll('.spin').forEach((box) => shownOrHidden.observe(box, { attributeFilter: ['hidden'] }));
+  shownOrHidden.observe(infoPage, { attributeFilter: ['hidden'] });
+  const values = document.getElementById('Label6');
+  const valueLines = new ResizeObserver(() => {
+    if (valuesShortfall() > 0) fit();
+  });
+  new MutationObserver(() => [...values.children].forEach((line) => valueLines.observe(line)))
+    .observe(values, { childList: true });
   fit();
   return fit;
 }

@@ -8,17 +8,19 @@ import { loadEngine } from './engine.js';
 import { createAreaView } from './area.js';
 import { fill } from './fill.js';
 import { wireSlider } from './sliders.js';
-import { parseFragment, formatFragment } from './fragment.js';
+import { createView } from './view.js';
+import { keepAddress } from './address.js';
 import { fitToViewport } from './layout.js';
 import { buildInfoPage } from './infopage.js';
 import { offerOfflineUse } from './offline.js';
 import { wireInstruments } from './instruments.js';
 import { wirePresentation } from './presentation.js';
+import { wireShareLink } from './sharelink.js';
+import { formatFragment } from './fragment.js';
 import { pageLocale } from './locale.js';
 import { scriptStarted, refusedByPolicy } from './startup.js';
 
 const root = document.documentElement;
-const ADDRESS_UPDATE_DELAY_MS = 400;
 
 function showMessage(text) {
   const message = document.getElementById('message');
@@ -60,20 +62,8 @@ async function start() {
     area.setReadout(text);
   }
 
-  // The address follows the sliders a little behind: browsers limit how often a page may rewrite
-  // it (Safari: 100 times in 30 seconds), and a drag would pass that in a second.
-  let addressUpdate = 0;
-  function updateAddressSoon() {
-    if (addressUpdate) return;
-    addressUpdate = setTimeout(() => {
-      addressUpdate = 0;
-      try {
-        history.replaceState(null, '', formatFragment(positions()));
-      } catch {
-        // Refused by the browser this time; the next change tries again.
-      }
-    }, ADDRESS_UPDATE_DELAY_MS);
-  }
+  // The address follows every change of the view (address.js).
+  let updateAddressSoon = () => {};
 
   function sliderChange(slider) {
     Button1Click();
@@ -117,7 +107,7 @@ async function start() {
     updateReadout();
   }
 
-  updateInstruments = wireInstruments({
+  const instruments = wireInstruments({
     engine,
     area,
     sliders,
@@ -127,16 +117,17 @@ async function start() {
       applySetting(wanted);
       updateAddressSoon();
     },
+    onScreenMove: () => updateAddressSoon(),
   });
+  updateInstruments = instruments.update;
 
-  const ranges = Object.fromEntries(sliders.map((s) => [s.dataset.key, { min: Number(s.min), max: Number(s.max) }]));
-  function openFragment() {
-    const wanted = parseFragment(location.hash, ranges);
-    if (Object.keys(wanted).length === 0) return;
-    applySetting(wanted);
-  }
-  window.addEventListener('hashchange', openFragment);
-  openFragment();
+  const view = createView({ positions, screen: instruments.screen, applySetting });
+  // The options of the picture are part of the view as the sliders are.
+  form.addEventListener('change', (event) => {
+    if (event.target.type === 'checkbox') updateAddressSoon();
+  });
+  updateAddressSoon = keepAddress({ engine, view, traced: () => 'traced' in root.dataset });
+  wireShareLink({ button: document.getElementById('LinkButton'), fragment: () => formatFragment(engine, view.current()) });
 
   root.dataset.ready = '1';
   // For the start-up benchmark: when the first picture was on the canvas.

@@ -3,7 +3,9 @@
 // (their shortcuts in the form), each named in its control's tooltip.
 
 import { copyShortcut, printShortcut } from 'bahnwender-data/texts/picture.js';
+import * as keyNames from 'bahnwender-data/texts/keys.js';
 import { fill } from './fill.js';
+import { keyLabel } from './keynames.js';
 import { createRayLayer } from './raylayer.js';
 import { FITTED } from './layout.js';
 import { createProjectorStrip } from './strip.js';
@@ -27,7 +29,7 @@ function keySequence(event) {
 function showShortcut(control, extraLines = []) {
   const holder = control.type === 'checkbox' ? control.closest('label') : control;
   const key = control.dataset.shortcut;
-  const lines = [key && !BROWSER_KEYS.has(key) ? `${holder.title} (${key})` : holder.title, ...extraLines];
+  const lines = [key && !BROWSER_KEYS.has(key) ? `${holder.title} (${keyLabel(key, keyNames)})` : holder.title, ...extraLines];
   holder.title = lines.join('\n');
 }
 
@@ -116,7 +118,7 @@ export function wirePresentation({ form, canvas, area, engine, positions, fit, i
   const keys = new Map([...document.querySelectorAll('[data-shortcut]')].map((c) => [c.dataset.shortcut, c]));
   for (const control of keys.values()) {
     const extra = control === saveButton
-      ? [...(canCopyPictures() ? [fill(copyShortcut, copyKey)] : []), fill(printShortcut, 'Ctrl+P')]
+      ? [...(canCopyPictures() ? [fill(copyShortcut, keyLabel(copyKey, keyNames))] : []), fill(printShortcut, keyLabel('Ctrl+P', keyNames))]
       : [];
     showShortcut(control, extra);
   }

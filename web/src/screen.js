@@ -117,6 +117,8 @@ export function createScreenLine(canvas, rows, caption, describeRow, onMove, cap
       labelPixelSize = size;
       draw();
     },
+    /** Moves the line to a row, kept within the rows it can stand in. */
+    setRow: moveTo,
     /** Shows the rays' crossings: their x in the area, null for a ray that misses the row. */
     setHits(xs) {
       hits = xs;

@@ -1,6 +1,9 @@
 // The three sliders: native range inputs with step 1, so that a drag reaches every position, and
 // the window's own keys: the arrow keys move by the small change, the page keys by the large one,
-// both with Left, Up and Page Up towards the minimum; Home and End go to the ends.
+// both with Left, Up and Page Up towards the minimum; Home and End go to the ends. Mouse, pen and
+// finger work them as the window's scroll bars (scrollbar.js).
+
+import { wireScrollBar } from './scrollbar.js';
 
 const KEY_STEPS = {
   ArrowLeft: (s) => -s.small,
@@ -33,13 +36,19 @@ export function wireSlider(slider, onChange) {
 
   slider.addEventListener('input', changed);
   slider.addEventListener('change', changed);
+  function moveTo(wanted) {
+    slider.value = String(Math.min(max, Math.max(min, wanted)));
+    changed();
+  }
+
   slider.addEventListener('keydown', (event) => {
     const step = KEY_STEPS[event.key];
     if (!step || event.altKey || event.ctrlKey || event.metaKey) return;
     event.preventDefault();
-    slider.value = String(Math.min(max, Math.max(min, Number(slider.value) + step(steps))));
-    changed();
+    moveTo(Number(slider.value) + step(steps));
   });
+  const bar = slider.closest('.scrollbar');
+  if (bar) wireScrollBar(bar, slider, steps, moveTo);
 
   return {
     /** Moves the slider without the reaction, for a caller that reacts once for several. */

@@ -2,7 +2,8 @@
 // middle. In the slider panel that would make rows reach into each other (the presets over the
 // third slider and over the check boxes), so there the rows move apart: each row's band starts
 // below the band of the row above, a typing box stands beside its slider, which gives up room for
-// it, and the values below give up the height the rows took. With a mouse the form's own layout holds.
+// it, each slider's label stays above it, and the values below give up the height the rows took.
+// With a mouse the form's own layout holds.
 
 import * as form from 'bahnwender-data/form.js';
 
@@ -21,21 +22,39 @@ function place(element, { x, y, w, h }) {
 
 /**
  * Lays out the slider panel's controls for a finger (coarse) or as the form has them. minimum is
- * the least height of a control, in form pixels.
+ * the least height of a control, in form pixels. valuesBeside: where the values box goes when
+ * the panel is laid out otherwise (panels.js), { x, y, w } in the panel, beside the rows and
+ * down to their bottom, and by how much the sliders grow then (sliderGrowth, the typing boxes
+ * moving with their right ends); else the box stays below the rows. Returns the rows' bottom.
  */
-export function layOutPanelRows(coarse, minimum) {
-  const sliders = [...document.querySelectorAll('#Panel1 .slider')];
+export function layOutPanelRows(coarse, minimum, valuesBeside = null) {
+  const sliders = [...document.querySelectorAll('#Panel1 .scrollbar')];
   const instruments = [...document.querySelectorAll('#Panel1Instruments :is(.button, .spin, .check)')];
   const values = document.getElementById('Label6');
   const boxes = new Map([...sliders, ...instruments, values].map((element) => {
     const { x, y, w, h } = form[formName(element)];
     return [element, { x, y, w, h }];
   }));
+  // A slider's label stands above it, two lines tall while it shows the value too (instruments.js).
+  const valuesShown = document.getElementById('CheckBox1').checked;
+  const labels = [...document.querySelectorAll('#Panel1 .slider-label')];
+  for (const label of labels) {
+    const stored = form[label.id];
+    const [x, y, w, h] = valuesShown ? stored.valuesBox : [stored.x, stored.y, stored.w, stored.h];
+    boxes.set(label, { x, y, w, h, own: true });
+  }
 
+  let bottom = Math.max(...[...sliders, ...instruments].map((element) => {
+    const { y, h } = boxes.get(element);
+    return y + h;
+  }));
+  const growth = valuesBeside?.sliderGrowth ?? 0;
+  for (const element of [...sliders, ...labels]) boxes.get(element).w += growth;
+  for (const element of instruments.filter((e) => e.classList.contains('spin'))) boxes.get(element).x += growth;
   if (coarse) {
-    const shown = [...sliders, ...instruments].filter((element) => !element.hidden);
+    const shown = [...labels, ...sliders, ...instruments].filter((element) => !element.hidden);
     for (const typingBox of shown.filter((element) => element.classList.contains('spin'))) {
-      const slider = boxes.get(document.getElementById(typingBox.dataset.slider));
+      const slider = boxes.get(document.getElementById(typingBox.dataset.slider).closest('.scrollbar'));
       const typing = boxes.get(typingBox);
       typing.y = slider.y + (slider.h - typing.h) / 2;
       slider.w = typing.x - BESIDE_GAP - slider.x;
@@ -47,17 +66,27 @@ export function layOutPanelRows(coarse, minimum) {
       const middle = y + h / 2;
       rows.set(middle, [...(rows.get(middle) ?? []), element]);
     }
-    let bottom = -Infinity;
+    bottom = -Infinity;
     for (const [middle, row] of [...rows].sort((a, b) => a[0] - b[0])) {
-      const band = Math.max(...row.map((element) => Math.max(boxes.get(element).h, minimum)));
+      // A label keeps its height: it is read, not touched.
+      const band = Math.max(...row.map((element) => {
+        const box = boxes.get(element);
+        return box.own ? box.h : Math.max(box.h, minimum);
+      }));
       const top = Math.max(middle - band / 2, bottom + ROW_GAP);
       for (const element of row) boxes.get(element).y += top - (middle - band / 2);
       bottom = top + band;
     }
-    const below = boxes.get(values);
-    const top = Math.max(below.y, bottom + ROW_GAP);
-    below.h = Math.max(0, below.y + below.h - top);
-    below.y = top;
+    if (!valuesBeside) {
+      const below = boxes.get(values);
+      const top = Math.max(below.y, bottom + ROW_GAP);
+      below.h = Math.max(0, below.y + below.h - top);
+      below.y = top;
+    }
+  }
+  if (valuesBeside) {
+    const { x, y, w } = valuesBeside;
+    boxes.set(values, { x, y, w, h: Math.max(0, bottom - y) });
   }
   boxes.forEach((box, element) => place(element, box));
 
@@ -73,4 +102,5 @@ export function layOutPanelRows(coarse, minimum) {
       : { x, y, w, h });
     saveValues.style.whiteSpace = coarse ? 'normal' : '';
   }
+  return bottom;
 }

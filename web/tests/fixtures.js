@@ -61,19 +61,26 @@ export async function pressOn(page, sliderId, key, times = 1) {
   for (let n = 0; n < times; ++n) await page.keyboard.press(key);
 }
 
+/**
+ * Where a slider's thumb stands for a position on the screen, and the track: the range input between
+ * the scroll bar's arrows, with a thumb as wide as its --thumb (style.css).
+ */
+export async function sliderGeometry(page, sliderId) {
+  const g = await page.evaluate((id) => {
+    const s = document.getElementById(id);
+    const box = s.getBoundingClientRect();
+    const thumb = parseFloat(getComputedStyle(s).getPropertyValue('--thumb')) * (box.width / s.offsetWidth);
+    return { value: Number(s.value), min: Number(s.min), max: Number(s.max), thumb, left: box.left, width: box.width, y: box.top + box.height / 2 };
+  }, sliderId);
+  return { ...g, xOf: (position) => g.left + g.thumb / 2 + ((position - g.min) / (g.max - g.min)) * (g.width - g.thumb) };
+}
+
 /** Drags a slider's thumb with the mouse from where it stands to a fraction of its track. */
 export async function dragTo(page, sliderId, fraction) {
-  const box = await page.locator(`#${sliderId}`).boundingBox();
-  const { value, min, max } = await page.evaluate((id) => {
-    const s = document.getElementById(id);
-    return { value: Number(s.value), min: Number(s.min), max: Number(s.max) };
-  }, sliderId);
-  const thumb = box.height; // a range's thumb is about as wide as the control is tall
-  const xAt = (f) => box.x + thumb / 2 + f * (box.width - thumb);
-  const y = box.y + box.height / 2;
-  await page.mouse.move(xAt((value - min) / (max - min)), y);
+  const g = await sliderGeometry(page, sliderId);
+  await page.mouse.move(g.xOf(g.value), g.y);
   await page.mouse.down();
-  await page.mouse.move(xAt(fraction), y, { steps: 12 });
+  await page.mouse.move(g.xOf(g.min + fraction * (g.max - g.min)), g.y, { steps: 12 });
   await page.mouse.up();
 }
 

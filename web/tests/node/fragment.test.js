@@ -1,34 +1,40 @@
-// A setting in the address: each part is taken on its own, and a bad part is left out.
+// The view in the address, through the engine: the core decides which parts count (its table is
+// tests/sim/ViewLinkTest.cpp); here each part must arrive on its own side of the wrapper.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { parseFragment, formatFragment } from '../../src/fragment.js';
+import { startEngine } from './engine.js';
 
-const ranges = { field: { min: 0, max: 9000 }, spread: { min: 0, max: 300 }, divergence: { min: 0, max: 100 } };
+const engine = await startEngine('de-DE');
+const start = { field: 0, spread: 0, divergence: 0, values: false, screen: false, row: 540, grid: false, colours: false, marks: false };
+const busy = { field: 4000, spread: 150, divergence: 50, values: true, screen: true, row: 300, grid: true, colours: true, marks: true };
 
 const cases = [
-  { name: 'all three', hash: '#field=2013&spread=300&divergence=100', wanted: { field: 2013, spread: 300, divergence: 100 } },
-  { name: 'without "#"', hash: 'field=5', wanted: { field: 5 } },
-  { name: 'in another order, one left out', hash: '#divergence=100&field=2013', wanted: { divergence: 100, field: 2013 } },
-  { name: 'the ends of the ranges', hash: '#field=9000&spread=0&divergence=100', wanted: { field: 9000, spread: 0, divergence: 100 } },
-  { name: 'a value that is no number', hash: '#field=abc&spread=300', wanted: { spread: 300 } },
-  { name: 'out of range', hash: '#field=9001&spread=301&divergence=50', wanted: { divergence: 50 } },
-  { name: 'negative, fractional, signed, empty', hash: '#field=-5&spread=2.5&divergence=+7&x=', wanted: {} },
-  { name: 'an unknown key', hash: '#magnet=1&divergence=20', wanted: { divergence: 20 } },
-  { name: 'a key of the object prototype', hash: '#constructor=1&toString=2', wanted: {} },
-  { name: 'garbage', hash: '#%E0%A4%A&&==&field', wanted: {} },
-  { name: 'huge numbers', hash: '#field=99999999999999999999&spread=1e2', wanted: {} },
-  { name: 'nothing', hash: '', wanted: {} },
+  { name: 'an old link over the start', hash: '#field=2013&spread=300&divergence=100', shown: start, read: { ...start, field: 2013, spread: 300, divergence: 100 } },
+  { name: 'one slider keeps everything else shown', hash: '#field=100', shown: busy, read: { ...busy, field: 100 } },
+  { name: 'without "#"', hash: 'divergence=5', shown: start, read: { ...start, divergence: 5 } },
+  { name: 'values on', hash: '#values=on', shown: start, read: { ...start, values: true } },
+  { name: 'the screen at a row', hash: '#screen=42', shown: start, read: { ...start, screen: true, row: 42 } },
+  { name: 'grid on', hash: '#grid=on', shown: start, read: { ...start, grid: true } },
+  { name: 'colours on', hash: '#colours=on', shown: start, read: { ...start, colours: true } },
+  { name: 'marks on', hash: '#marks=on', shown: start, read: { ...start, marks: true } },
+  { name: 'every option off', hash: '#values=off&screen=off&grid=off&colours=off&marks=off', shown: busy, read: { ...busy, values: false, screen: false, grid: false, colours: false, marks: false } },
+  { name: 'a bad part among good ones', hash: '#field=abc&spread=300&grid=1', shown: start, read: { ...start, spread: 300 } },
+  { name: 'keys of the object prototype', hash: '#constructor=1&toString=2&__proto__=on', shown: start, read: null },
+  { name: 'garbage', hash: '#%E0%A4%A&&==&field', shown: busy, read: null },
+  { name: 'text beyond the engine’s buffer', hash: `#field=2013&x=${'ä'.repeat(3000)}`, shown: start, read: null },
+  { name: 'nothing', hash: '', shown: busy, read: null },
 ];
 
 for (const c of cases) {
   test(`parse: ${c.name}`, () => {
-    assert.deepEqual(parseFragment(c.hash, ranges), c.wanted);
+    assert.deepEqual(parseFragment(engine, c.hash, c.shown), c.read);
   });
 }
 
-test('a formatted setting parses back to itself', () => {
-  const positions = { field: 2013, spread: 6, divergence: 5 };
-  const fragment = formatFragment(positions);
-  assert.equal(fragment, '#field=2013&spread=6&divergence=5');
-  assert.deepEqual(parseFragment(fragment, ranges), positions);
+test('a written view names every part and opens itself over another', () => {
+  const view = { ...busy, field: 2013, values: false, colours: false };
+  const fragment = formatFragment(engine, view);
+  assert.equal(fragment, '#field=2013&spread=150&divergence=50&values=off&screen=300&grid=on&colours=off&marks=on');
+  assert.deepEqual(parseFragment(engine, fragment, start), view);
 });

@@ -1,0 +1,95 @@
+// Where the panels go around the picture, which keeps its place. Across (a screen held sideways, a
+// monitor, a projector) they stand as in the form; held upright, the slider panel goes below the
+// picture, as wide as it, with its values beside the sliders rather than below them, and the lower
+// panel under it, its controls that do not fit the width in a second row. Either way the slider
+// panel grows downwards where its values need more room than it has (the rows of a touch screen
+// take some), and what lies below it moves down with it, so that no value hides in a scroll.
+
+import * as form from 'bahnwender-data/form.js';
+
+const GAP = 8; // form pixels between the picture and the panels, and around them, as in the form
+const INSET = 16; // form pixels from a panel's edge to its controls, as in the form
+const ROW_GAP = 8; // form pixels between the lower panel's two rows when upright
+// Form pixels the sliders grow by when their panel is as wide as the picture, so that a finger
+// has a longer track; the values beside them keep room for their table.
+const SLIDER_GROWTH = 100;
+
+const PANELS = {
+  panel1: ['Panel1', 'Panel1Instruments'],
+  panel2: ['Panel2', 'Panel2Commands'],
+};
+
+function place(element, { x, y, w, h }) {
+  Object.entries({ '--x': x, '--y': y, '--w': w, '--h': h })
+    .forEach(([name, value]) => element.style.setProperty(name, `${value}px`));
+}
+
+// The name of an element's control in the form: a check box's label stands for its box.
+const formName = (element) => element.id || element.querySelector('input')?.id;
+const controlsOf = (panel) => PANELS[panel].flatMap((id) => [...document.getElementById(id).children])
+  .filter((element) => formName(element) in form);
+
+/** Form pixels the values box lacks for what it shows now, as it is placed now. */
+export function valuesShortfall() {
+  const values = document.getElementById('Label6');
+  return values.hidden ? 0 : Math.max(0, values.scrollHeight - values.clientHeight);
+}
+
+/** The panels as in the form, the slider panel (and what is below it) grown by `growth`. */
+export function acrossArrangement(growth) {
+  const { Panel1, Panel2 } = form;
+  const [width, height] = form.extent;
+  return {
+    panel1: { ...Panel1, h: Panel1.h + growth },
+    panel2: { ...Panel2, y: Panel2.y + growth },
+    valuesGrowth: growth,
+    secondRow: 0,
+    extent: [width, height + growth],
+  };
+}
+
+/**
+ * The upright arrangement for a slider panel whose rows end at rowsBottom (in the panel), its
+ * values grown by `growth`, and controls at least `minimum` form pixels tall.
+ */
+export function uprightArrangement(rowsBottom, growth, minimum) {
+  const picture = form.Image1;
+  const width = picture.w;
+  const panel1 = { x: picture.x, y: picture.y + picture.h + GAP, w: width, h: Math.ceil(rowsBottom + growth) + GAP };
+  const secondRow = Math.max(...controlsOf('panel2').map((c) => Math.max(form[formName(c)].h, minimum))) + ROW_GAP;
+  const panel2 = { x: picture.x, y: panel1.y + panel1.h + GAP, w: width, h: form.Panel2.h + secondRow };
+  return { panel1, panel2, valuesGrowth: growth, secondRow, extent: [picture.x + width + GAP, panel2.y + panel2.h + GAP] };
+}
+
+/**
+ * Where the values box stands beside the slider panel's rows when upright, in the panel, and by
+ * how much the sliders grow then (touchrows.js).
+ */
+export function valuesBeside() {
+  const left = Math.max(...[form.ScrollBar1, form.Button7, form.CheckBox3].map((c) => c.x + c.w)) + SLIDER_GROWTH + INSET;
+  return { x: left, y: INSET, w: form.Image1.w - left - INSET, sliderGrowth: SLIDER_GROWTH };
+}
+
+/** Puts the panels where the arrangement has them. */
+export function arrangePanels(arrangement) {
+  for (const [panel, ids] of Object.entries(PANELS)) {
+    for (const id of ids) place(document.getElementById(id), arrangement[panel]);
+  }
+  const values = document.getElementById('Label6');
+  const height = parseFloat(values.style.getPropertyValue('--h'));
+  values.style.setProperty('--h', `${height + arrangement.valuesGrowth}px`);
+  // The screen lies over the picture, in the slider panel's coordinates.
+  const screen = document.getElementById('Shape1');
+  screen.style.setProperty('--x', `${form.PaintBox1.x - arrangement.panel1.x - 1}px`);
+  screen.style.setProperty('--y', `${form.PaintBox1.y - arrangement.panel1.y - 1}px`);
+  // Upright, the lower panel's controls beyond its width move into a second row, from its left.
+  const controls = controlsOf('panel2');
+  const boxOf = (control) => form[formName(control)];
+  const width = arrangement.panel2.w - INSET;
+  const beyond = arrangement.secondRow ? controls.filter((c) => boxOf(c).x + boxOf(c).w > width) : [];
+  const shift = beyond.length ? Math.min(...beyond.map((c) => boxOf(c).x)) - INSET : 0;
+  for (const control of controls) {
+    const { x, y, w, h } = boxOf(control);
+    place(control, beyond.includes(control) ? { x: x - shift, y: y + arrangement.secondRow, w, h } : { x, y, w, h });
+  }
+}
