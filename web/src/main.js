@@ -119,7 +119,7 @@ async function start() {
     },
     onScreenMove: () => updateAddressSoon(),
   });
-  updateInstruments = instruments.update;
+  updateInstruments = instruments;
 
   const view = createView({ positions, screen: instruments.screen, applySetting });
   // The options of the picture are part of the view as the sliders are.
