@@ -4,6 +4,7 @@
 #include "FieldMask.h"
 #include "RayRecorder.h"
 #include "RayTracer.h"
+#include "SeriesTaking.h"
 
 #include <QImage>
 #include <QRect>
@@ -18,6 +19,8 @@
 class LayoutScaler;
 class QDate;
 class QPrinter;
+class SeriesBook;
+class SeriesWindow;
 
 namespace Ui {
 class TForm1;
@@ -75,6 +78,10 @@ public slots:
     void Button8Click();
     /// "Bild speichern": asks for a file name, then saves the picture with its caption.
     void Button9Click();
+    /// "Messwert übernehmen": adds a row for the current setting to the series, and shows the series.
+    void Button10Click();
+    /// "Messreihe": shows the series' window.
+    void Button11Click();
 
 public:
     /// The simulation area as the normal window shows it, 720 × 570, whatever the window's scale.
@@ -90,10 +97,18 @@ public:
     void copyPicture();
     /// Prints the picture with its caption on one page of the printer; false when it cannot.
     bool printPicture(QPrinter& printer);
+    /// The measurement series, kept in the user's data folder and restored after the first frame.
+    SeriesBook& seriesBook() const { return *seriesBook_; }
+    /// The series' window, made when first asked for.
+    SeriesWindow& seriesWindow();
 
 private:
     /// Sets the sliders to a preset button's setting without a run for each, then runs once.
     void ApplyPreset(const QObject& button);
+    /// Sets the sliders to these positions without a run for each, then runs once.
+    void ApplyPositions(const sim::SliderPositions& positions);
+    /// "Reihe aufnehmen" from the series' window: the rows, then the picture of the last setting.
+    void TakeSeries(const sim::SeriesRequest& request);
     /// The readout's text for the speed spread of the latest run.
     void UpdateReadout();
     sim::SliderPositions Positions() const;
@@ -104,6 +119,8 @@ private:
     /// Shows or hides the slider values in the labels and the typing boxes.
     void ShowSliderValues(bool shown);
 protected:
+    /// After the first frame, the kept series is restored.
+    bool event(QEvent* event) override;
     /// Enter and keypad Enter press the focused button.
     void keyPressEvent(QKeyEvent* event) override;
     /// Restored from maximized, the window gets its bounds with the frame.
@@ -156,6 +173,11 @@ private:
     /// margins last fitted to.
     bool fittingRestoredFrame_ = false;
     QMargins fittedFrame_;
+
+    /// The series of measurements, and its window once shown.
+    SeriesBook* seriesBook_ = nullptr;
+    QPointer<SeriesWindow> seriesWindow_;
+    bool seriesRestoreDue_ = true;
 
     /// Enlarges the layout in projector mode.
     std::unique_ptr<LayoutScaler> scaler_;
