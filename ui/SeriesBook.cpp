@@ -89,6 +89,8 @@ void SeriesBook::store()
 {
     QDir().mkpath(QFileInfo(storePath_).absolutePath());
     const std::string text = sim::WriteStoredSeries(series_);
-    if (const auto problem = saveWholeFile(storePath_, QByteArray(text.data(), qsizetype(text.size()))))
+    const auto problem = saveWholeFile(storePath_, QByteArray(text.data(), qsizetype(text.size())));
+    if (problem && !storeFailing_)
         emit storeFailed(qs(texts::series::window::storeFailed).arg(*problem));
+    storeFailing_ = problem.has_value();
 }

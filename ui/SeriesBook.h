@@ -43,7 +43,8 @@ public:
 signals:
     /// The rows changed.
     void changed();
-    /// The series could not be kept on disk; it stays in memory. The message is German.
+    /// The series could not be kept on disk; it stays in memory. The message is German, and said
+    /// once until the series is kept again.
     void storeFailed(const QString& message);
 
 private:
@@ -53,4 +54,5 @@ private:
     sim::SeriesMeter meter_;
     sim::Series series_;
     QString storePath_;
+    bool storeFailing_ = false;
 };
