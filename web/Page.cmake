@@ -37,6 +37,23 @@ ExternalProject_Add(bahnwender-engine
     USES_TERMINAL_BUILD ON
 )
 
+# The page's libraries from npm (uPlot, pinned in web/package-lock.json), bundled into it; the same
+# install brings the browser tests' tools. npm writes node_modules/.package-lock.json last.
+find_program(BAHNWENDER_NPM npm)
+if(NOT BAHNWENDER_NPM)
+    message(FATAL_ERROR "The browser edition needs npm for its libraries: scripts/install-deps.sh installs it")
+endif()
+set(page_libraries ${web}/node_modules/.package-lock.json)
+add_custom_command(
+    OUTPUT ${page_libraries}
+    COMMAND ${CMAKE_COMMAND} -E env PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
+            ${BAHNWENDER_NPM} ci --ignore-scripts --no-audit --no-fund
+    DEPENDS ${web}/package.json ${web}/package-lock.json
+    WORKING_DIRECTORY ${web}
+    COMMENT "Installing the page's libraries (npm ci in web/)"
+    VERBATIM
+)
+
 file(GLOB page_modules CONFIGURE_DEPENDS ${web}/src/*.js)
 file(GLOB page_icons CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/icons/png/*.png)
 set(page ${BAHNWENDER_WEB_DIR}/bahnwender.html)
@@ -49,7 +66,7 @@ add_custom_command(
     # The header a school server may send to allow this page and nothing else (see README).
     COMMAND Python3::Interpreter ${web}/tools/content_security_policy.py ${page}
             ${BAHNWENDER_WEB_DIR}/content-security-policy.txt
-    DEPENDS bahnwender-engine ${engine} ${page_modules} ${page_icons}
+    DEPENDS bahnwender-engine ${engine} ${page_modules} ${page_icons} ${page_libraries}
             ${web}/page.html ${web}/style.css ${web}/sw.js ${web}/tools/build_page.py
             ${web}/tools/content_security_policy.py
             ${PROJECT_SOURCE_DIR}/ui/Unit1.ui ${PROJECT_SOURCE_DIR}/packaging/icons/bahnwender.svg

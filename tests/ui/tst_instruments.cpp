@@ -434,14 +434,15 @@ void TestInstruments::keyboardReachesTheInstrumentsAfterTheButtons()
 
     control<QWidget>(*form, "Button2")->setFocus(Qt::TabFocusReason);
     QStringList visited;
-    for (int n = 0; n < 16; ++n) {
+    for (int n = 0; n < 18; ++n) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focused = QApplication::focusWidget();
         // A spin box's line edit holds the focus for it.
         visited << (qobject_cast<QLineEdit*>(focused) ? focused->parentWidget()->objectName() : focused->objectName());
     }
     QCOMPARE(visited, (QStringList{"Button5", "Button6", "Button7", "CheckBox1", "SpinEdit1", "SpinEdit2", "SpinEdit3",
-                                   "CheckBox2", "Shape1", "CheckBox3", "CheckBox4", "CheckBox5", "Button8", "Button9",
+                                   "CheckBox2", "Shape1", "CheckBox3", "Button10", "Button11", "CheckBox4", "CheckBox5",
+                                   "Button8", "Button9",
                                    "ScrollBar1", "ScrollBar2"}));
 }
 

@@ -140,5 +140,7 @@ export function wireInstruments({ engine, area, sliders, positions, applySetting
     });
   });
 
+  /** The screen's row, where it stands whether it is shown or not. */
+  update.screenRow = () => screen.row();
   return update;
 }

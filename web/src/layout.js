@@ -5,6 +5,7 @@
 
 import { extent as FORM_EXTENT } from 'bahnwender-data/form.js';
 import { layOutPanelRows } from './touchrows.js';
+import { seriesPlacement } from './seriesroom.js';
 
 // The least height of a control on a touch screen, in CSS pixels: a fingertip.
 const TOUCH_MIN_CSS_PX = 44;
@@ -32,8 +33,16 @@ export function fitToViewport(form) {
   const [width, height] = FORM_EXTENT;
   function fit() {
     const viewport = window.visualViewport;
-    const availableWidth = document.documentElement.clientWidth;
-    const availableHeight = viewport ? Math.min(viewport.height, window.innerHeight) : window.innerHeight;
+    let availableWidth = document.documentElement.clientWidth;
+    let availableHeight = viewport ? Math.min(viewport.height, window.innerHeight) : window.innerHeight;
+    // While the series is open it takes a side of the viewport, and the form the rest.
+    const root = document.documentElement;
+    if (root.classList.contains('series-open') && !form.classList.contains('projector')) {
+      const placement = seriesPlacement(availableWidth, availableHeight, width, height);
+      root.dataset.seriesSide = placement.side;
+      root.style.setProperty('--series-size', `${placement.size}px`);
+      ({ width: availableWidth, height: availableHeight } = placement.room);
+    }
     const fitted = Math.min(availableWidth / width, availableHeight / height);
     const scale = form.classList.contains('projector') ? fitted : sharpScale(fitted, window.devicePixelRatio || 1);
     const style = document.documentElement.style;

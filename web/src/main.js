@@ -14,6 +14,7 @@ import { buildInfoPage } from './infopage.js';
 import { offerOfflineUse } from './offline.js';
 import { wireInstruments } from './instruments.js';
 import { wirePresentation } from './presentation.js';
+import { wireSeries } from './series.js';
 import { pageLocale } from './locale.js';
 import { scriptStarted, refusedByPolicy } from './startup.js';
 
@@ -126,6 +127,18 @@ async function start() {
     },
   });
 
+  const series = wireSeries({
+    engine,
+    positions,
+    screenRow: () => updateInstruments.screenRow(),
+    applySetting(wanted) {
+      applySetting(wanted);
+      updateAddressSoon();
+    },
+    fit,
+    locale,
+  });
+
   const ranges = Object.fromEntries(sliders.map((s) => [s.dataset.key, { min: Number(s.min), max: Number(s.max) }]));
   function openFragment() {
     const wanted = parseFragment(location.hash, ranges);
@@ -138,6 +151,11 @@ async function start() {
   root.dataset.ready = '1';
   // For the start-up benchmark: when the first picture was on the canvas.
   performance.mark('bahnwender-ready');
+  // A long series kept from an earlier visit is measured again only after the first frame.
+  requestAnimationFrame(() => setTimeout(() => {
+    series.restore();
+    root.dataset.seriesRestored = '1';
+  }));
   offerOfflineUse();
 }
 

@@ -33,10 +33,10 @@ for (const s of screens) {
 
     test('every control is reachable and, on touch screens, tall enough for a finger', async ({ page }) => {
       await openPage(page);
-      // The three sliders, Start, Info, the three presets, Projektor, Bild speichern and the five
-      // check boxes' labels.
+      // The three sliders, Start, Info, the three presets, Projektor, Bild speichern, the five
+      // check boxes' labels and the series' two buttons.
       const controls = page.locator('input[type=range], button:visible, label.check');
-      expect(await controls.count()).toBe(15);
+      expect(await controls.count()).toBe(17);
       for (const control of await controls.all()) {
         const box = await control.boundingBox();
         if (s.touch) expect(box.height, await control.getAttribute('id')).toBeGreaterThanOrEqual(44);
@@ -55,7 +55,7 @@ for (const s of screens) {
             const r = c.getBoundingClientRect();
             return { id: c.id || c.querySelector('input').id, left: r.left, top: r.top, right: r.right, bottom: r.bottom };
           }));
-        expect(boxes.length).toBe(instruments === 'on' ? 18 : 15);
+        expect(boxes.length).toBe(instruments === 'on' ? 20 : 17);
         for (const [i, a] of boxes.entries()) {
           for (const b of boxes.slice(i + 1)) {
             const overlap = Math.min(a.right, b.right) - Math.max(a.left, b.left) > 0.5
