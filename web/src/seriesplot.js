@@ -50,7 +50,7 @@ export function createSeriesPlot(holder, fitList, engine, locale) {
   }
 
   function size() {
-    return { width: Math.max(200, holder.clientWidth), height: Math.max(160, holder.clientHeight) };
+    return { width: Math.max(200, holder.clientWidth), height: Math.max(120, holder.clientHeight) };
   }
 
   function options() {
