@@ -153,7 +153,9 @@ async function start() {
   performance.mark('bahnwender-ready');
   // A long series kept from an earlier visit is measured again only after the first frame.
   requestAnimationFrame(() => setTimeout(() => {
+    performance.mark('bahnwender-series-restore-start');
     series.restore();
+    performance.measure('bahnwender-series-restore', 'bahnwender-series-restore-start');
     root.dataset.seriesRestored = '1';
   }));
   offerOfflineUse();
