@@ -20,11 +20,16 @@ function keySequence(event) {
     .join('+');
 }
 
+/** A key sequence as a German keyboard names it, as the window writes it: "Strg+S", "Umschalt+F1". */
+function keyName(sequence) {
+  return sequence.replace(/\bCtrl\b/, 'Strg').replace(/\bShift\b/, 'Umschalt');
+}
+
 /** Adds the shortcut to the tooltip of the control (of a check box: of its label). */
 function showShortcut(control, extraLines = []) {
   const holder = control.type === 'checkbox' ? control.closest('label') : control;
   const key = control.dataset.shortcut;
-  const lines = [key && !BROWSER_KEYS.has(key) ? `${holder.title} (${key})` : holder.title, ...extraLines];
+  const lines = [key && !BROWSER_KEYS.has(key) ? `${holder.title} (${keyName(key)})` : holder.title, ...extraLines];
   holder.title = lines.join('\n');
 }
 
@@ -85,7 +90,7 @@ export function wirePresentation({ form, canvas, area, engine, positions, fit })
   const keys = new Map([...document.querySelectorAll('[data-shortcut]')].map((c) => [c.dataset.shortcut, c]));
   for (const control of keys.values()) {
     const extra = control === saveButton
-      ? [...(canCopyPictures() ? [fill(copyShortcut, copyKey)] : []), fill(printShortcut, 'Ctrl+P')]
+      ? [...(canCopyPictures() ? [fill(copyShortcut, keyName(copyKey))] : []), fill(printShortcut, keyName('Ctrl+P'))]
       : [];
     showShortcut(control, extra);
   }

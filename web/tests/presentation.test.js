@@ -229,7 +229,7 @@ test.describe('a picture magnified by a factor that is not whole (1920 × 1080)'
 
 const shortcuts = [
   { control: '#Button2', key: 'F1', tooltip: '(F1)', effect: () => !document.getElementById('Panel3').hidden },
-  { control: '#CheckBox4', key: 'Control+I', tooltip: '(Ctrl+I)', effect: () => document.getElementById('CheckBox4').checked },
+  { control: '#CheckBox4', key: 'Control+I', tooltip: '(Strg+I)', effect: () => document.getElementById('CheckBox4').checked },
   { control: '#Button8', key: 'F11', tooltip: '(F11)', effect: () => document.getElementById('Button8').getAttribute('aria-pressed') === 'true' },
 ];
 
@@ -246,7 +246,7 @@ test.describe('keys', () => {
 
   test('the key of "Bild speichern" downloads, and its tooltip names the print key', async ({ page }) => {
     await openPage(page);
-    expect(await page.locator('#Button9').getAttribute('title')).toContain('Ctrl+P');
+    expect(await page.locator('#Button9').getAttribute('title')).toContain('Strg+P');
     const [file] = await Promise.all([page.waitForEvent('download'), page.locator('body').press('Control+S')]);
     expect(file.suggestedFilename()).toBe('bahnwender-0-0-0.png');
   });

@@ -27,7 +27,7 @@ test('rows by the button, the key and a series; deleted, cleared after the quest
   await expect(page.locator('#series')).toBeVisible();
   await page.keyboard.press('Control+m');
   await expect(rows(page)).toHaveCount(2);
-  await expect(page.locator('#Button10')).toHaveAttribute('title', /\(Ctrl\+M\)$/);
+  await expect(page.locator('#Button10')).toHaveAttribute('title', /\(Strg\+M\)$/);
   // Headings with their units; the cells in the reader's format.
   await expect(page.locator('#series-table thead th').nth(2)).toHaveText('B in mT');
 
