@@ -11,6 +11,8 @@
 #include "Measurements.h"
 #include "PicturePlaces.h"
 #include "ProjectorStrip.h"
+#include "SeriesBook.h"
+#include "SeriesWindow.h"
 #include "SliderUnits.h"
 #include "TypedValues.h"
 #include "ValueBox.h"
@@ -37,6 +39,7 @@
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -99,6 +102,9 @@ TForm1::TForm1(QWidget* parent)
         sliderLabels_[n] = {labels[n]->text(), labels[n]->geometry()};
     ui->Shape1->setMouseSource(ui->Image1);
     ui->Shape1->setCaption(ui->CheckBox2->text());
+
+    seriesBook_ = new SeriesBook(fieldMask_, lowestFieldRow_, SeriesBook::defaultStorePath(), this);
+    connect(seriesBook_, &SeriesBook::storeFailed, this, &TForm1::showWarning);
 
     scaler_ = std::make_unique<LayoutScaler>(this);
     strip_ = new ProjectorStrip(this);
@@ -196,7 +202,8 @@ void TForm1::setCoveredControlsShown(bool shown)
         return;
     }
     for (QWidget* control : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (control != ui->Panel3 && !control->isHidden()) {
+        // The series' window stands beside the form, not under the page.
+        if (control != ui->Panel3 && !control->isHidden() && !control->isWindow()) {
             control->hide();
             coveredControls_ << control;
         }
@@ -218,6 +225,21 @@ void TForm1::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+// The kept series is measured again only once the window has shown its first frame, so that a long
+// series does not delay the start.
+bool TForm1::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::UpdateRequest && seriesRestoreDue_) {
+        seriesRestoreDue_ = false;
+        QTimer::singleShot(0, this, [this] {
+            if (const std::optional<QString> problem = seriesBook_->restore())
+                showWarning(*problem);
+        });
+    }
+    return handled;
 }
 
 void TForm1::changeEvent(QEvent* event)
@@ -335,7 +357,11 @@ void TForm1::Button7Click()
 
 void TForm1::ApplyPreset(const QObject& button)
 {
-    const sim::SliderPositions preset = presetPositions(button);
+    ApplyPositions(presetPositions(button));
+}
+
+void TForm1::ApplyPositions(const sim::SliderPositions& preset)
+{
     {
         // Each slider would run the tracer on its own change; the preset is drawn once.
         const QSignalBlocker field(ui->ScrollBar1);
@@ -646,4 +672,45 @@ void TForm1::showWarning(const QString& text)
     auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
+}
+
+void TForm1::Button10Click()
+{
+    if (const std::optional<QString> full = seriesBook_->takeRow({Positions(), ui->Shape1->row()})) {
+        showWarning(*full);
+        return;
+    }
+    // The table shows the new row; the keys stay with the form, for the next setting.
+    SeriesWindow& window = seriesWindow();
+    if (!window.isVisible()) {
+        window.setAttribute(Qt::WA_ShowWithoutActivating);
+        window.show();
+        window.setAttribute(Qt::WA_ShowWithoutActivating, false);
+    }
+}
+
+void TForm1::Button11Click()
+{
+    SeriesWindow& window = seriesWindow();
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+SeriesWindow& TForm1::seriesWindow()
+{
+    if (!seriesWindow_) {
+        seriesWindow_ = new SeriesWindow(*seriesBook_, {sliderLabels_[0].caption, sliderLabels_[1].caption,
+                                                        sliderLabels_[2].caption}, this);
+        connect(seriesWindow_, &SeriesWindow::seriesRequested, this, &TForm1::TakeSeries);
+    }
+    return *seriesWindow_;
+}
+
+void TForm1::TakeSeries(const sim::SeriesRequest& request)
+{
+    const sim::SeriesTaken taken = seriesBook_->takeSeries(request, {Positions(), ui->Shape1->row()});
+    seriesWindow().showTakeHint(CoreText::qs(taken.hint));
+    if (taken.rowsAdded > 0)
+        ApplyPositions(taken.last.positions);
 }

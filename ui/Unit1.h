@@ -7,6 +7,7 @@
 #include "RayTracer.h"
 #include "SliderUnits.h"
 #include "ViewLink.h"
+#include "SeriesTaking.h"
 
 #include <QImage>
 #include <QRect>
@@ -23,6 +24,8 @@ class LayoutScaler;
 class ProjectorStrip;
 class QDate;
 class QPrinter;
+class SeriesBook;
+class SeriesWindow;
 
 namespace Ui {
 class TForm1;
@@ -83,6 +86,10 @@ public slots:
     void Button9Click();
     /// "Link teilen": copies the link of the view shown and shows it with its QR code.
     void LinkButtonClick();
+    /// "Messwert übernehmen": adds a row for the current setting to the series, and shows the series.
+    void Button10Click();
+    /// "Messreihe": shows the series' window.
+    void Button11Click();
 
 public:
     /// The simulation area as the normal window shows it, 720 × 570, whatever the window's scale.
@@ -113,10 +120,18 @@ public:
     /// Opens the view a link (or its fragment) names over the view shown; false, and nothing
     /// changed, when it names none.
     bool openLink(const QString& link);
+    /// The measurement series, kept in the user's data folder and restored after the first frame.
+    SeriesBook& seriesBook() const { return *seriesBook_; }
+    /// The series' window, made when first asked for.
+    SeriesWindow& seriesWindow();
 
 private:
     /// Sets the sliders to a preset button's setting without a run for each, then runs once.
     void ApplyPreset(const QObject& button);
+    /// Sets the sliders to these positions without a run for each, then runs once.
+    void ApplyPositions(const sim::SliderPositions& positions);
+    /// "Reihe aufnehmen" from the series' window: the rows, then the picture of the last setting.
+    void TakeSeries(const sim::SeriesRequest& request);
     /// The readout's text for the speed spread of the latest run.
     void UpdateReadout();
     sim::SliderPositions Positions() const;
@@ -137,6 +152,8 @@ private:
     /// Gives the grid's labels and the legend the size the layout's scale and mode need.
     void fitLegibleSizes();
 protected:
+    /// After the first frame, the kept series is restored.
+    bool event(QEvent* event) override;
     /// Enter and keypad Enter press the focused button.
     void keyPressEvent(QKeyEvent* event) override;
     /// Restored from maximized, the window gets its bounds with the frame.
@@ -189,6 +206,11 @@ private:
     /// margins last fitted to.
     bool fittingRestoredFrame_ = false;
     QMargins fittedFrame_;
+
+    /// The series of measurements, and its window once shown.
+    SeriesBook* seriesBook_ = nullptr;
+    QPointer<SeriesWindow> seriesWindow_;
+    bool seriesRestoreDue_ = true;
 
     /// Enlarges the layout in projector mode.
     std::unique_ptr<LayoutScaler> scaler_;

@@ -38,15 +38,15 @@ ExternalProject_Add(bahnwender-engine
     USES_TERMINAL_BUILD ON
 )
 
-# The page bundles the libraries web/package-lock.json pins (the QR code's); npm puts them, with
-# the test tools, into web/node_modules once for each change of the lock.
+# The page bundles the libraries web/package-lock.json pins (the QR code's, the series' plot's); npm
+# puts them, with the test tools, into web/node_modules once for each change of the lock.
 set(page_libraries ${CMAKE_CURRENT_BINARY_DIR}/web-libraries.stamp)
 add_custom_command(
     OUTPUT ${page_libraries}
     COMMAND ${CMAKE_COMMAND} -E env PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
             ${BAHNWENDER_NPM} ci --ignore-scripts --no-audit --no-fund --loglevel=error
     COMMAND ${CMAKE_COMMAND} -E touch ${page_libraries}
-    DEPENDS ${web}/package-lock.json
+    DEPENDS ${web}/package.json ${web}/package-lock.json
     WORKING_DIRECTORY ${web}
     COMMENT "Installing the page's libraries (web/package-lock.json)"
     VERBATIM

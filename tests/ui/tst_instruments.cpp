@@ -478,14 +478,14 @@ void TestInstruments::keyboardReachesTheInstrumentsAfterTheButtons()
 
     control<QWidget>(*form, "Button2")->setFocus(Qt::TabFocusReason);
     QStringList visited;
-    for (int n = 0; n < 17; ++n) {
+    for (int n = 0; n < 19; ++n) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focused = QApplication::focusWidget();
         visited << focused->objectName();
     }
     QCOMPARE(visited, (QStringList{"Button5", "Button6", "Button7", "CheckBox1", "SpinEdit1", "SpinEdit2", "SpinEdit3",
-                                   "CheckBox2", "Shape1", "CheckBox3", "CheckBox4", "CheckBox5", "Button8", "LinkButton",
-                                   "Button9", "CheckBox6", "ScrollBar1"}));
+                                   "CheckBox2", "Shape1", "CheckBox3", "Button10", "Button11", "CheckBox4", "CheckBox5",
+                                   "Button8", "LinkButton", "Button9", "CheckBox6", "ScrollBar1"}));
 }
 
 QTEST_MAIN(TestInstruments)

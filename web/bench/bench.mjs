@@ -165,4 +165,41 @@ const projectorFrames = await page.evaluate(() => new Promise((resolve) => {
 console.log(`projector mode, one step per frame over 240 frames: frame interval median ${ms(projectorFrames[projectorFrames.length >> 1])}, ` +
   `95th percentile ${ms(projectorFrames[Math.floor(projectorFrames.length * 0.95)])}`);
 
+// The measurement series: "Reihe aufnehmen" with 200 rows through the page's form (the core traces
+// and measures each setting unseen, the table gets 200 rows, the plot and its fit are drawn, the
+// series is kept in the local storage), then the same series taken up again as after a reload.
+await page.setViewportSize({ width: 1366, height: 768 });
+const SERIES_ROUNDS = 7;
+await open('#field=2013&spread=300&divergence=100');
+await page.waitForFunction(() => document.documentElement.dataset.seriesRestored === '1');
+await page.click('#Button11');
+const seriesTimes = await page.evaluate(async ({ rounds }) => {
+  const byId = (id) => document.getElementById(id);
+  const takes = [];
+  for (let n = 0; n < rounds; ++n) {
+    byId('series-clear').click();
+    document.querySelector('#series-question button[value=yes]')?.click();
+    byId('series-slider').value = '0';
+    byId('series-start').value = '100';
+    byId('series-end').value = '600';
+    byId('series-rows').value = '200';
+    const t = performance.now();
+    byId('series-take').requestSubmit();
+    // Until the table, the plot and the sliders are drawn.
+    await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+    takes.push(performance.now() - t);
+  }
+  return { takes, rows: byId('series-table').tBodies[0].rows.length };
+}, { rounds: SERIES_ROUNDS });
+console.log(`Reihe aufnehmen, 200 rows at spread 300, divergence 100, to the drawn table and plot: median ${ms(median(seriesTimes.takes))} ` +
+  `(${seriesTimes.rows} rows; of ${SERIES_ROUNDS}: ${seriesTimes.takes.map((t) => t.toFixed(0)).join(', ')})`);
+const restores = [];
+for (let n = 0; n < SERIES_ROUNDS; ++n) {
+  await open();
+  await page.waitForFunction(() => document.documentElement.dataset.seriesRestored === '1');
+  restores.push(await page.evaluate(() => performance.getEntriesByName('bahnwender-series-restore')[0].duration));
+}
+console.log(`the kept 200 rows taken up again after opening (read, measured again, table made): median ${ms(median(restores))} ` +
+  `(of ${SERIES_ROUNDS}: ${restores.map((t) => t.toFixed(0)).join(', ')})`);
+
 await browser.close();

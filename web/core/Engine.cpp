@@ -1,6 +1,7 @@
 // The engine: the few functions the page calls in the core, over plain numbers, addresses of its
 // memory and UTF-8 texts. web/src/engine.js wraps them; nothing else in the page calls them.
 #include "BuiltInFieldMap.h"
+#include "EngineShared.h"
 #include "InfoFigures.h"
 #include "InstrumentTexts.h"
 #include "LayerCompositor.h"
@@ -100,6 +101,9 @@ const UnseenRun& traceUnseen(const sim::SliderPositions& positions)
 }
 
 } // namespace
+
+const sim::PixelFieldMap& engineFieldMap() { return fieldMap(); }
+const sim::NumberStyle& engineNumberStyle() { return numberStyle; }
 
 extern "C" {
 

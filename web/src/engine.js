@@ -209,6 +209,9 @@ export async function loadEngine(createEngine, locale) {
     /** The fragment, "#" first, that names every part of the view. */
     viewLink: (view) => text(core._bw_view_link(view.field, view.spread, view.divergence, view.row, viewOptions(view))),
 
+    /** The measurement series, kept in the engine (see seriesOf). */
+    series: seriesOf(core, text),
+
     /** The info page's section on the model in numbers, and its paragraph on momentum and speed. */
     infoModel: () => text(core._bw_info_model()),
     infoRelativity: () => text(core._bw_info_relativity()),
@@ -235,5 +238,83 @@ export async function loadEngine(createEngine, locale) {
       const [x, y, left, right] = core.HEAP32.subarray(at, at + 4);
       return { focus: x < 0 ? null : { x, y }, fan: left < 0 ? null : [left, right] };
     },
+  };
+}
+
+/**
+ * The measurement series as the engine keeps it: rows taken at settings, the table's texts, the
+ * plot's points and fit, the files and the stored form. A setting is { field, spread, divergence }
+ * with the screen's row beside it.
+ */
+function seriesOf(core, text) {
+  const parts = (at) => {
+    const all = text(at);
+    return all === '' ? [] : all.split(TEXT_SEPARATOR);
+  };
+  /** Writes UTF-8 into the engine's input for the series; returns the bytes written. */
+  function handIn(value) {
+    const into = core.HEAPU8.subarray(core._bw_series_text_in(), core._bw_series_text_in() + core._bw_series_text_in_size());
+    return encoder.encodeInto(value, into).written;
+  }
+  return {
+    size: () => core._bw_series_size(),
+    /** "Messwert übernehmen": null when taken, else the hint why not. */
+    takeRow: ({ field, spread, divergence }, screenRow) =>
+      text(core._bw_series_take_row(field, spread, divergence, screenRow)) || null,
+    /**
+     * "Reihe aufnehmen": slider 0 (field), 1 (spread) or 2 (divergence), start and end as typed.
+     * Returns { hint } when nothing was taken, else { last }: the last setting measured.
+     */
+    take({ slider, start, end, rows }, { field, spread, divergence }, screenRow) {
+      handIn(`${start}\0${end}\0`);
+      const hint = text(core._bw_series_take(slider, rows, field, spread, divergence, screenRow));
+      if (hint) return { hint };
+      const at = core._bw_series_last() >> 2;
+      const [f, s, d] = core.HEAP32.subarray(at, at + 3);
+      return { last: { field: f, spread: s, divergence: d } };
+    },
+    remove: (index) => core._bw_series_remove(index) === 1,
+    clear: () => core._bw_series_clear(),
+    /** The table: headings with units, and each row's cells as the table shows them. */
+    headings: () => parts(core._bw_series_headings()),
+    row: (index) => text(core._bw_series_row(index)).split(TEXT_SEPARATOR),
+    rowCountText: () => text(core._bw_series_row_count_text()),
+    clearQuestion: () => text(core._bw_series_clear_question()),
+    /** The plot: every axis's title, the ready choices' names and the [x, y] axes of one. */
+    axes: () => parts(core._bw_series_axes()),
+    choices: () => parts(core._bw_series_choices()),
+    choiceAxes(choice) {
+      const at = core._bw_series_choice_axes(choice) >> 2;
+      return Array.from(core.HEAP32.subarray(at, at + 2));
+    },
+    /** The points of y over x (axis indexes) as two arrays, in the order of the rows. */
+    points(x, y) {
+      const count = core._bw_series_plot(x, y);
+      const at = core._bw_series_numbers() >> 3;
+      const flat = core.HEAPF64.subarray(at, at + 2 * count);
+      const xs = new Float64Array(count);
+      const ys = new Float64Array(count);
+      for (let n = 0; n < count; ++n) {
+        xs[n] = flat[2 * n];
+        ys[n] = flat[2 * n + 1];
+      }
+      return { xs, ys };
+    },
+    /** The lines beside the plot, and the fitted line (null where there is none). */
+    fit(x, y) {
+      const lines = parts(core._bw_series_fit(x, y));
+      const at = core._bw_series_numbers() >> 3;
+      const [slope, intercept] = core.HEAPF64.subarray(at, at + 2);
+      return { lines, line: Number.isNaN(slope) ? null : { slope, intercept } };
+    },
+    /** The CSV file's bytes as they are to be saved, byte order mark included (a decoder drops it). */
+    csvBytes() {
+      const at = core._bw_series_csv();
+      return core.HEAPU8.slice(at, core.HEAPU8.indexOf(0, at));
+    },
+    tabText: () => text(core._bw_series_tab_text()),
+    stored: () => text(core._bw_series_stored()),
+    /** Replaces the rows by those of a stored series; null when read, else the message why not. */
+    restore: (stored) => text(core._bw_series_restore(handIn(stored))) || null,
   };
 }

@@ -7,6 +7,7 @@ import { extent as FORM_EXTENT } from 'bahnwender-data/form.js';
 import { layOutPanelRows } from './touchrows.js';
 import { stripHeight } from './strip.js';
 import { acrossArrangement, uprightArrangement, valuesBeside, valuesShortfall, arrangePanels } from './panels.js';
+import { seriesPlacement } from './seriesroom.js';
 
 // The least height of a control on a touch screen, in CSS pixels: a fingertip.
 const TOUCH_MIN_CSS_PX = 44;
@@ -62,11 +63,19 @@ export function fitToViewport(form) {
 
   function fit() {
     const viewport = window.visualViewport;
-    const availableWidth = document.documentElement.clientWidth;
+    let availableWidth = document.documentElement.clientWidth;
     const projector = form.classList.contains('projector');
     // In projector mode the strip of key values takes the bottom of the screen.
-    const availableHeight = (viewport ? Math.min(viewport.height, window.innerHeight) : window.innerHeight)
+    let availableHeight = (viewport ? Math.min(viewport.height, window.innerHeight) : window.innerHeight)
       - (projector ? stripHeight(window.innerHeight) : 0);
+    // While the series is open it takes a side of the viewport, and the form the rest.
+    const root = document.documentElement;
+    if (root.classList.contains('series-open') && !projector) {
+      const placement = seriesPlacement(availableWidth, availableHeight, width, height);
+      root.dataset.seriesSide = placement.side;
+      root.style.setProperty('--series-size', `${placement.size}px`);
+      ({ width: availableWidth, height: availableHeight } = placement.room);
+    }
     const coarse = matchMedia(COARSE_POINTER).matches;
     // Upright where the screen is taller than wide and that gives the form a larger scale; the
     // info page and projector mode keep the form as it is.

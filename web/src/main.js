@@ -17,6 +17,7 @@ import { wireInstruments } from './instruments.js';
 import { wirePresentation } from './presentation.js';
 import { wireShareLink } from './sharelink.js';
 import { formatFragment } from './fragment.js';
+import { wireSeries } from './series.js';
 import { pageLocale } from './locale.js';
 import { scriptStarted, refusedByPolicy } from './startup.js';
 
@@ -129,9 +130,28 @@ async function start() {
   updateAddressSoon = keepAddress({ engine, view, traced: () => 'traced' in root.dataset });
   wireShareLink({ button: document.getElementById('LinkButton'), fragment: () => formatFragment(engine, view.current()) });
 
+  const series = wireSeries({
+    engine,
+    positions,
+    screenRow: () => updateInstruments.screenRow(),
+    applySetting(wanted) {
+      applySetting(wanted);
+      updateAddressSoon();
+    },
+    fit,
+    locale,
+  });
+
   root.dataset.ready = '1';
   // For the start-up benchmark: when the first picture was on the canvas.
   performance.mark('bahnwender-ready');
+  // A long series kept from an earlier visit is measured again only after the first frame.
+  requestAnimationFrame(() => setTimeout(() => {
+    performance.mark('bahnwender-series-restore-start');
+    series.restore();
+    performance.measure('bahnwender-series-restore', 'bahnwender-series-restore-start');
+    root.dataset.seriesRestored = '1';
+  }));
   offerOfflineUse();
 }
 

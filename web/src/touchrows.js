@@ -2,7 +2,8 @@
 // middle. In the slider panel that would make rows reach into each other (the presets over the
 // third slider and over the check boxes), so there the rows move apart: each row's band starts
 // below the band of the row above, a typing box stands beside its slider, which gives up room for
-// it, each slider's label stays above it, and the values below give up the height the rows took.
+// it, each slider's label stays above it, and the values below give up the height the rows took, and
+// what the commands under them take.
 // With a mouse the form's own layout holds.
 
 import * as form from 'bahnwender-data/form.js';
@@ -59,9 +60,20 @@ export function layOutPanelRows(coarse, minimum, valuesBeside = null) {
       typing.y = slider.y + (slider.h - typing.h) / 2;
       slider.w = typing.x - BESIDE_GAP - slider.x;
     }
+    // The commands under the values keep to the panel's foot; the values give up the height.
+    const valuesBottom = boxes.get(values).y + boxes.get(values).h;
+    const under = shown.filter((element) => boxes.get(element).y >= valuesBottom);
+    let underTop = valuesBottom + ROW_GAP;
+    for (const element of under) {
+      const box = boxes.get(element);
+      const band = Math.max(box.h, minimum);
+      const top = Math.min(box.y + box.h / 2 - band / 2, form.Panel1.h - 2 - band);
+      box.y = top + (band - box.h) / 2;
+      underTop = Math.min(underTop, top);
+    }
     // Rows: the controls with one middle, from the top down.
     const rows = new Map();
-    for (const element of shown) {
+    for (const element of shown.filter((e) => !under.includes(e))) {
       const { y, h } = boxes.get(element);
       const middle = y + h / 2;
       rows.set(middle, [...(rows.get(middle) ?? []), element]);
@@ -80,7 +92,7 @@ export function layOutPanelRows(coarse, minimum, valuesBeside = null) {
     if (!valuesBeside) {
       const below = boxes.get(values);
       const top = Math.max(below.y, bottom + ROW_GAP);
-      below.h = Math.max(0, below.y + below.h - top);
+      below.h = Math.max(0, Math.min(below.y + below.h, underTop - ROW_GAP) - top);
       below.y = top;
     }
   }

@@ -249,14 +249,15 @@ test('the instruments follow the window\'s tab order, after the existing control
   await switchOn(page, 'Messwerte', 'Schirm');
   const order = [];
   await page.locator('#ScrollBar1').focus();
-  for (let n = 0; n < 21; ++n) {
+  for (let n = 0; n < 24; ++n) {
     order.push(await page.evaluate(() => document.activeElement.id));
     await page.keyboard.press('Tab');
   }
   // The window's tab order, from its form, as far as the page has those controls and shows them.
   const tabStops = [...readFileSync(FORM_FILE, 'utf8').matchAll(/<tabstop>(\w+)<\/tabstop>/g)].map((m) => m[1]);
-  expect(tabStops.slice(-9), 'the form lists the instruments, then the ray options and the picture\'s commands')
-    .toEqual(['Shape1', 'CheckBox3', 'CheckBox4', 'CheckBox5', 'Button8', 'LinkButton', 'Button9', 'CheckBox6', 'Button4']);
+  expect(tabStops.slice(-11), 'the form lists the instruments, the series\' commands, then the ray options and the picture\'s commands')
+    .toEqual(['Shape1', 'CheckBox3', 'Button10', 'Button11', 'CheckBox4', 'CheckBox5', 'Button8', 'LinkButton', 'Button9',
+      'CheckBox6', 'Button4']);
   const form = await page.evaluate((ids) => ids.filter((id) => document.getElementById(id)?.checkVisibility()), tabStops);
   expect(order.slice(0, form.length)).toEqual(form);
   for (const [role, name] of [['button', 'Fokussierung'], ['button', 'Auffächerung'], ['button', 'Grundstellung'],

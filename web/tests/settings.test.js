@@ -96,7 +96,8 @@ test('the sliders are named as in the window and take the window\'s ranges', asy
   expect(ranges).toEqual([['0', '9000', '0'], ['0', '300', '0'], ['0', '100', '0']]);
   // In the window's tab order (without "Ende"; a tab is closed by the browser).
   await expect(page.getByRole('button')).toHaveText(
-    ['Start', 'Info', 'Fokussierung', 'Auffächerung', 'Grundstellung', 'Projektor', 'Bild speichern']);
+    ['Start', 'Info', 'Fokussierung', 'Auffächerung', 'Grundstellung', 'Messwert übernehmen', 'Messreihe …', 'Projektor',
+      'Bild speichern']);
   for (const name of ['Farben nach Impuls', 'Zeitmarken']) {
     await expect(page.getByRole('checkbox', { name, exact: true })).not.toBeChecked();
   }

@@ -1,0 +1,47 @@
+// The series kept in the browser's local storage, so that it outlives a reload and a closed tab.
+// Pages opened from files share one origin (file://), so the key names the page's own address:
+// two copies of the page in different folders keep two series.
+
+const KEY_PREFIX = 'bahnwender-messreihe:';
+
+/** The key of this page's series: its path, without the fragment or query that links add. */
+export function storageKey(location) {
+  return `${KEY_PREFIX}${location.protocol}//${location.host}${location.pathname}`;
+}
+
+/** The local storage, or null where the browser refuses it to this page. */
+export function localStore() {
+  try {
+    return globalThis.localStorage ?? null;
+  } catch {
+    return null;
+  }
+}
+
+/** Whether an error of setItem says the storage is full (its names differ between browsers). */
+function isFull(error) {
+  return error?.name === 'QuotaExceededError' || error?.name === 'NS_ERROR_DOM_QUOTA_REACHED' || error?.code === 22;
+}
+
+/**
+ * Keeps the stored form of the series under key. Returns null when kept, else why not: 'full' or
+ * 'refused' (no storage, or the browser forbids it here).
+ */
+export function keepSeries(storage, key, stored) {
+  if (!storage) return 'refused';
+  try {
+    storage.setItem(key, stored);
+    return null;
+  } catch (error) {
+    return isFull(error) ? 'full' : 'refused';
+  }
+}
+
+/** The stored form kept under key, or null when there is none or the storage cannot be read. */
+export function keptSeries(storage, key) {
+  try {
+    return storage ? storage.getItem(key) : null;
+  } catch {
+    return null;
+  }
+}

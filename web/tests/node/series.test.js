@@ -1,0 +1,157 @@
+// The series as the page keeps it in the engine, and the page's pure parts around it: where its
+// region goes, and how it is kept in the local storage.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { startEngine } from './engine.js';
+import { seriesPlacement } from '../../src/seriesroom.js';
+import { storageKey, keepSeries, keptSeries } from '../../src/seriesstore.js';
+
+const SCREEN_ROW = 540;
+const FOCUSED = { field: 2013, spread: 0, divergence: 100 };
+
+test('rows are taken, deleted and cleared; the same setting twice gives two rows', async () => {
+  const { series } = await startEngine('de-DE');
+  assert.equal(series.takeRow(FOCUSED, SCREEN_ROW), null);
+  assert.equal(series.takeRow(FOCUSED, SCREEN_ROW), null);
+  assert.equal(series.takeRow({ field: 3000, spread: 0, divergence: 0 }, SCREEN_ROW), null);
+  assert.equal(series.size(), 3);
+  assert.deepEqual(series.row(0), series.row(1));
+  assert.equal(series.headings().length, series.row(0).length);
+  assert.equal(series.headings()[1], 'B in mT');
+  assert.equal(series.row(0)[1], '145,3');
+  assert.equal(series.rowCountText(), '3 Zeilen');
+  assert.equal(series.clearQuestion(), 'Die ganze Messreihe löschen (3 Zeilen)?');
+  assert.equal(series.remove(0), true);
+  assert.equal(series.remove(5), false);
+  assert.equal(series.rowCountText(), '2 Zeilen');
+  assert.equal(series.row(1)[0], '3000');
+  series.clear();
+  assert.equal(series.size(), 0);
+});
+
+const requests = [
+  { name: 'the field up in 5 rows', request: { slider: 0, start: '100', end: '600', rows: 5 }, rows: 5, lastField: 8314 } /* 600 mT of 649,5 mT at 9000 */,
+  { name: 'the spread down, decimal comma and point', request: { slider: 1, start: '2,5', end: '0.5', rows: 3 }, rows: 3 },
+  { name: 'no number', request: { slider: 0, start: 'viel', end: '600', rows: 5 },
+    hint: 'Start und Ende: B zwischen 0,0\u202fmT und 649,5\u202fmT.' },
+  { name: 'beyond the slider', request: { slider: 2, start: '0', end: '90', rows: 4 }, hintStart: 'Start und Ende: halber Öffnungswinkel zwischen' },
+  { name: 'one row', request: { slider: 0, start: '100', end: '600', rows: 1 }, hint: 'Die Anzahl der Messwerte muss zwischen 2 und 200 liegen.' },
+  { name: '201 rows', request: { slider: 0, start: '100', end: '600', rows: 201 }, hint: 'Die Anzahl der Messwerte muss zwischen 2 und 200 liegen.' },
+];
+
+for (const c of requests) {
+  test(`Reihe aufnehmen: ${c.name}`, async () => {
+    const { series } = await startEngine('de-DE');
+    const taken = series.take(c.request, { field: 2013, spread: 100, divergence: 50 }, SCREEN_ROW);
+    if (c.hint || c.hintStart) {
+      assert.equal(series.size(), 0);
+      if (c.hint) assert.equal(taken.hint, c.hint);
+      else assert.ok(taken.hint.startsWith(c.hintStart), taken.hint);
+      return;
+    }
+    assert.equal(taken.hint, undefined);
+    assert.equal(series.size(), c.rows);
+    // The picture goes to the last setting: the last row's, the other sliders as they were.
+    const keys = ['field', 'spread', 'divergence'];
+    for (const [n, key] of keys.entries()) {
+      if (n === c.request.slider) continue;
+      assert.equal(taken.last[key], { field: 2013, spread: 100, divergence: 50 }[key]);
+    }
+    assert.equal(series.row(c.rows - 1)[0], String(taken.last.field));
+    if (c.lastField) assert.equal(taken.last.field, c.lastField);
+  });
+}
+
+test('the stored form brings the same rows back, and a bad one is refused with the reason', async () => {
+  const first = (await startEngine('de-DE')).series;
+  first.take({ slider: 0, start: '100', end: '600', rows: 6 }, FOCUSED, SCREEN_ROW);
+  first.takeRow(FOCUSED, 300);
+  const stored = first.stored();
+  const second = (await startEngine('de-DE')).series;
+  assert.equal(second.restore(stored), null);
+  assert.equal(second.tabText(), first.tabText());
+
+  const bad = stored.replace('2013;0;100;300', '2013;0;x;300');
+  assert.equal(second.restore(bad), 'Die gespeicherte Messreihe ist in Zeile 9 beschädigt und wurde nicht geladen.');
+  assert.equal(second.size(), 7); // the rows stay as they were
+  assert.equal(second.restore('x'.repeat(70000)), 'Die gespeicherte Messreihe ist zu groß und wurde nicht geladen.');
+  assert.match(second.restore('Notizen'), /keine Messreihe dieses Programms/);
+});
+
+test('the CSV file for spreadsheets and the copied table', async () => {
+  const { series } = await startEngine('de-DE');
+  series.takeRow(FOCUSED, SCREEN_ROW);
+  series.takeRow({ field: 2013, spread: 300, divergence: 0 }, SCREEN_ROW);
+  const bytes = series.csvBytes();
+  assert.deepEqual([...bytes.subarray(0, 3)], [0xef, 0xbb, 0xbf]);
+  const csv = new TextDecoder('utf-8', { ignoreBOM: true }).decode(bytes).slice(1);
+  const lines = csv.split('\r\n');
+  assert.equal(lines.length, 4); // heading, two rows, and the end of the last line
+  assert.equal(lines[3], '');
+  assert.equal(lines[0].split(';').length, series.headings().length);
+  assert.equal(lines[1].split(';')[1], '145,3');
+  const tab = series.tabText().split('\n');
+  assert.equal(tab[1].split('\t').length, series.headings().length);
+  assert.ok(!csv.includes('\u2212') && !csv.includes('\u202f'), 'numbers a spreadsheet takes as numbers');
+});
+
+test('the ready plots: their axes, their points and the fit beside them', async () => {
+  const { series } = await startEngine('de-DE');
+  series.take({ slider: 0, start: '100', end: '600', rows: 11 }, { field: 2013, spread: 100, divergence: 100 }, SCREEN_ROW);
+  const titles = series.axes();
+  assert.deepEqual(series.choices(), ['r über 1/B', 'Fokusabstand über B', 'Auftreffort über p/p₀']);
+  const [x, y] = series.choiceAxes(0);
+  assert.deepEqual([titles[x], titles[y]], ['1/B in 1/T', 'r in cm']);
+  assert.equal(series.points(x, y).xs.length, 11);
+  const fit = series.fit(x, y);
+  assert.ok(fit.line && fit.line.slope > 0);
+  assert.match(fit.lines[0], /^Steigung: /);
+  assert.match(fit.lines.at(-1), /^p = e · Steigung = 6,49\d\u202fMeV\/c \(p₀ = 6,491\u202fMeV\/c\)$/);
+  const [hx, hy] = series.choiceAxes(2);
+  assert.deepEqual([titles[hx], titles[hy]], ['p/p₀ in %', 'x in mm']);
+  assert.ok(series.points(hx, hy).xs.length > 11, 'five paths a row, where they hit the screen');
+  assert.deepEqual(series.choiceAxes(7), [-1, -1]);
+});
+
+const viewports = [
+  { name: 'laptop 1366 × 768', width: 1366, height: 768, side: 'right' },
+  { name: 'iPad upright 768 × 1024', width: 768, height: 1024, side: 'bottom' },
+  { name: 'iPad across 1024 × 768', width: 1024, height: 768, side: 'bottom' },
+  { name: 'full HD 1920 × 1080', width: 1920, height: 1080, side: 'right' },
+];
+for (const c of viewports) {
+  test(`the series' region on a ${c.name} goes ${c.side}, and the form keeps the rest`, () => {
+    const placement = seriesPlacement(c.width, c.height, 1009, 685);
+    assert.equal(placement.side, c.side);
+    const along = c.side === 'right' ? 'width' : 'height';
+    assert.equal(placement.room[along] + placement.size, c[along]);
+    assert.ok(placement.size >= (c.side === 'right' ? 360 : 300));
+    assert.ok(Math.min(placement.room.width / 1009, placement.room.height / 685) > 0.5);
+  });
+}
+
+function storage(failure) {
+  const kept = new Map();
+  return {
+    kept,
+    setItem(key, value) {
+      if (failure) throw Object.assign(new Error(failure), { name: failure });
+      kept.set(key, value);
+    },
+    getItem: (key) => kept.get(key) ?? null,
+  };
+}
+
+test('kept per page, and a full or refused storage says so', () => {
+  const a = storageKey(new URL('file:///schule/physik/bahnwender.html#field=2013'));
+  const b = storageKey(new URL('file:///schule/chemie/bahnwender.html?x=1'));
+  assert.notEqual(a, b);
+  assert.equal(a, storageKey(new URL('file:///schule/physik/bahnwender.html')));
+  const fine = storage();
+  assert.equal(keepSeries(fine, a, 'Reihe'), null);
+  assert.equal(keptSeries(fine, a), 'Reihe');
+  assert.equal(keptSeries(fine, b), null);
+  assert.equal(keepSeries(storage('QuotaExceededError'), a, 'Reihe'), 'full');
+  assert.equal(keepSeries(storage('SecurityError'), a, 'Reihe'), 'refused');
+  assert.equal(keepSeries(null, a, 'Reihe'), 'refused');
+});
