@@ -147,7 +147,9 @@ def bundle(work, esbuild):
     """web/src/main.js and all it imports as one module script, the shared data from `work`."""
     out = work / "app.js"
     uplot = minified_library(work, esbuild, PLOT_LIBRARY, WEB / "node_modules" / PLOT_LIBRARY / "dist" / "uPlot.esm.js")
+    # Minified, so that the page with its libraries stays within its size.
     command = [esbuild, str(WEB / "src" / ENTRY_MODULE), "--bundle", "--format=esm", "--charset=utf8",
+               "--minify",
                "--legal-comments=none", "--log-level=warning", f"--alias:{DATA_PACKAGE}={work}",
                f"--alias:{PLOT_LIBRARY}={uplot}",
                # A name the shared data or the form does not have stops the build, naming it.
