@@ -302,11 +302,12 @@ void TestForm1Layout::keyboardOrder()
         return visited;
     };
     // The presets and the instruments' switches come after the controls of the button bar, then the
-    // display options and picture commands.
+    // series' commands, the display options and picture commands.
     const QStringList before{"ScrollBar1", "ScrollBar2", "ScrollBar3", "Button1", "Button3", "Button2"};
     const QStringList instruments{"Button5", "Button6", "Button7", "CheckBox1", "CheckBox2", "CheckBox3"};
+    const QStringList series{"Button10", "Button11"};
     const QStringList pictureCommands{"CheckBox4", "CheckBox5", "Button8", "LinkButton", "Button9", "CheckBox6"};
-    QCOMPARE(tabRound(19), before + instruments + pictureCommands + QStringList{"ScrollBar1"});
+    QCOMPARE(tabRound(21), before + instruments + series + pictureCommands + QStringList{"ScrollBar1"});
 
     // On the info page only its button takes the focus: Tab and Shift+Tab stay on it.
     control<QPushButton>(form, "Button2")->click();

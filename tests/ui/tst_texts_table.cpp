@@ -89,7 +89,10 @@ void TestTextsTable::windowWritesTheTable()
 
     // The values under the sliders are rich text: each expected text stands in it as written.
     const QString values = control<QLabel>(*form, "Label6")->text();
-    QStringList shown = texts(expected.value("beam")) + texts(expected.value("screen"));
+    // The beam's lines are rich text already (E<sub>kin</sub>); the others are plain.
+    for (const QString& text : texts(expected.value("beam")))
+        QVERIFY2(values.contains(text), qPrintable(text + u'\n' + values));
+    QStringList shown = texts(expected.value("screen"));
     for (const QString& row : texts(expected.value("rays")) + texts(expected.value("table").toObject().value("columns")))
         shown += row.split(u'\t');
     if (expected.contains("focus"))
