@@ -47,7 +47,8 @@ export function fitToViewport(form) {
     const minimum = touchMinimumAt(scale);
     const rowsBottom = layOutPanelRows(coarse, minimum, upright ? valuesBeside() : null);
     const growth = valuesShortfall();
-    return upright ? uprightArrangement(rowsBottom, growth, coarse ? minimum : 0) : acrossArrangement(growth);
+    const arrangement = upright ? uprightArrangement(rowsBottom, growth, coarse ? minimum : 0) : acrossArrangement(growth);
+    return { ...arrangement, coarse };
   }
 
   // The arrangement and the scale that fits it, settled over a few rounds.

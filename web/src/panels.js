@@ -6,6 +6,7 @@
 // take some), and what lies below it moves down with it, so that no value hides in a scroll.
 
 import * as form from 'bahnwender-data/form.js';
+import { saveValuesTouchBox } from './touchrows.js';
 
 const GAP = 8; // form pixels between the picture and the panels, and around them, as in the form
 const INSET = 16; // form pixels from a panel's edge to its controls, as in the form
@@ -84,12 +85,15 @@ export function arrangePanels(arrangement) {
   screen.style.setProperty('--y', `${form.PaintBox1.y - arrangement.panel1.y - 1}px`);
   // Upright, the lower panel's controls beyond its width move into a second row, from its left.
   const controls = controlsOf('panel2');
-  const boxOf = (control) => form[formName(control)];
+  // On a touch screen "mit Messwerten" has a place of its own (touchrows.js).
+  const touchBox = (control) => arrangement.coarse && formName(control) === 'CheckBox6';
+  const boxOf = (control) => (touchBox(control) ? saveValuesTouchBox() : form[formName(control)]);
   const width = arrangement.panel2.w - INSET;
   const beyond = arrangement.secondRow ? controls.filter((c) => boxOf(c).x + boxOf(c).w > width) : [];
   const shift = beyond.length ? Math.min(...beyond.map((c) => boxOf(c).x)) - INSET : 0;
   for (const control of controls) {
     const { x, y, w, h } = boxOf(control);
     place(control, beyond.includes(control) ? { x: x - shift, y: y + arrangement.secondRow, w, h } : { x, y, w, h });
+    if (formName(control) === 'CheckBox6') control.style.whiteSpace = touchBox(control) ? 'normal' : '';
   }
 }

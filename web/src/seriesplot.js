@@ -2,8 +2,16 @@
 // and beside it the core's lines on the fit. The numbers on the axes are written as the reader's
 // locale writes them; every other number comes from the core.
 
-import uPlot from 'uplot';
+import startPlotLibrary from 'uplot';
 import { fitLine, points as pointsName } from 'bahnwender-data/texts/series/window.js';
+
+let uPlot = null;
+// uPlot starts with the first plot (see web/tools/build_page.py), and formats the axes' numbers in
+// the language it is given: the page's, as Intl accepts it.
+function plotLibrary(locale) {
+  uPlot ??= startPlotLibrary({ language: locale ?? 'en-US' });
+  return uPlot;
+}
 
 const POINT_COLOUR = '#1f4fd6';
 const LINE_COLOUR = '#c0392b';
@@ -96,7 +104,8 @@ export function createSeriesPlot(holder, fitList, engine, locale) {
       const values = data();
       if (!plot || axesChanged) {
         plot?.destroy();
-        plot = new uPlot(options(), values, holder);
+        const Plot = plotLibrary(locale);
+        plot = new Plot(options(), values, holder);
       } else {
         plot.setData(values);
       }

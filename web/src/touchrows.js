@@ -102,17 +102,16 @@ export function layOutPanelRows(coarse, minimum, valuesBeside = null) {
   }
   boxes.forEach((box, element) => place(element, box));
 
-  // "mit Messwerten" stands under "Bild speichern", where the finger's band of the button would
-  // reach over it; on a touch screen it takes the room between Start and Info ("Ende" has no place
-  // in the page), its words on two lines if need be.
-  const saveValues = document.getElementById('CheckBox6')?.closest('label');
-  if (saveValues) {
-    const { x, y, w, h } = form.CheckBox6;
-    const left = form.Button1.x + form.Button1.w + BESIDE_GAP;
-    place(saveValues, coarse
-      ? { x: left, y: form.Button9.y + (form.Button9.h - h) / 2, w: form.Button2.x - BESIDE_GAP - left, h }
-      : { x, y, w, h });
-    saveValues.style.whiteSpace = coarse ? 'normal' : '';
-  }
   return bottom;
+}
+
+/**
+ * Where "mit Messwerten" stands on a touch screen, in the lower panel: under "Bild speichern" the
+ * finger's band of the button would reach over it, so it takes the room between Start and Info
+ * ("Ende" has no place in the page), its words on two lines if need be.
+ */
+export function saveValuesTouchBox() {
+  const { h } = form.CheckBox6;
+  const left = form.Button1.x + form.Button1.w + BESIDE_GAP;
+  return { x: left, y: form.Button9.y + (form.Button9.h - h) / 2, w: form.Button2.x - BESIDE_GAP - left, h };
 }

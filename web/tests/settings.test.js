@@ -97,7 +97,7 @@ test('the sliders are named as in the window and take the window\'s ranges', asy
   // In the window's tab order (without "Ende"; a tab is closed by the browser).
   await expect(page.getByRole('button')).toHaveText(
     ['Start', 'Info', 'Fokussierung', 'Auffächerung', 'Grundstellung', 'Messwert übernehmen', 'Messreihe …', 'Projektor',
-      'Bild speichern']);
+      'Link teilen', 'Bild speichern']);
   for (const name of ['Farben nach Impuls', 'Zeitmarken']) {
     await expect(page.getByRole('checkbox', { name, exact: true })).not.toBeChecked();
   }

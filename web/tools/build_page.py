@@ -122,16 +122,23 @@ def form_module(widgets, extent):
     return "\n".join(lines) + "\n"
 
 
-def minified_library(work, esbuild, name, module):
-    """A library from npm as one minified module in `work`, for the bundle to take in its place: the
-    page's own code stays readable, the library small."""
-    out = work / f"{name}.min.js"
-    command = [esbuild, str(module), "--format=esm", "--minify", "--charset=utf8", "--legal-comments=none",
-               "--log-level=warning", f"--outfile={out}"]
+def minified_library(work, esbuild, name, module, global_name):
+    """A library from npm, minified, as a module in `work` for the bundle to take in its place. Its
+    default export is a function that starts the library when first called, with the `navigator` it
+    is given, and returns its default export: a library whose start fails (uPlot formats numbers in
+    the browser's language as it starts, and WebKitGTK under LANG=C says "C", which Intl refuses)
+    then costs only what uses it, never the page's start."""
+    script = work / f"{name}.iife.js"
+    command = [esbuild, str(module), "--format=iife", f"--global-name={global_name}", "--minify", "--charset=utf8",
+               "--legal-comments=none", "--log-level=warning", f"--outfile={script}"]
     try:
         subprocess.run(command, check=True)
     except (OSError, subprocess.CalledProcessError) as error:
         fail(f"minifying {name} failed: {error}")
+    out = work / f"{name}.min.js"
+    out.write_text("export default function startLibrary(navigator) {\n"
+                   + script.read_text(encoding="utf-8")
+                   + f"return {global_name}.default;\n}}\n", encoding="utf-8")
     return out
 
 
@@ -146,7 +153,8 @@ def library_notice(name):
 def bundle(work, esbuild):
     """web/src/main.js and all it imports as one module script, the shared data from `work`."""
     out = work / "app.js"
-    uplot = minified_library(work, esbuild, PLOT_LIBRARY, WEB / "node_modules" / PLOT_LIBRARY / "dist" / "uPlot.esm.js")
+    uplot = minified_library(work, esbuild, PLOT_LIBRARY, WEB / "node_modules" / PLOT_LIBRARY / "dist" / "uPlot.esm.js",
+                             "plotLibrary")
     # Minified, so that the page with its libraries stays within its size.
     command = [esbuild, str(WEB / "src" / ENTRY_MODULE), "--bundle", "--format=esm", "--charset=utf8",
                "--minify",
