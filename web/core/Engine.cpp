@@ -100,6 +100,22 @@ const UnseenRun& traceUnseen(const sim::SliderPositions& positions)
     return run;
 }
 
+// The measurements at these positions with the screen at this row, from the run shown where it is
+// the run at these positions (a slider step then traces once, not twice), else from one unseen.
+sim::Measurements measureAt(const sim::SliderPositions& positions, int screenRow,
+                            const std::vector<sim::RecordedRay>** raysMeasured = nullptr)
+{
+    static const std::optional<int> lowestFieldRow = sim::LowestFieldRow(fieldMap());
+    const LayerCompositor& shown = area();
+    const bool isShown = shown.tracedPositions() == positions;
+    const UnseenRun* unseen = isShown ? nullptr : &traceUnseen(positions);
+    const std::vector<sim::RecordedRay>& rays = isShown ? shown.rays() : unseen->rays.rays();
+    const sim::TracedPaths& paths = isShown ? shown.paths() : unseen->paths;
+    if (raysMeasured)
+        *raysMeasured = &rays;
+    return sim::Measure(rays, paths, positions, lowestFieldRow, screenRow);
+}
+
 } // namespace
 
 const sim::PixelFieldMap& engineFieldMap() { return fieldMap(); }
@@ -218,11 +234,10 @@ EMSCRIPTEN_KEEPALIVE const char* bw_readout(int spread)
 /// (bw_screen_hits; NaN where a ray misses it).
 EMSCRIPTEN_KEEPALIVE const char* bw_reading(int field, int spread, int divergence, int screenRow)
 {
-    static const std::optional<int> lowestFieldRow = sim::LowestFieldRow(fieldMap());
     const sim::SliderPositions positions{field, spread, divergence};
-    const UnseenRun& run = traceUnseen(positions);
-    const std::vector<sim::RecordedRay>& rays = run.rays.rays();
-    const sim::Measurements m = sim::Measure(rays, run.paths, positions, lowestFieldRow, screenRow);
+    const std::vector<sim::RecordedRay>* measured = nullptr;
+    const sim::Measurements m = measureAt(positions, screenRow, &measured);
+    const std::vector<sim::RecordedRay>& rays = *measured;
     for (std::size_t r = 0; r < std::size_t(sim::kRayCount); ++r)
         doubles[r] = r < rays.size() ? sim::RowCrossing(rays[r], screenRow).value_or(kNone) : kNone;
 
@@ -252,10 +267,7 @@ EMSCRIPTEN_KEEPALIVE const char* bw_caption(int field, int spread, int divergenc
 /// The projector's strip at these positions with the screen at this row: three texts.
 EMSCRIPTEN_KEEPALIVE const char* bw_projector_strip(int field, int spread, int divergence, int screenRow)
 {
-    static const std::optional<int> lowestFieldRow = sim::LowestFieldRow(fieldMap());
-    const sim::SliderPositions positions{field, spread, divergence};
-    const UnseenRun& run = traceUnseen(positions);
-    const sim::Measurements m = sim::Measure(run.rays.rays(), run.paths, positions, lowestFieldRow, screenRow);
+    const sim::Measurements m = measureAt({field, spread, divergence}, screenRow);
     std::string out;
     join(out, sim::ProjectorStripTexts(m, numberStyle));
     return handOut(std::move(out));
@@ -265,10 +277,7 @@ EMSCRIPTEN_KEEPALIVE const char* bw_projector_strip(int field, int spread, int d
 /// the texts of each row, each row ending in kRowSeparator.
 EMSCRIPTEN_KEEPALIVE const char* bw_values_table(int field, int spread, int divergence, int screenRow)
 {
-    static const std::optional<int> lowestFieldRow = sim::LowestFieldRow(fieldMap());
-    const sim::SliderPositions positions{field, spread, divergence};
-    const UnseenRun& run = traceUnseen(positions);
-    const sim::Measurements m = sim::Measure(run.rays.rays(), run.paths, positions, lowestFieldRow, screenRow);
+    const sim::Measurements m = measureAt({field, spread, divergence}, screenRow);
     std::string out;
     for (const auto& row : sim::ValuesTableRows(sim::MeasurementTextsOf(m, numberStyle))) {
         join(out, row);
