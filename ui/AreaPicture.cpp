@@ -16,10 +16,10 @@ namespace {
 
 using look::caption::padding;
 constexpr int kCaptionFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-// The table beside the picture, in area pixels: its width, and the share of it the first column of
-// the table of the rays takes (the ray's number).
-constexpr int kTableWidth = 300;
-constexpr int kFirstColumn = 40;
+// The table beside the picture, in area pixels: its width, and the first column of the table of
+// the rays (the ray's number).
+constexpr int kTableWidth = look::caption::tableWidth;
+constexpr int kFirstColumn = look::caption::tableFirstColumn;
 
 QFont captionFont()
 {

@@ -3,7 +3,9 @@
 // caption strip underneath (the setting in units, the program and the date) and, "mit
 // Messwerten", the instruments' values as a table at the right of the picture.
 
-import { padding as kCaptionPadding, pixelSize as kCaptionPixelSize } from 'bahnwender-data/look/caption.js';
+import {
+  padding as kCaptionPadding, pixelSize as kCaptionPixelSize, tableWidth as TABLE_WIDTH, tableFirstColumn as FIRST_COLUMN,
+} from 'bahnwender-data/look/caption.js';
 import { Form1, Image1, Label1, Label2, Label3 } from 'bahnwender-data/form.js';
 import { layoutFont } from './fonts.js';
 
@@ -14,11 +16,6 @@ const AREA_HEIGHT = Image1.h;
 export function captionText(engine, positions, date = new Date()) {
   return engine.caption(positions, [Label1.text, Label2.text, Label3.text], Form1.title, date);
 }
-
-// The table beside the picture, in area pixels, as the window lays it out: its width, and the
-// room of the first column of the table of the rays (the ray's number).
-const TABLE_WIDTH = 300;
-const FIRST_COLUMN = 40;
 
 /** The caption's lines, broken between words to fit this width less the padding. */
 function captionLines(context, caption, width) {
