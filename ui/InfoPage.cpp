@@ -5,6 +5,7 @@
 #include "InfoPageLayout.h"
 #include "ImageFieldMap.h"
 #include "InstrumentTexts.h"
+#include "PhysicsTexts.h"
 
 #include <QPainter>
 #include <QTextBlock>
@@ -66,10 +67,15 @@ InfoPage::InfoPage(QWidget* parent)
                       + QStringLiteral("</p>"));
     spaceParagraphs(body_);
     // Kept as written, so the narrow spaces between numbers and units stay narrow.
+    const auto keptAsWritten = [](const std::string& text) {
+        return QStringLiteral("<p style=\"white-space:pre-wrap\">") + qs(text) + QStringLiteral("</p>");
+    };
     setUpDocument(model_, pageFont(info::modelPixelSize), kModelRect.width(),
-                  QStringLiteral("<p style=\"white-space:pre-wrap\">") + qs(sim::InfoModelText(CoreText::numberStyle()))
-                      + QStringLiteral("</p>"));
+                  keptAsWritten(sim::InfoModelText(CoreText::numberStyle())));
     spaceParagraphs(model_);
+    setUpDocument(relativity_, pageFont(info::modelPixelSize), kRelativityRect.width(),
+                  keptAsWritten(sim::RelativityParagraph(CoreText::numberStyle())));
+    spaceParagraphs(relativity_);
 
     const sim::SliderPositions positions[] = {sim::InfoFocusPositions(), sim::InfoFanPositions()};
     for (int figure = 0; figure < kFigureCount; ++figure) {
@@ -103,14 +109,21 @@ void InfoPage::paintEvent(QPaintEvent*)
     painter.drawLine(kTitleRect.left(), kRuleY, kTitleRect.right(), kRuleY);
 
     drawDocument(painter, body_, kBodyRect.topLeft());
-    painter.setPen(kFrameColour);
-    painter.drawLine(kModelRect.left(), kModelRuleY, kModelRect.right(), kModelRuleY);
-    drawDocument(painter, model_, kModelRect.topLeft());
+    paintFootSection(painter, model_, kModelRect);
+    paintFootSection(painter, relativity_, kRelativityRect);
 
     for (int figure = 0; figure < kFigureCount; ++figure)
         paintFigure(painter, figure);
     paintFocusLabel(painter);
     paintFanLabels(painter);
+}
+
+// A section at the page's foot: a light rule over its width, then its text.
+void InfoPage::paintFootSection(QPainter& painter, QTextDocument& text, const QRect& area)
+{
+    painter.setPen(kFrameColour);
+    painter.drawLine(area.left(), kFootRuleY, area.right(), kFootRuleY);
+    drawDocument(painter, text, area.topLeft());
 }
 
 void InfoPage::paintFigure(QPainter& painter, int figure)

@@ -24,6 +24,8 @@ public:
     const QTextDocument& bodyText() const { return body_; }
     /// The section on the model in numbers at the column's foot, laid out as it is painted.
     const QTextDocument& modelText() const { return model_; }
+    /// The paragraph on momentum and speed under the drawings, laid out as it is painted.
+    const QTextDocument& relativityText() const { return relativity_; }
     /// The caption above drawing 0 (focus) or 1 (fan), laid out as it is painted.
     const QTextDocument& caption(int figure) const { return captions_[figure]; }
     /// Drawing 0 (focus) or 1 (fan), as the tracer drew it.
@@ -42,9 +44,11 @@ private:
     void paintFigure(QPainter& painter, int figure);
     void paintFocusLabel(QPainter& painter) const;
     void paintFanLabels(QPainter& painter) const;
+    void paintFootSection(QPainter& painter, QTextDocument& text, const QRect& area);
 
     QTextDocument body_;
     QTextDocument model_;
+    QTextDocument relativity_;
     QTextDocument captions_[InfoPageLayout::kFigureCount];
     QImage drawings_[InfoPageLayout::kFigureCount];
     std::optional<sim::PixelPoint> focus_;

@@ -12,7 +12,8 @@
 
 /// Where everything sits on the info page, in pixels at scale 1, as the shared data place it: a
 /// title with a rule under it, the text in the left column with the section on the model in numbers
-/// at its foot, and two captioned drawings side by side in the right column.
+/// at its foot, two captioned drawings side by side in the right column, and under them the
+/// paragraph on momentum and speed, level with the section on the model.
 namespace InfoPageLayout {
 
 namespace info = look::info;
@@ -27,7 +28,9 @@ constexpr int kRuleY = info::ruleY;
 constexpr QRect kBodyRect = rectOf(info::body);
 constexpr int kParagraphsBottom = info::paragraphsBottom;
 constexpr QRect kModelRect = rectOf(info::model);
-constexpr int kModelRuleY = info::modelRuleY;
+constexpr QRect kRelativityRect = rectOf(info::relativity);
+/// The rule over both sections at the page's foot.
+constexpr int kFootRuleY = info::footRuleY;
 constexpr int kFigureCount = int(info::drawings.size());
 constexpr QRect kInfoDrawingArea = rectOf(info::drawingArea);
 

@@ -125,10 +125,10 @@ private slots:
     void textMakesTheKeyStatements_data();
     void textMakesTheKeyStatements();
     void bodyIsFourParagraphsOfGerman();
-    void modelSectionFitsUnderTheText_data();
-    void modelSectionFitsUnderTheText();
-    void modelSectionGivesTheNumbers_data();
-    void modelSectionGivesTheNumbers();
+    void footSectionsFitUnderTheirRule_data();
+    void footSectionsFitUnderTheirRule();
+    void footSectionsGiveTheNumbers_data();
+    void footSectionsGiveTheNumbers();
     void drawingsComeFromTheTracer_data();
     void drawingsComeFromTheTracer();
     void equalSpeedsMeetInAFocusBelowTheMagnet();
@@ -151,7 +151,8 @@ void TestInfoPage::paintsOnlyInsideItsLayoutOnWhite()
 
     const QImage picture = renderPage(page_, 1);
     const QRect rule(kTitleRect.left(), kRuleY, kTitleRect.width(), 1);
-    QRegion painted = QRegion(kTitleRect) + rule + kBodyRect + labelStrip(1);
+    QRegion painted = QRegion(kTitleRect) + rule + kBodyRect + labelStrip(1)
+                      + QRect(kRelativityRect.left(), kFootRuleY, kRelativityRect.width(), kRelativityRect.bottom() + 1 - kFootRuleY);
     for (int figure = 0; figure < kFigureCount; ++figure)
         painted += QRegion(captionRect(figure)) + drawingRect(figure).adjusted(-1, -1, 1, 1);
 
@@ -165,6 +166,7 @@ void TestInfoPage::paintsOnlyInsideItsLayoutOnWhite()
     QCOMPARE(inkPixels(picture, rule), rule.width());
     QVERIFY(inkPixels(picture, kBodyRect) > 10000);
     QVERIFY(inkPixels(picture, labelStrip(1)) > 50);
+    QVERIFY(inkPixels(picture, kRelativityRect) > 2000);
     for (int figure = 0; figure < kFigureCount; ++figure)
         QVERIFY(inkPixels(picture, captionRect(figure)) > 500);
 }
@@ -237,16 +239,17 @@ void TestInfoPage::bodyIsFourParagraphsOfGerman()
     QVERIFY(!allText(page_).contains(QChar(u'Ã')));
 }
 
-void TestInfoPage::modelSectionFitsUnderTheText_data()
+void TestInfoPage::footSectionsFitUnderTheirRule_data()
 {
     QTest::addColumn<QString>("family");
     QTest::newRow("DejaVu Sans") << QStringLiteral("DejaVu Sans");
     QTest::newRow("Liberation Sans") << QStringLiteral("Liberation Sans");
 }
 
-// With either font, the paragraphs end above the rule and the section on the model fits between
-// the rule and the column's foot.
-void TestInfoPage::modelSectionFitsUnderTheText()
+// With either font, the paragraphs end above the rule, the words under the drawings too, and the
+// section on the model and the paragraph on momentum and speed fit between the rule and the
+// page's foot.
+void TestInfoPage::footSectionsFitUnderTheirRule()
 {
     QFETCH(QString, family);
     if (!QFontDatabase::hasFamily(family))
@@ -262,41 +265,60 @@ void TestInfoPage::modelSectionFitsUnderTheText()
         return document;
     };
     const auto body = laidOut(page_.bodyText(), kBodyRect.width());
-    const auto model = laidOut(page_.modelText(), kModelRect.width());
     QVERIFY(kBodyRect.contains(kModelRect));
     QVERIFY2(kBodyRect.top() + body->size().height() <= kParagraphsBottom,
              qPrintable(QString::number(kBodyRect.top() + body->size().height())));
-    QVERIFY(model->idealWidth() <= kModelRect.width());
-    QVERIFY2(model->size().height() <= kModelRect.height(), qPrintable(QString::number(model->size().height())));
+    for (int figure = 0; figure < kFigureCount; ++figure)
+        QVERIFY(labelStrip(figure).bottom() < kFootRuleY);
 
-    // Drawn where the layout says: ink in the section, white between the text and the rule.
     const QImage picture = renderPage(page_, 1);
-    QVERIFY(inkPixels(picture, kModelRect) > 2000);
-    QCOMPARE(inkPixels(picture, QRect(kModelRect.left(), kModelRuleY, kBodyRect.width(), 1)), kBodyRect.width());
+    const std::pair<const QTextDocument*, QRect> sections[] = {{&page_.modelText(), kModelRect},
+                                                                {&page_.relativityText(), kRelativityRect}};
+    for (const auto& [text, area] : sections) {
+        const auto section = laidOut(*text, area.width());
+        QVERIFY(kFootRuleY < area.top() && area.bottom() < kPageSize.height());
+        QVERIFY(section->idealWidth() <= area.width());
+        QVERIFY2(section->size().height() <= area.height(), qPrintable(QString::number(section->size().height())));
+        // Drawn where the layout says: ink in the section, the rule over its width, white between.
+        QVERIFY(inkPixels(picture, area) > 2000);
+        QCOMPARE(inkPixels(picture, QRect(area.left(), kFootRuleY, area.width(), 1)), area.width());
+        QCOMPARE(inkPixels(picture, QRect(area.left(), kFootRuleY + 1, area.width(), area.top() - kFootRuleY - 1)), 0);
+    }
 }
 
-void TestInfoPage::modelSectionGivesTheNumbers_data()
+void TestInfoPage::footSectionsGiveTheNumbers_data()
 {
+    QTest::addColumn<int>("section"); // 0 the model in numbers, 1 momentum and speed
     QTest::addColumn<QString>("phrase");
     const QLocale locale;
-    QTest::newRow("scale") << QStringLiteral("Ein Bildpunkt ist 1\u202fmm");
-    QTest::newRow("energy") << QStringLiteral("6\u202fMeV");
-    QTest::newRow("momentum") << QStringLiteral("p₀ = %1\u202fMeV/").arg(locale.toString(6.49, 'f', 2));
-    QTest::newRow("radius law") << QStringLiteral("r = p/(eB)");
-    QTest::newRow("example field") << QStringLiteral("bei 145\u202fmT");
-    QTest::newRow("example radius") << QStringLiteral("r = %1\u202fcm").arg(locale.toString(14.9, 'f', 1));
-    QTest::newRow("sorting") << QStringLiteral("sortiert der Magnet nach dem Impuls");
+    QTest::newRow("scale") << 0 << QStringLiteral("Ein Bildpunkt ist 1\u202fmm");
+    QTest::newRow("energy") << 0 << QStringLiteral("6\u202fMeV");
+    QTest::newRow("momentum") << 0 << QStringLiteral("p₀ = %1\u202fMeV/").arg(locale.toString(6.49, 'f', 2));
+    QTest::newRow("radius law") << 0 << QStringLiteral("r = p/(eB)");
+    QTest::newRow("example field") << 0 << QStringLiteral("bei 145\u202fmT");
+    QTest::newRow("example radius") << 0 << QStringLiteral("r = %1\u202fcm").arg(locale.toString(14.9, 'f', 1));
+    QTest::newRow("sorting") << 0 << QStringLiteral("sortiert der Magnet nach dem Impuls");
+    QTest::newRow("momentum, not speed") << 1 << QStringLiteral("Impuls, nicht Geschwindigkeit.");
+    QTest::newRow("kinetic energy") << 1 << QStringLiteral("Elektronen von 6\u202fMeV");
+    QTest::newRow("speed of the middle ray") << 1 << QStringLiteral("β ≈ %1").arg(locale.toString(0.997, 'f', 3));
+    QTest::newRow("outermost rays") << 1 << QStringLiteral("20\u202f% mehr oder weniger Impuls");
+    QTest::newRow("their speeds") << 1 << QStringLiteral("weniger als %1\u202f%").arg(locale.toString(0.2, 'f', 1));
+    QTest::newRow("marks") << 1 << QStringLiteral("Zeitmarken (alle %1\u202fns)").arg(locale.toString(0.1, 'f', 1));
 }
 
-// The section says what one pixel is, which electrons fly, r = p/(eB) with the field of the
-// drawings as example, and that the magnet sorts by momentum.
-void TestInfoPage::modelSectionGivesTheNumbers()
+// The section on the model says what one pixel is, which electrons fly, r = p/(eB) with the
+// field of the drawings as example, and that the magnet sorts by momentum. The paragraph on
+// momentum and speed says how fast 6 MeV electrons are, how little the outermost rays differ in
+// speed, and the time marks' interval.
+void TestInfoPage::footSectionsGiveTheNumbers()
 {
+    QFETCH(int, section);
     QFETCH(QString, phrase);
     // In running text a narrow no-break space keeps each number with its unit; the spaces around
-    // "=" do not break either.
-    const QString text = page_.modelText().toPlainText().remove(QChar(0x2060)).replace(QChar(0xa0), u' ');
-    QVERIFY2(text.contains(phrase), qPrintable(text));
+    // "=" and "≈" do not break either.
+    const QTextDocument& text = section == 0 ? page_.modelText() : page_.relativityText();
+    const QString plain = text.toPlainText().remove(QChar(0x2060)).replace(QChar(0xa0), u' ');
+    QVERIFY2(plain.contains(phrase), qPrintable(plain));
 }
 
 void TestInfoPage::drawingsComeFromTheTracer_data()
@@ -343,7 +365,7 @@ void TestInfoPage::equalSpeedsMeetInAFocusBelowTheMagnet()
     const int magnetBottom = magnetBottomInDrawing();
     QVERIFY(magnetBottom > 0);
     QVERIFY(focusRow > magnetBottom + 20);
-    QVERIFY(focusRow < drawing.height() - 60);
+    QVERIFY(focusRow < drawing.height() - 40); // room below to show them part again
 
     const auto atFocus = rayExtent(drawing, focusRow);
     const auto atExit = rayExtent(drawing, magnetBottom + 1);
@@ -356,7 +378,7 @@ void TestInfoPage::equalSpeedsMeetInAFocusBelowTheMagnet()
     QCOMPARE(rayRuns(drawing, drawing.height() - 1), 5);
 }
 
-// The thin beam enters as one line and leaves the magnet as five rays spread wide.
+// The thin beam enters as one line and leaves the magnet as five rays that spread ever wider.
 void TestInfoPage::spreadOfSpeedsFansOutBelowTheMagnet()
 {
     const QImage drawing = page_.drawing(1);
@@ -367,9 +389,13 @@ void TestInfoPage::spreadOfSpeedsFansOutBelowTheMagnet()
 
     const int bottom = drawing.height() - 1;
     QCOMPARE(rayRuns(drawing, bottom), 5);
+    const auto atExit = rayExtent(drawing, magnetBottomInDrawing() + 1);
     const auto atBottom = rayExtent(drawing, bottom);
-    QVERIFY(atBottom);
-    QVERIFY(atBottom->second - atBottom->first >= drawing.width() / 2);
+    QVERIFY(atExit && atBottom);
+    const int exitWidth = atExit->second - atExit->first;
+    const int bottomWidth = atBottom->second - atBottom->first;
+    QVERIFY2(bottomWidth >= drawing.width() / 3 && bottomWidth > exitWidth + 30,
+             qPrintable(QStringLiteral("%1 at the exit, %2 at the bottom").arg(exitWidth).arg(bottomWidth)));
 }
 
 // The page names the fan's left end "langsam" and its right end "schnell": the slowest ray (1)

@@ -29,6 +29,19 @@ function word(text, style) {
   return span;
 }
 
+// A section at the page's foot: a light rule over its width, then its text.
+function placeFootSection(section, html, [x, y, w, h]) {
+  section.innerHTML = `<p>${html}</p>`;
+  placeAt(section, [x, info.footRuleY, w, y + h - info.footRuleY]);
+  Object.assign(section.style, {
+    fontSize: px(info.modelPixelSize),
+    lineHeight: `${info.lineHeightPercent}%`,
+    borderTop: `1px solid rgb(${info.frame.join(', ')})`,
+    paddingTop: px(y - info.footRuleY - 1),
+    boxSizing: 'border-box',
+  });
+}
+
 /** Fills the info page: lays it out and traces its two drawings. Leaves the rays cleared. */
 export function buildInfoPage(page, engine) {
   const [title, body] = [page.querySelector('.info-title'), page.querySelector('.info-body')];
@@ -44,19 +57,11 @@ export function buildInfoPage(page, engine) {
     paragraph.style.marginBottom = px(info.paragraphSpacing);
   }
 
-  // The section on the model, in the core's words and numbers; the texts of de.json are our own
-  // and carry inline tags meant as such.
-  const model = page.querySelector('.info-model');
-  model.innerHTML = `<p>${engine.infoModel()}</p>`;
-  const [mx, my, mw, mh] = info.model;
-  placeAt(model, [mx, info.modelRuleY, mw, my + mh - info.modelRuleY]);
-  Object.assign(model.style, {
-    fontSize: px(info.modelPixelSize),
-    lineHeight: `${info.lineHeightPercent}%`,
-    borderTop: `1px solid rgb(${info.frame.join(', ')})`,
-    paddingTop: px(my - info.modelRuleY - 1),
-    boxSizing: 'border-box',
-  });
+  // The two sections at the foot, in the core's words and numbers: the model in numbers under the
+  // text, momentum and speed under the drawings. The texts of de.json are our own and carry inline
+  // tags meant as such.
+  placeFootSection(page.querySelector('.info-model'), engine.infoModel(), info.model);
+  placeFootSection(page.querySelector('.info-relativity'), engine.infoRelativity(), info.relativity);
 
   const figures = page.querySelectorAll('.info-figure');
   const drawings = [traceDrawing(engine, info.focusPositions), traceDrawing(engine, info.fanPositions)];

@@ -1,13 +1,17 @@
 // The info page: "Info" shows it over everything, with its German text and the two drawings the
 // core traced at load; "Zurück" hides it and draws the rays of the current setting anew.
-import { test, expect, openPage, tracedPositions, expectCanvasLikeTracer, tracerPicture } from './fixtures.js';
+import {
+  test, expect, openPage, tracedPositions, expectCanvasLikeTracer, tracerPicture, tracerMeasurements,
+} from './fixtures.js';
 import { readFileSync } from 'node:fs';
 
 // The build's version, as the window's info page names it too.
 const PROJECT_VERSION = readFileSync(new URL('../../CMakeLists.txt', import.meta.url), 'utf8')
   .match(/project\(\s*\w+\s+VERSION\s+([\d.]+)/)[1];
 
-const INFO_DRAWING_AREA = { x: 462, y: 14, w: 240, h: 446 };
+const INFO_LOOK = JSON.parse(readFileSync(new URL('../../data/look.json', import.meta.url), 'utf8')).info;
+const [areaX, areaY, areaW, areaH] = INFO_LOOK.drawingArea;
+const INFO_DRAWING_AREA = { x: areaX, y: areaY, w: areaW, h: areaH };
 
 const drawings = [
   { name: 'focus', figure: '#figure-focus', positions: [2013, 0, 100], words: ['Fokus'] },
@@ -65,4 +69,37 @@ test('Zurück right after the start draws the rays of the start positions', asyn
   await page.waitForFunction(() => document.documentElement.dataset.traced !== undefined);
   expect(await tracedPositions(page)).toEqual([0, 0, 0]);
   await expectCanvasLikeTracer(page, [0, 0, 0]);
+});
+
+/** The numbers in a text, whatever the decimal separator of the browser's language. */
+const numbersIn = (text) => (text.match(/\d+(?:[.,]\d+)?/g) || []).map((n) => Number(n.replace(',', '.')));
+
+test('the sections at the foot fit under their rule; momentum and speed in the tracer\'s numbers', async ({ page }) => {
+  await openPage(page);
+  await page.getByRole('button', { name: 'Info' }).click();
+  const boxes = await page.evaluate(() => ['.info-model', '.info-relativity', '#figure-fan .info-labels'].map((selector) => {
+    const element = document.querySelector(selector);
+    const { top, bottom } = element.getBoundingClientRect();
+    return { top, bottom, fits: element.scrollHeight <= element.clientHeight && element.scrollWidth <= element.clientWidth };
+  }));
+  const [model, relativity, fanWords] = boxes;
+  expect(model.fits && relativity.fits, 'no text runs out of its section').toBe(true);
+  expect(relativity.top).toBe(model.top);
+  expect(relativity.top).toBeGreaterThanOrEqual(fanWords.bottom);
+
+  const text = await page.locator('.info-relativity').textContent();
+  expect(text).toContain('Impuls, nicht Geschwindigkeit.');
+  // The kinetic energy, β of the middle ray, the outermost rays' momentum difference in %, a bound
+  // on their difference in speed in %, the time marks' interval in ns.
+  const [energy, beta, momentumPercent, speedPercent, interval] = numbersIn(text);
+  const m = tracerMeasurements([2013, 300, 0]);
+  const middle = m.rays[2].beta;
+  expect(energy).toBe(6);
+  expect(beta).toBeCloseTo(middle, 3);
+  expect(momentumPercent).toBe(m.rays[4].momentum_percent - m.rays[2].momentum_percent);
+  for (const ray of [m.rays[0], m.rays[4]]) {
+    expect(Math.abs(ray.beta / middle - 1) * 100).toBeLessThan(speedPercent);
+  }
+  expect(speedPercent).toBeLessThanOrEqual(0.2);
+  expect(interval).toBe(m.time_mark_ns);
 });
