@@ -82,9 +82,11 @@ export function keepAddress({ engine, view, traced }) {
     }
     keepForReload(formatFragment(engine, view.current()));
     if (waiting) return;
+    // The timer may fire after a reload has been asked for, which then loads the address from
+    // before this write: the kept view stays for it.
     waiting = setTimeout(() => {
       waiting = 0;
-      if (location.hash === ownFragment) write();
+      if (location.hash === ownFragment) write(true);
     }, wait);
   }
 
