@@ -108,28 +108,41 @@ await open('#spread=300&divergence=100');
 await page.evaluate(() => {
   const log = { inputs: 0, traced: 0, handler: [], frames: [] };
   window.dragLog = log;
+  // The scroll bar moves the slider from its pointer handler: each move that changes the position
+  // is one step, timed from before that handler to after it.
+  const slider = document.getElementById('ScrollBar1');
   let start = 0;
-  document.addEventListener('input', () => { start = performance.now(); ++log.inputs; }, true);
-  document.addEventListener('input', () => log.handler.push(performance.now() - start));
+  let before = '';
+  document.addEventListener('pointermove', () => { start = performance.now(); before = slider.value; }, true);
+  document.addEventListener('pointermove', () => {
+    if (slider.value === before) return;
+    ++log.inputs;
+    log.handler.push(performance.now() - start);
+  });
   new MutationObserver(() => ++log.traced).observe(document.documentElement, { attributeFilter: ['data-traced'] });
   const frame = (t) => { log.frames.push(t); requestAnimationFrame(frame); };
   requestAnimationFrame(frame);
 });
-const box = await page.locator('#ScrollBar1').boundingBox();
-const y = box.y + box.height / 2;
-await page.mouse.move(box.x + box.height / 2, y);
+// The track is the range input between the scroll bar's arrows; its thumb is --thumb wide.
+const track = await page.evaluate(() => {
+  const slider = document.getElementById('ScrollBar1');
+  const box = slider.getBoundingClientRect();
+  const thumb = parseFloat(getComputedStyle(slider).getPropertyValue('--thumb')) * (box.width / slider.offsetWidth);
+  return { left: box.left, width: box.width, y: box.top + box.height / 2, thumb };
+});
+await page.mouse.move(track.left + track.thumb / 2, track.y);
 await page.mouse.down();
-await page.mouse.move(box.x + box.width - box.height / 2, y, { steps: 300 });
+await page.mouse.move(track.left + track.width - track.thumb / 2, track.y, { steps: 300 });
 await page.mouse.up();
 const drag = await page.evaluate(() => {
   const log = window.dragLog;
   const gaps = log.frames.slice(1).map((t, i) => t - log.frames[i]);
   return { ...log, longestHandler: Math.max(...log.handler), medianHandler: log.handler.sort((a, b) => a - b)[log.handler.length >> 1], longestFrameGap: Math.max(...gaps), medianFrameGap: gaps.sort((a, b) => a - b)[gaps.length >> 1], position: document.getElementById('ScrollBar1').value };
 });
-console.log(`drag over the field slider: ${drag.inputs} input events, ${drag.traced} runs drawn, slider at ${drag.position}; ` +
+console.log(`drag over the field slider: ${drag.inputs} steps, ${drag.traced} runs drawn, slider at ${drag.position}; ` +
   `handler median ${ms(drag.medianHandler)}, longest ${ms(drag.longestHandler)}; frame interval median ${ms(drag.medianFrameGap)}, longest ${ms(drag.longestFrameGap)}`);
 const late = drag.handler.filter((t) => t > drag.medianFrameGap).length;
-console.log(`${drag.inputs === drag.traced ? 'every' : 'NOT every'} input event was traced and drawn; ` +
+console.log(`${drag.inputs === drag.traced ? 'every' : 'NOT every'} step was traced and drawn; ` +
   `${late} of ${drag.handler.length} took longer than one frame`);
 
 // On a 1920 × 1080 screen the form is magnified by a factor that is not whole, and the page draws

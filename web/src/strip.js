@@ -42,19 +42,24 @@ export function createProjectorStrip(texts) {
   document.body.append(strip);
 
   // The text at its share of the screen's height, smaller where the screen is too narrow for it,
-  // never below the least share.
+  // never below the least share. This runs on every slider step: the texts are measured on a
+  // canvas, and the strip, which spans the window, is taken as wide as the window, so that no
+  // layout is forced in between.
+  let measure = null;
   function fitText() {
     const screenHeight = window.innerHeight;
-    strip.style.height = `${stripHeight(screenHeight)}px`;
+    const height = `${stripHeight(screenHeight)}px`;
+    if (strip.style.height !== height) strip.style.height = height;
     const least = Math.ceil(P.stripLeastTextShare * screenHeight);
     let size = Math.ceil(P.stripTextShare * screenHeight);
-    const measure = document.createElement('canvas').getContext('2d');
+    measure ??= document.createElement('canvas').getContext('2d');
     const wanted = (px) => {
       measure.font = layoutFont(px, true);
       return values.reduce((sum, v) => sum + measure.measureText(v.textContent).width, 0) + px * (values.length + 1);
     };
-    while (size > least && wanted(size) > strip.clientWidth) size -= 1;
-    strip.style.font = layoutFont(size, true);
+    while (size > least && wanted(size) > window.innerWidth) size -= 1;
+    const font = layoutFont(size, true);
+    if (strip.style.font !== font) strip.style.font = font;
     strip.dataset.textSize = String(size);
   }
 
