@@ -10,7 +10,7 @@
 // - the page's whole reaction to one slider step (key handler, run, readout, putImageData), median
 //   of batches of steps on the field slider at the heaviest setting;
 // - from opening the file to the first picture on the canvas, median of several openings;
-// - a drag over the whole field slider: whether every input event was traced and drawn before
+// - a drag over the whole field slider: whether every step of the thumb was traced and drawn before
 //   the next frame;
 // - one slider step at 1920 × 1080, where the picture is drawn anew at the screen's resolution,
 //   without and with the instruments "Messwerte" and "Schirm";
