@@ -4,11 +4,11 @@
 
 namespace sim {
 
-TColor RayColour(int ray, bool byMomentum, TColor tracerPen)
+TColor RayColour(int ray, bool byMomentum, TColor tracerPen, bool momentaDiffer)
 {
     if (!byMomentum || ray < 0 || ray >= kRayCount)
         return tracerPen;
-    return kMomentumColours[std::size_t(ray)];
+    return kMomentumColours[std::size_t(momentaDiffer ? ray : kRayCount / 2)];
 }
 
 std::vector<AreaPoint> RayLine(const TracedPath& path)
@@ -49,7 +49,7 @@ void RayPens::SetPen(int width, TColor colour)
 void RayPens::MoveTo(int x, int y)
 {
     ++ray_;
-    target_.SetPen(width_, RayColour(ray_, byMomentum_, colour_));
+    target_.SetPen(width_, RayColour(ray_, byMomentum_, colour_, momentaDiffer_));
     target_.MoveTo(x, y);
 }
 

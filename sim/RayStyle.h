@@ -12,7 +12,7 @@
 namespace sim {
 
 /// How both front ends tell the rays apart when asked to, and draw them in an enlarged picture: the
-/// colours of the rays from the slowest electron to the fastest, and the rays as lines. (Where the
+/// colours of the rays from the smallest momentum to the largest, and the rays as lines. (Where the
 /// time marks go is TimeMarks.h.)
 ///
 /// The colours are five of Paul Tol's "muted" scheme (indigo, green, purple, rose, wine), made to be
@@ -22,9 +22,15 @@ constexpr std::array<TColor, kRayCount> kMomentumColours = {
     RGB(0x33, 0x22, 0x88), RGB(0x11, 0x77, 0x33), RGB(0xAA, 0x44, 0x99), RGB(0xCC, 0x66, 0x77),
     RGB(0x88, 0x22, 0x55)};
 
-/// The colour of ray 0 (the slowest) to kRayCount − 1 (the fastest): its own when the rays are
-/// told apart by momentum, else the tracer's pen.
-TColor RayColour(int ray, bool byMomentum, TColor tracerPen = clBlue);
+/// Whether the five electrons differ in momentum as the colours tell: only with a spread of speeds.
+/// Without one their momenta differ by the beam's divergence alone, by at most 0,22 % (a slanted
+/// start adds to the speed), and the colours take them as one.
+constexpr bool MomentaDiffer(const SliderPositions& positions) { return positions.spread != 0; }
+
+/// The colour of ray 0 (the smallest momentum) to kRayCount − 1 (the largest): when the rays are
+/// told apart by momentum its own where the momenta differ, else the middle ray's for all five;
+/// when they are not told apart the tracer's pen.
+TColor RayColour(int ray, bool byMomentum, TColor tracerPen = clBlue, bool momentaDiffer = true);
 
 /// The least distance, in pixels, between two positions of a ray's line. On the tightest circle in
 /// the picture (r = 33 mm) a chord of this and one more of the tracer's half-pixel steps strays less
@@ -50,6 +56,9 @@ public:
 
     bool byMomentum() const { return byMomentum_; }
     void setByMomentum(bool on) { byMomentum_ = on; }
+    /// Whether the rays to come differ in momentum (MomentaDiffer of their positions).
+    bool momentaDiffer() const { return momentaDiffer_; }
+    void setMomentaDiffer(bool differ) { momentaDiffer_ = differ; }
     /// The pen the tracer set last, which a redraw of recorded rays sets again.
     int penWidth() const { return width_; }
     TColor penColour() const { return colour_; }
@@ -63,6 +72,7 @@ public:
 private:
     DrawingTarget& target_;
     bool byMomentum_ = false;
+    bool momentaDiffer_ = true;
     int width_ = 1;
     TColor colour_ = clBlue;
     int ray_ = -1; // the ray being drawn, from 0

@@ -68,7 +68,7 @@ RayOverlay::RayOverlay(QWidget* parent)
 
 QColor RayOverlay::rayColour(int ray) const
 {
-    return colourOf(sim::RayColour(ray, pens_.byMomentum(), pens_.penColour()));
+    return colourOf(sim::RayColour(ray, pens_.byMomentum(), pens_.penColour(), pens_.momentaDiffer()));
 }
 
 void RayOverlay::setColoursByMomentum(bool on)
@@ -93,6 +93,7 @@ void RayOverlay::setTimeMarks(bool on)
 void RayOverlay::trace(const sim::SliderPositions& positions, const sim::FieldMask& fieldMask,
                        sim::TraceQuantities& quantities)
 {
+    pens_.setMomentaDiffer(sim::MomentaDiffer(positions));
     sim::TraceRays(positions, *this, fieldMask, quantities, sim::kNoStepLimit, &paths_);
     pathsShown_ = true;
 }

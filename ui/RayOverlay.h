@@ -59,14 +59,14 @@ public:
     /// (or were erased).
     const sim::TracedPaths* paths() const { return pathsShown_ ? &paths_ : nullptr; }
 
-    /// Each ray in its own colour, slowest first, with a legend; otherwise all in the tracer's pen.
+    /// Each ray in its own colour, smallest momentum first (one colour for all where their momenta are equal), with a legend; otherwise all in the tracer's pen.
     void setColoursByMomentum(bool on);
     bool coloursByMomentum() const { return pens_.byMomentum(); }
     /// A dot on every ray at equal times.
     void setTimeMarks(bool on);
     bool timeMarks() const { return timeMarks_; }
 
-    /// The colour of ray 0 (the slowest) to kRayCount − 1 (the fastest) as now drawn.
+    /// The colour of ray 0 (the smallest momentum) to kRayCount − 1 (the largest) as now drawn.
     QColor rayColour(int ray) const;
     /// Where the legend of the colours lies, in area coordinates.
     QRect legendRect() const;

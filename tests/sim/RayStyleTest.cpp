@@ -75,6 +75,31 @@ TEST_P(RayPensTest, EachRayBeginsWithItsPen)
 
 INSTANTIATE_TEST_SUITE_P(Options, RayPensTest, ::testing::Values(false, true));
 
+// Without a spread of speeds the five momenta differ by the divergence alone, by at most 0,22 %: told
+// apart by momentum the rays share the middle ray's colour. The least spread gives each its own.
+TEST(RayPensTest, EqualMomentaShareOneColour)
+{
+    const PixelFieldMap white = PixelFieldMap::filled(kAreaWidth, kAreaHeight, clWhite);
+    for (const auto& [positions, differ] : {std::pair{SliderPositions{2013, 0, 100}, false},
+                                            std::pair{SliderPositions{0, 0, 0}, false},
+                                            std::pair{SliderPositions{2013, 1, 0}, true},
+                                            std::pair{SliderPositions{2013, 300, 100}, true}}) {
+        EXPECT_EQ(MomentaDiffer(positions), differ);
+        PenLog log;
+        RayPens pens(log);
+        pens.setByMomentum(true);
+        pens.setMomentaDiffer(MomentaDiffer(positions));
+        TraceQuantities quantities;
+        TraceRays(positions, pens, white, quantities);
+        ASSERT_EQ(log.rayPens.size(), std::size_t(kRayCount));
+        for (int ray = 0; ray < kRayCount; ++ray) {
+            const TColor expected = kMomentumColours[std::size_t(differ ? ray : kRayCount / 2)];
+            EXPECT_EQ(log.rayPens[std::size_t(ray)], expected) << positions.field << ", " << positions.spread << ": ray " << ray;
+            EXPECT_EQ(RayColour(ray, true, clBlue, differ), expected);
+        }
+    }
+}
+
 namespace {
 
 // How far p lies from the segment from a to b.
@@ -117,8 +142,9 @@ TEST(RayLineTest, ThroughTheTracedPositionsStraightOnAfterTheLastBend)
             for (std::size_t n = 0; n < path.points.size(); ++n) {
                 const AreaPoint p = path.points[n];
                 if (kept < line.size() && p.x == line[kept].x && p.y == line[kept].y) {
-                    if (kept > 1 && n < bend)
+                    if (kept > 1 && n < bend) {
                         EXPECT_GE(std::hypot(p.x - line[kept - 1].x, p.y - line[kept - 1].y), kRayLineSpacing);
+                    }
                     ++kept;
                     continue;
                 }

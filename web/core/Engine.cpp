@@ -172,10 +172,11 @@ EMSCRIPTEN_KEEPALIVE const int* bw_ray_points(int ray)
     return bw_ray_point_count(ray) ? &area().rays()[std::size_t(ray)].points.front().x : nullptr;
 }
 
-/// The colour of ray 0 (the slowest) to 4 (the fastest) as 0xRRGGBB, as the option draws it.
+/// The colour of ray 0 (the smallest momentum) to 4 (the largest) in the run shown as 0xRRGGBB,
+/// as the option draws it.
 EMSCRIPTEN_KEEPALIVE int bw_ray_colour(int ray, int byMomentum)
 {
-    const sim::TColor c = sim::RayColour(ray, byMomentum != 0);
+    const sim::TColor c = sim::RayColour(ray, byMomentum != 0, sim::clBlue, area().momentaDiffer());
     return (sim::redOf(c) << 16) | (sim::greenOf(c) << 8) | sim::blueOf(c);
 }
 

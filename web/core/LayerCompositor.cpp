@@ -95,6 +95,7 @@ void LayerCompositor::replaceRays(Draw draw)
 
 void LayerCompositor::trace(const sim::SliderPositions& positions)
 {
+    pens_.setMomentaDiffer(sim::MomentaDiffer(positions));
     replaceRays([&] { sim::TraceRays(positions, recorder_, fieldMask_, quantities_, sim::kPictureStepLimit, &paths_); });
     tracedPositions_ = positions;
 }

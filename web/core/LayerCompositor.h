@@ -36,9 +36,11 @@ public:
     void trace(const sim::SliderPositions& positions);
     /// Takes the rays away, so that the background shows alone.
     void clearRays();
-    /// Draws each ray in its own colour, slowest first, or all in the tracer's pen (sim::RayPens);
-    /// redraws the rays now shown.
+    /// Draws each ray in its own colour, smallest momentum first, or all in the tracer's pen
+    /// (sim::RayPens); redraws the rays now shown.
     void setColoursByMomentum(bool on);
+    /// Whether the rays now shown differ in momentum, so that their colours differ (sim::MomentaDiffer).
+    bool momentaDiffer() const { return pens_.momentaDiffer(); }
 
     /// The background's pixels, which the page may change; compose() must follow a change.
     std::uint32_t* background() { return background_.data(); }

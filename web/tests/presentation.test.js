@@ -72,7 +72,9 @@ async function legendRect(page) {
 
 const downloads = [
   { name: 'plain rays', positions: [2013, 0, 100], options: [] },
-  { name: 'colours by momentum', positions: [2013, 300, 0], options: ['CheckBox4'] },
+  { name: 'colours by momentum', positions: [2013, 300, 0], options: ['CheckBox4'], colours: 5 },
+  // Without a spread of speeds the momenta differ by the divergence alone (at most 0,22 %): one colour.
+  { name: 'colours by momentum, equal momenta', positions: [2013, 0, 100], options: ['CheckBox4'], colours: 1 },
   // Momenta 20 % apart, yet the marks stay level: the core's marks at equal times.
   { name: 'time marks', positions: [2013, 300, 0], options: ['CheckBox5'] },
 ];
@@ -99,12 +101,12 @@ test.describe('Bild speichern', () => {
         expect(found, `${count} pixels differ from bahnwender-trace --png`).toEqual([]);
       }
       if (d.options.includes('CheckBox4')) {
-        // On the canvas only the rays change colour, each ray pixel into one of five colours.
+        // On the canvas only the rays change colour, each ray pixel into the colour of its momentum.
         const recoloured = changedPixels(canvas, plainCanvas);
         expect(recoloured.length).toBeGreaterThan(100);
         expect(recoloured.filter(([x, y]) => !isBlue(tracer, (y * AREA.width + x) * 4))).toEqual([]);
         const colours = new Set(recoloured.map(([x, y]) => [...canvas.subarray((y * AREA.width + x) * 4, (y * AREA.width + x) * 4 + 3)].join(',')));
-        expect(colours.size).toBe(5);
+        expect(colours.size).toBe(d.colours);
         // The download adds only the legend.
         const legend = await legendRect(page);
         expect(changedPixels(top, canvas).filter(([x, y]) => !inside(legend, x, y))).toEqual([]);
