@@ -49,7 +49,7 @@ void RayPens::SetPen(int width, TColor colour)
 void RayPens::MoveTo(int x, int y)
 {
     ++ray_;
-    target_.SetPen(width_, RayColour(ray_, byMomentum_, colour_, momentaDiffer_));
+    target_.SetPen(width_, rayColour(ray_));
     target_.MoveTo(x, y);
 }
 

@@ -23,7 +23,7 @@ constexpr std::array<TColor, kRayCount> kMomentumColours = {
     RGB(0x88, 0x22, 0x55)};
 
 /// Whether the five electrons differ in momentum as the colours tell: only with a spread of speeds.
-/// Without one their momenta differ by the beam's divergence alone, by at most 0,22 % (a slanted
+/// Without one their momenta differ by the beam's divergence alone, by at most 0.22 % (a slanted
 /// start adds to the speed), and the colours take them as one.
 constexpr bool MomentaDiffer(const SliderPositions& positions) { return positions.spread != 0; }
 
@@ -59,6 +59,8 @@ public:
     /// Whether the rays to come differ in momentum (MomentaDiffer of their positions).
     bool momentaDiffer() const { return momentaDiffer_; }
     void setMomentaDiffer(bool differ) { momentaDiffer_ = differ; }
+    /// The colour ray 0 to kRayCount − 1 of the run is drawn in (RayColour with these pens' state).
+    TColor rayColour(int ray) const { return RayColour(ray, byMomentum_, colour_, momentaDiffer_); }
     /// The pen the tracer set last, which a redraw of recorded rays sets again.
     int penWidth() const { return width_; }
     TColor penColour() const { return colour_; }

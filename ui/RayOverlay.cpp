@@ -68,7 +68,7 @@ RayOverlay::RayOverlay(QWidget* parent)
 
 QColor RayOverlay::rayColour(int ray) const
 {
-    return colourOf(sim::RayColour(ray, pens_.byMomentum(), pens_.penColour(), pens_.momentaDiffer()));
+    return colourOf(pens_.rayColour(ray));
 }
 
 void RayOverlay::setColoursByMomentum(bool on)

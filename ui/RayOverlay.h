@@ -59,7 +59,8 @@ public:
     /// (or were erased).
     const sim::TracedPaths* paths() const { return pathsShown_ ? &paths_ : nullptr; }
 
-    /// Each ray in its own colour, smallest momentum first (one colour for all where their momenta are equal), with a legend; otherwise all in the tracer's pen.
+    /// Each ray in its own colour, smallest momentum first (one colour for all without a spread of
+    /// speeds), with a legend; otherwise all in the tracer's pen.
     void setColoursByMomentum(bool on);
     bool coloursByMomentum() const { return pens_.byMomentum(); }
     /// A dot on every ray at equal times.

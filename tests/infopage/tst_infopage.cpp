@@ -151,8 +151,9 @@ void TestInfoPage::paintsOnlyInsideItsLayoutOnWhite()
 
     const QImage picture = renderPage(page_, 1);
     const QRect rule(kTitleRect.left(), kRuleY, kTitleRect.width(), 1);
-    QRegion painted = QRegion(kTitleRect) + rule + kBodyRect + labelStrip(1)
-                      + QRect(kRelativityRect.left(), kFootRuleY, kRelativityRect.width(), kRelativityRect.bottom() + 1 - kFootRuleY);
+    const QRect relativityUnderItsRule(kRelativityRect.left(), kFootRuleY, kRelativityRect.width(),
+                                       kRelativityRect.bottom() + 1 - kFootRuleY);
+    QRegion painted = QRegion(kTitleRect) + rule + kBodyRect + labelStrip(1) + relativityUnderItsRule;
     for (int figure = 0; figure < kFigureCount; ++figure)
         painted += QRegion(captionRect(figure)) + drawingRect(figure).adjusted(-1, -1, 1, 1);
 

@@ -75,7 +75,7 @@ TEST_P(RayPensTest, EachRayBeginsWithItsPen)
 
 INSTANTIATE_TEST_SUITE_P(Options, RayPensTest, ::testing::Values(false, true));
 
-// Without a spread of speeds the five momenta differ by the divergence alone, by at most 0,22 %: told
+// Without a spread of speeds the five momenta differ by the divergence alone, by at most 0.22 %: told
 // apart by momentum the rays share the middle ray's colour. The least spread gives each its own.
 TEST(RayPensTest, EqualMomentaShareOneColour)
 {

@@ -141,7 +141,7 @@ void TestRayOptions::optionsChangeOnlyRayPixels()
     for (int ray = 0; ray < sim::kRayCount; ++ray)
         palette << (overlay->rayColour(ray).rgb() & 0xFFFFFF);
     // Five colours where the speeds are spread; without a spread the momenta differ by the divergence
-    // alone (at most 0,22 %), and one colour shows them.
+    // alone (at most 0.22 %), and one colour shows them.
     QCOMPARE(palette.size(), colours && sim::MomentaDiffer(positions) ? sim::kRayCount : 1);
     // The marks drawn are the core's, on the run's unrounded paths.
     const auto& marks = overlay->timeMarkPoints();

@@ -73,7 +73,7 @@ async function legendRect(page) {
 const downloads = [
   { name: 'plain rays', positions: [2013, 0, 100], options: [] },
   { name: 'colours by momentum', positions: [2013, 300, 0], options: ['CheckBox4'], colours: 5 },
-  // Without a spread of speeds the momenta differ by the divergence alone (at most 0,22 %): one colour.
+  // Without a spread of speeds the momenta differ by the divergence alone (at most 0.22 %): one colour.
   { name: 'colours by momentum, equal momenta', positions: [2013, 0, 100], options: ['CheckBox4'], colours: 1 },
   // Momenta 20 % apart, yet the marks stay level: the core's marks at equal times.
   { name: 'time marks', positions: [2013, 300, 0], options: ['CheckBox5'] },
