@@ -3,6 +3,7 @@
 #include "InstrumentTexts.h"
 #include "Measurements.h"
 #include "NumberFormat.h"
+#include "Scene.h"
 
 #include <array>
 #include <string>
@@ -14,18 +15,7 @@ namespace sim {
 /// the projector's strip and the values table of a saved or printed picture say. Measures are in
 /// area pixels (720 × 570).
 
-struct AreaBox
-{
-    double x = 0;
-    double y = 0;
-    double w = 0;
-    double h = 0;
-
-    bool overlaps(const AreaBox& other) const
-    {
-        return x < other.x + other.w && other.x < x + w && y < other.y + other.h && other.y < y + h;
-    }
-};
+using AreaBox = Box;
 
 /// The pixel size of the grid's labels and the legend in a layout that shows one area pixel as
 /// areaScale screen pixels on a screen screenHeight pixels high: the normal size, or larger so that

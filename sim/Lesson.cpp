@@ -1,0 +1,181 @@
+#include "Lesson.h"
+
+#include "InstrumentTexts.h"
+#include "RayStyle.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace sim {
+
+bool LessonOptions::operator==(const LessonOptions& o) const
+{
+    return values == o.values && screen == o.screen && grid == o.grid && coloursByMomentum == o.coloursByMomentum
+        && timeMarks == o.timeMarks && withValues == o.withValues && projector == o.projector;
+}
+
+Lesson::Lesson(const FieldMap& fieldMap, long maxStepsPerRay)
+    : fieldMask_(fieldMap)
+    , lowestFieldRow_(LowestFieldRow(fieldMap))
+    , maxStepsPerRay_(maxStepsPerRay)
+    , meter_(fieldMask_, lowestFieldRow_, maxStepsPerRay)
+{
+}
+
+void Lesson::setPositions(const SliderPositions& positions)
+{
+    if (positions == positions_)
+        return;
+    positions_ = positions;
+    measurements_.reset();
+    notify(Positions);
+}
+
+void Lesson::trace(DrawingTarget& target)
+{
+    RayPens pens(target);
+    pens.setByMomentum(options_.coloursByMomentum);
+    pens.setMomentaDiffer(MomentaDiffer(positions_));
+    RayRecorder recorder(&pens);
+    ShownRun run;
+    run.positions = positions_;
+    TraceRays(positions_, recorder, fieldMask_, run.quantities, maxStepsPerRay_, &run.paths);
+    run.rays = recorder.rays();
+    shown_ = std::move(run);
+    measurements_.reset();
+    notify(Run);
+}
+
+void Lesson::redrawRays(DrawingTarget& target) const
+{
+    if (!shown_)
+        return;
+    RayPens pens(target);
+    pens.setByMomentum(options_.coloursByMomentum);
+    pens.setMomentaDiffer(MomentaDiffer(shown_->positions));
+    ReplayRays(shown_->rays, 1, clBlue, pens);
+}
+
+void Lesson::forgetRun()
+{
+    shown_.reset();
+    measurements_.reset();
+    notify(Run);
+}
+
+void Lesson::updateReadout(const NumberStyle& style)
+{
+    auto text = ReadoutText(positions_.spread, shown_ ? shown_->quantities.s : 0.0, style);
+    if (text == readout_)
+        return;
+    readout_ = std::move(text);
+    notify(Readout);
+}
+
+void Lesson::setOptions(const LessonOptions& options)
+{
+    if (options == options_)
+        return;
+    options_ = options;
+    notify(Options);
+}
+
+void Lesson::setScreenRow(int row)
+{
+    row = std::clamp(row, kFirstScreenRow, kLastScreenRow);
+    if (row == screenRow_)
+        return;
+    screenRow_ = row;
+    measurements_.reset();
+    notify(ScreenRow);
+}
+
+const ShownRun& Lesson::measuredRun()
+{
+    if (shown_ && shown_->positions == positions_)
+        return *shown_;
+    if (!unseenValid_ || unseen_.positions != positions_) {
+        unseen_.positions = positions_;
+        TraceRays(positions_, recorder_, fieldMask_, unseen_.quantities, maxStepsPerRay_, &unseen_.paths);
+        unseen_.rays = recorder_.rays();
+        unseenValid_ = true;
+    }
+    return unseen_;
+}
+
+const Measurements& Lesson::measurements()
+{
+    if (!measurements_) {
+        const ShownRun& run = measuredRun();
+        measurements_ = Measure(run.rays, run.paths, positions_, lowestFieldRow_, screenRow_);
+    }
+    return *measurements_;
+}
+
+std::array<std::optional<double>, kRayCount> Lesson::screenHits()
+{
+    std::array<std::optional<double>, kRayCount> hits{};
+    const ShownRun& run = measuredRun();
+    for (std::size_t r = 0; r < hits.size() && r < run.rays.size(); ++r)
+        hits[r] = RowCrossing(run.rays[r], screenRow_);
+    return hits;
+}
+
+AreaContent Lesson::areaContent(const AreaContent& form)
+{
+    AreaContent content = form;
+    content.grid = options_.grid;
+    content.fieldSign = options_.values;
+    content.screen = options_.screen;
+    content.screenRow = screenRow_;
+    if (options_.screen)
+        content.hits = screenHits();
+    content.coloursByMomentum = options_.coloursByMomentum;
+    content.timeMarks = options_.timeMarks;
+    content.momentaDiffer = shown_ ? MomentaDiffer(shown_->positions) : true;
+    content.paths = shown_ ? &shown_->paths : nullptr;
+    if (readout_)
+        content.readout = *readout_;
+    return content;
+}
+
+ViewSetting Lesson::view() const
+{
+    return {positions_, options_.values, options_.screen, screenRow_, options_.grid, options_.coloursByMomentum,
+            options_.timeMarks};
+}
+
+bool Lesson::openView(std::string_view fragment)
+{
+    const std::optional<ViewSetting> read = ReadViewLink(fragment, view());
+    if (!read)
+        return false;
+    showView(*read);
+    return true;
+}
+
+void Lesson::showView(const ViewSetting& view)
+{
+    LessonOptions options = options_;
+    options.values = view.values;
+    options.screen = view.screen;
+    options.grid = view.grid;
+    options.coloursByMomentum = view.coloursByMomentum;
+    options.timeMarks = view.timeMarks;
+    setOptions(options);
+    setScreenRow(view.screenRow);
+    setPositions(view.positions);
+}
+
+void Lesson::subscribe(Listener listener)
+{
+    listeners_.push_back(std::move(listener));
+}
+
+void Lesson::notify(unsigned changes)
+{
+    for (const Listener& listener : listeners_)
+        listener(changes);
+}
+
+} // namespace sim

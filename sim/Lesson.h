@@ -1,0 +1,141 @@
+#pragma once
+
+#include "AreaScene.h"
+#include "DrawingTarget.h"
+#include "FieldMask.h"
+#include "Measurements.h"
+#include "RayRecorder.h"
+#include "RayTracer.h"
+#include "Series.h"
+#include "ViewLink.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+/// The options of the picture a lesson switches on and off.
+struct LessonOptions
+{
+    bool values = false;            ///< "Messwerte"
+    bool screen = false;            ///< "Schirm"
+    bool grid = false;              ///< "Raster"
+    bool coloursByMomentum = false; ///< "Farben nach Impuls"
+    bool timeMarks = false;         ///< "Zeitmarken"
+    bool withValues = false;        ///< "mit Messwerten": the values beside a saved or printed picture
+    bool projector = false;         ///< "Projektor"
+
+    bool operator==(const LessonOptions& o) const;
+    bool operator!=(const LessonOptions& o) const { return !(*this == o); }
+};
+
+/// The run shown: the rays as the tracer drew them, their unrounded paths, and what it computed.
+struct ShownRun
+{
+    SliderPositions positions;
+    std::vector<RecordedRay> rays;
+    TracedPaths paths;
+    TraceQuantities quantities;
+};
+
+/// The state of a lesson, held once for both editions: the three slider positions, the options of
+/// the picture, the screen's row, the run shown with its paths, the readout and the series. The
+/// window's and the page's controls, the link, the pictures and the series all read it and write
+/// it; listeners hear what changed.
+class Lesson
+{
+public:
+    /// What changed, as bits.
+    enum Change : unsigned
+    {
+        Positions = 1,
+        Run = 2,
+        Options = 4,
+        ScreenRow = 8,
+        Readout = 16,
+        SeriesRows = 32,
+    };
+    using Listener = std::function<void(unsigned changes)>;
+
+    /// Over this field map, which must outlive the lesson. `maxStepsPerRay` as for TraceRays.
+    explicit Lesson(const FieldMap& fieldMap, long maxStepsPerRay = kNoStepLimit);
+
+    const SliderPositions& positions() const { return positions_; }
+    void setPositions(const SliderPositions& positions);
+
+    /// "Start": traces the rays at the positions onto the target, each ray in its pen (the tracer's,
+    /// or its colour by momentum), and keeps the run as the one shown.
+    void trace(DrawingTarget& target);
+    /// Draws the rays shown onto the target again, in the pens the options now give them.
+    void redrawRays(DrawingTarget& target) const;
+    /// The run shown; none before the first run.
+    const std::optional<ShownRun>& shown() const { return shown_; }
+    /// Forgets the run shown, as when the rays are taken off the picture.
+    void forgetRun();
+
+    /// The readout's text: the speed dispersion of the latest run, none for a beam of equal speeds
+    /// (the form's own caption then shows). Changes only when updateReadout() is asked for.
+    const std::optional<std::string>& readout() const { return readout_; }
+    void updateReadout(const NumberStyle& style);
+
+    const LessonOptions& options() const { return options_; }
+    void setOptions(const LessonOptions& options);
+    int screenRow() const { return screenRow_; }
+    /// Moves the screen, kept within the rows it can stand in.
+    void setScreenRow(int row);
+
+    /// The measurements at the positions and the screen's row: of the run shown where it is at the
+    /// positions, otherwise of a run traced unseen, which changes nothing shown.
+    const Measurements& measurements();
+    /// Where each ray of those runs crosses the screen's row, x in the area.
+    std::array<std::optional<double>, kRayCount> screenHits();
+
+    /// What the area shows, for the scene (AreaScene.h). The readout's place, font and colours and
+    /// the screen's caption are the form's, which the front end gives.
+    AreaContent areaContent(const AreaContent& form);
+
+    /// The view a link carries, and opening one: every good part of the fragment over the view
+    /// shown; false, and nothing changed, when not one part is good.
+    ViewSetting view() const;
+    bool openView(std::string_view fragment);
+    void showView(const ViewSetting& view);
+
+    /// The measurement series of the lesson.
+    Series& series() { return series_; }
+    const Series& series() const { return series_; }
+    /// Tells the listeners that the series' rows changed.
+    void seriesChanged() { notify(SeriesRows); }
+    /// Measures settings unseen for the series, over the lesson's field map.
+    SeriesMeter& meter() { return meter_; }
+
+    const FieldMask& fieldMask() const { return fieldMask_; }
+    std::optional<int> lowestFieldRow() const { return lowestFieldRow_; }
+
+    /// Calls the listener after every change, with what changed.
+    void subscribe(Listener listener);
+
+private:
+    void notify(unsigned changes);
+    /// The run measured: the one shown where it is at the positions, else one traced unseen.
+    const ShownRun& measuredRun();
+
+    const FieldMask fieldMask_;
+    const std::optional<int> lowestFieldRow_;
+    const long maxStepsPerRay_;
+    SliderPositions positions_;
+    LessonOptions options_;
+    int screenRow_ = kDefaultScreenRow;
+    std::optional<ShownRun> shown_;
+    std::optional<std::string> readout_;
+    RayRecorder recorder_;
+    ShownRun unseen_;
+    bool unseenValid_ = false;
+    std::optional<Measurements> measurements_;
+    Series series_;
+    SeriesMeter meter_;
+    std::vector<Listener> listeners_;
+};
+
+} // namespace sim

@@ -1,0 +1,127 @@
+#include "Lesson.h"
+
+#include "FakeTargets.h"
+#include "FieldMap.h"
+#include "RayStyle.h"
+
+#include <gtest/gtest.h>
+
+using namespace sim;
+
+namespace {
+
+// A square magnet right of the start, bending the beam down out of the area.
+PixelFieldMap squareMagnet()
+{
+    PixelFieldMap map = PixelFieldMap::filled(kAreaWidth, kAreaHeight, clWhite);
+    for (int y = 20; y < 240; ++y)
+        for (int x = 400; x < 700; ++x)
+            map.setPixel(x, y, RGB(184, 184, 184));
+    return map;
+}
+
+class LessonTest : public testing::Test
+{
+protected:
+    PixelFieldMap map = squareMagnet();
+    Lesson lesson{map};
+    std::vector<unsigned> heard;
+
+    void SetUp() override
+    {
+        lesson.subscribe([this](unsigned changes) { heard.push_back(changes); });
+    }
+};
+
+} // namespace
+
+TEST_F(LessonTest, TellsWhatChangedAndOnlyWhenItDid)
+{
+    lesson.setPositions({2013, 0, 100});
+    lesson.setPositions({2013, 0, 100});
+    LessonOptions options;
+    options.grid = true;
+    lesson.setOptions(options);
+    lesson.setScreenRow(lesson.screenRow());
+    lesson.setScreenRow(10000); // kept within the rows the screen can stand in
+    EXPECT_EQ(lesson.screenRow(), kLastScreenRow);
+    EXPECT_EQ(heard, (std::vector<unsigned>{Lesson::Positions, Lesson::Options, Lesson::ScreenRow}));
+}
+
+TEST_F(LessonTest, TracesOntoTheTargetAndKeepsTheRunShownInEachRaysPen)
+{
+    lesson.setPositions({2013, 300, 0});
+    LessonOptions options;
+    options.coloursByMomentum = true;
+    lesson.setOptions(options);
+    CallLog target;
+    lesson.trace(target);
+    ASSERT_TRUE(lesson.shown());
+    EXPECT_EQ(lesson.shown()->positions, (SliderPositions{2013, 300, 0}));
+    EXPECT_EQ(lesson.shown()->rays.size(), std::size_t(kRayCount));
+    EXPECT_EQ(target.rays.size(), std::size_t(kRayCount));
+    EXPECT_EQ(target.penColour, kMomentumColours[kRayCount - 1]);
+    // Redrawn without colours: the tracer's pen again, the same points.
+    options.coloursByMomentum = false;
+    lesson.setOptions(options);
+    CallLog again;
+    lesson.redrawRays(again);
+    EXPECT_EQ(again.penColour, clBlue);
+    EXPECT_EQ(again.rays.back().points, target.rays.back().points);
+}
+
+TEST_F(LessonTest, MeasuresTheRunShownOrOneTracedUnseen)
+{
+    lesson.setPositions({2013, 0, 100});
+    CallLog target;
+    lesson.trace(target);
+    const double shownRadius = *lesson.measurements().radiusMm;
+    // Moved without a run: the readings follow the positions, the picture's run stays.
+    lesson.setPositions({2500, 0, 100});
+    EXPECT_LT(*lesson.measurements().radiusMm, shownRadius);
+    EXPECT_EQ(lesson.shown()->positions.field, 2013);
+    lesson.setScreenRow(239);
+    EXPECT_EQ(lesson.measurements().screenRow, 239);
+}
+
+TEST_F(LessonTest, ReadoutFollowsTheSpreadOnlyWhenAskedTo)
+{
+    lesson.setPositions({0, 150, 0});
+    CallLog target;
+    lesson.trace(target);
+    EXPECT_FALSE(lesson.readout());
+    lesson.updateReadout({});
+    ASSERT_TRUE(lesson.readout());
+    EXPECT_EQ(*lesson.readout(), "Geschwindigkeitsdispersion: 5,0 %");
+    lesson.setPositions({0, 0, 0});
+    lesson.trace(target);
+    lesson.updateReadout({});
+    EXPECT_FALSE(lesson.readout());
+}
+
+TEST_F(LessonTest, OpensTheGoodPartsOfALinkOverTheViewShown)
+{
+    lesson.setPositions({100, 0, 0});
+    EXPECT_TRUE(lesson.openView("#field=2013&grid=on&bogus=1"));
+    EXPECT_EQ(lesson.positions().field, 2013);
+    EXPECT_TRUE(lesson.options().grid);
+    EXPECT_FALSE(lesson.openView("#nothing=here"));
+    EXPECT_EQ(lesson.view().positions.field, 2013);
+}
+
+TEST_F(LessonTest, AreaContentCarriesTheOptionsTheHitsAndThePaths)
+{
+    lesson.setPositions({2013, 0, 100});
+    LessonOptions options;
+    options.screen = options.timeMarks = true;
+    lesson.setOptions(options);
+    CallLog target;
+    lesson.trace(target);
+    AreaContent form;
+    form.readout = "monoenergetisch";
+    const AreaContent content = lesson.areaContent(form);
+    EXPECT_TRUE(content.screen && content.timeMarks && !content.grid);
+    EXPECT_EQ(content.paths, &lesson.shown()->paths);
+    EXPECT_EQ(content.readout, "monoenergetisch");
+    EXPECT_EQ(content.hits, lesson.screenHits());
+}

@@ -1,0 +1,275 @@
+#include "AreaScene.h"
+#include "FakeMeasure.h"
+#include "FieldMap.h"
+#include "InstrumentTexts.h"
+#include "PicturePlaces.h"
+#include "PictureScenes.h"
+#include "RayStyle.h"
+#include "SharedData.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+using namespace sim;
+
+namespace {
+
+const FakeMeasure kMeasure;
+
+std::vector<const Primitive*> ofKind(const Scene& scene, PrimitiveKind kind)
+{
+    std::vector<const Primitive*> found;
+    for (const Primitive& p : scene.primitives)
+        if (p.kind == kind)
+            found.push_back(&p);
+    return found;
+}
+
+const Primitive* textOf(const Scene& scene, const std::string& text)
+{
+    for (const Primitive& p : scene.primitives)
+        if (p.kind == PrimitiveKind::Text && p.text == text)
+            return &p;
+    return nullptr;
+}
+
+// The box a text's ink takes, as the fake font measures it.
+Box inkOf(const Primitive& text)
+{
+    const double w = kMeasure.width(text.text, text.font);
+    const double x = text.hAlign == HAlign::Left ? text.box.x
+        : text.hAlign == HAlign::Right           ? text.box.right() - w
+                                                 : text.box.x + (text.box.w - w) / 2;
+    const double h = kMeasure.lineHeight(text.font);
+    const double y = text.vAlign == VAlign::Top ? text.box.y
+        : text.vAlign == VAlign::Bottom         ? text.box.bottom() - h
+                                                : text.box.y + (text.box.h - h) / 2;
+    return {x, y, w, h};
+}
+
+AreaContent everythingOn(int screenRow)
+{
+    AreaContent c;
+    c.grid = c.fieldSign = c.screen = c.coloursByMomentum = c.timeMarks = true;
+    c.screenRow = screenRow;
+    c.screenCaption = "Schirm";
+    c.hits = {60.0, 180.0, 300.0, 420.0, 540.0};
+    c.readout = "monoenergetisch";
+    c.readoutBox = {20, 112, 0, 16};
+    return c;
+}
+
+// The screen's caption and the rings of its crossings.
+std::vector<Box> screenMarks(const Scene& scene, const AreaContent& content)
+{
+    std::vector<Box> marks;
+    if (const Primitive* caption = textOf(scene, content.screenCaption))
+        marks.push_back(inkOf(*caption));
+    for (const Primitive* ring : ofKind(scene, PrimitiveKind::Ring))
+        marks.push_back({ring->centre.x - ring->radius, ring->centre.y - ring->radius, 2 * ring->radius, 2 * ring->radius});
+    return marks;
+}
+
+} // namespace
+
+TEST(AreaScene, WithEverythingOffIsTheFieldMapTheReadoutAndTheTracersRays)
+{
+    AreaContent content;
+    content.readout = "monoenergetisch";
+    content.readoutBox = {20, 112, 0, 16};
+    const Scene scene = ComposeArea(content, {}, kMeasure);
+    std::vector<PrimitiveKind> kinds;
+    for (const Primitive& p : scene.primitives)
+        kinds.push_back(p.kind);
+    EXPECT_EQ(kinds, (std::vector<PrimitiveKind>{PrimitiveKind::Clip, PrimitiveKind::Image, PrimitiveKind::Fill,
+                                                 PrimitiveKind::Text, PrimitiveKind::Image, PrimitiveKind::Unclip}));
+    EXPECT_EQ(scene.primitives[1].picture, Picture::FieldMap);
+    EXPECT_EQ(scene.primitives[4].picture, Picture::Rays);
+    // The readout's ground is as wide as its text.
+    EXPECT_DOUBLE_EQ(scene.primitives[2].box.w, std::ceil(kMeasure.width("monoenergetisch", content.readoutFont)));
+}
+
+TEST(AreaScene, GridHasALineEveryCentimetreAndItsLabelsKeepClearOfLinac)
+{
+    AreaContent content;
+    content.grid = true;
+    for (const double screenHeight : {0.0, 1080.0}) {
+        const AreaDisplay display{1.5, screenHeight};
+        const Scene scene = ComposeGround(content, display, kMeasure);
+        // 71 columns and 56 rows of lines under the labels.
+        EXPECT_EQ(ofKind(scene, PrimitiveKind::Fill).size(), std::size_t(71 + 56));
+        const Primitive* ten = textOf(scene, GridLabelText(10));
+        ASSERT_NE(ten, nullptr);
+        for (const auto& r : look::grid::keepClear)
+            EXPECT_FALSE(inkOf(*ten).overlaps({double(r[0]), double(r[1]), double(r[2]), double(r[3])}))
+                << "at screen height " << screenHeight;
+        // Every label's ink lies inside the area.
+        for (const Primitive* label : ofKind(scene, PrimitiveKind::Text))
+            EXPECT_LE(inkOf(*label).right(), kAreaWidth) << label->text;
+    }
+}
+
+struct ScreenRowCase
+{
+    const char* name;
+    int row;
+    double scale;
+    double screenHeight;
+};
+
+class LegendsBesideTheScreen : public testing::TestWithParam<ScreenRowCase>
+{
+};
+
+// The legends stand at the foot of the area; the screen moved there must not disappear under them.
+TEST_P(LegendsBesideTheScreen, CoverNeitherItsCaptionNorItsHits)
+{
+    const ScreenRowCase c = GetParam();
+    const AreaContent content = everythingOn(c.row);
+    const AreaDisplay display{c.scale, c.screenHeight};
+    const Scene scene = ComposeOverRays(content, display, kMeasure);
+    const std::vector<Box> legends = {*ColourLegendBox(content, display, kMeasure),
+                                      *TimeMarkLegendBox(content, display, kMeasure)};
+    for (const Box& legend : legends) {
+        EXPECT_GE(legend.y, 0);
+        EXPECT_LE(legend.bottom(), kAreaHeight);
+        for (const Box& mark : screenMarks(scene, content))
+            EXPECT_FALSE(legend.overlaps(mark)) << "legend at y " << legend.y;
+    }
+    // Nor do they cover each other's or the grid's labels.
+    EXPECT_FALSE(legends[0].overlaps(legends[1]));
+    for (const Box& label : GridLabelBoxes(AreaTextSizesFor(display).labels))
+        EXPECT_FALSE(legends[0].overlaps(label));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LegendsBesideTheScreen,
+                         testing::Values(ScreenRowCase{"AtItsFirstRow", 540, 1, 0},
+                                         ScreenRowCase{"AtTheFoot", 565, 1, 0},
+                                         ScreenRowCase{"InTheMiddle", 300, 1, 0},
+                                         ScreenRowCase{"AtTheTop", 3, 1, 0},
+                                         ScreenRowCase{"ProjectorAt540", 540, 1.6, 1080}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AreaScene, RaysAreTheTracersPictureAtWholeScalesAndLinesElsewhere)
+{
+    AreaContent content;
+    TracedPaths paths;
+    for (TracedPath& path : paths)
+        path.points = {{100, 92}, {200, 92}, {300, 150}};
+    content.paths = &paths;
+    content.coloursByMomentum = true;
+    const struct
+    {
+        AreaDisplay display;
+        bool picture;
+        double leastWidth;
+    } cases[] = {{{1, 0}, true, 0}, {{2, 0}, true, 0}, {{0.94, 0}, false, 1 / 0.94}, {{1.6, 1080}, false, 3 / 1.6},
+                 {{1, 768}, false, 3}};
+    for (const auto& c : cases) {
+        const Scene scene = ComposeRays(content, c.display);
+        const auto lines = ofKind(scene, PrimitiveKind::Polyline);
+        EXPECT_EQ(ofKind(scene, PrimitiveKind::Image).size(), c.picture ? 1u : 0u) << c.display.scale;
+        if (c.picture)
+            continue;
+        ASSERT_EQ(lines.size(), std::size_t(kRayCount));
+        for (int r = 0; r < kRayCount; ++r) {
+            EXPECT_GE(lines[r]->pen.width, std::max(1.0, c.leastWidth) - 1e-12);
+            EXPECT_EQ(lines[r]->pen.colour.b, blueOf(kMomentumColours[r]));
+            // From where the drawn ray begins, at the pixel's centre.
+            EXPECT_DOUBLE_EQ(lines[r]->points.front().x, kRayStartX + 0.5);
+        }
+    }
+}
+
+TEST(AreaScene, TimeMarksAreDotsInTheRaysColours)
+{
+    AreaContent content;
+    TracedPaths paths;
+    for (std::size_t r = 0; r < paths.size(); ++r) {
+        paths[r].startVelocity = {300.0, 0.0};
+        for (int x = 100; x < 700; ++x)
+            paths[r].points.push_back({double(x), 92.0 + 20 * r});
+    }
+    content.paths = &paths;
+    content.timeMarks = true;
+    const Scene scene = ComposeRays(content, {});
+    const auto dots = ofKind(scene, PrimitiveKind::Dot);
+    ASSERT_FALSE(dots.empty());
+    EXPECT_EQ(dots.size() % kRayCount, 0u);
+    for (const Primitive* dot : dots) {
+        EXPECT_EQ(dot->colour.b, 255);
+        EXPECT_DOUBLE_EQ(dot->radius, look::timeMarks::radius);
+    }
+}
+
+TEST(SheetScene, WritesTheValuesTablesRichTextAsPlainPartsAndWrapsTheCaption)
+{
+    const std::vector<std::vector<std::string>> table = {
+        {"B = 145,3 mT"}, {"p₀ = 6,49 MeV/c (E<sub>kin</sub> = 6 MeV)"}, {"Bahn", "p/p₀", "α", "x"}, {"1", "80 %", "1,2°", "−3 mm"}};
+    const std::string caption(400, 'x');
+    Scene area;
+    area.image(Picture::FieldMap, {0, 0, 720, 570});
+    const Scene sheet = ComposeSheet(area, caption + " Programm 17.12.2026", table, kMeasure);
+    const Box size = SheetSize(caption + " Programm 17.12.2026", table, kMeasure);
+    EXPECT_EQ(size.w, 720 + look::caption::tableWidth);
+    for (const Primitive* text : ofKind(sheet, PrimitiveKind::Text)) {
+        EXPECT_EQ(text->text.find('<'), std::string::npos) << text->text;
+        EXPECT_LE(text->box.bottom(), size.h);
+    }
+    const Primitive* kin = textOf(sheet, "kin");
+    ASSERT_NE(kin, nullptr);
+    EXPECT_LT(kin->font.pixelSize, look::caption::pixelSize);
+    // The long caption is broken after its long word, onto a second line.
+    EXPECT_NE(textOf(sheet, "Programm 17.12.2026"), nullptr);
+}
+
+TEST(ProjectorStripScene, FitsItsValuesIntoTheScreenWithoutGoingBelowTheLeastSize)
+{
+    const std::array<std::string, 3> values = {"B = 145,3 mT", "r = 14,90 cm", "Fokus 5,9 cm unter dem Magneten"};
+    for (const double width : {1920.0, 1024.0, 640.0}) {
+        const Scene strip = ComposeProjectorStrip(values, width, 1080, kMeasure);
+        const auto texts = ofKind(strip, PrimitiveKind::Text);
+        ASSERT_EQ(texts.size(), 3u);
+        const double size = texts[0]->font.pixelSize;
+        EXPECT_LE(size, std::ceil(look::projector::stripTextShare * 1080));
+        EXPECT_GE(size, std::ceil(look::projector::stripLeastTextShare * 1080));
+        double total = 0;
+        for (const Primitive* text : texts)
+            total += kMeasure.width(text->text, text->font);
+        if (size > std::ceil(look::projector::stripLeastTextShare * 1080)) {
+            EXPECT_LE(total + size * 4, width);
+        }
+        EXPECT_EQ(ofKind(strip, PrimitiveKind::Fill).size(), 3u); // the ground and two rules
+    }
+}
+
+TEST(TextParts, CutsOurSubscriptsAndLeavesOtherTextAsItIs)
+{
+    const auto parts = TextParts("E<sub>kin</sub> = 6 MeV");
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[1].text, "kin");
+    EXPECT_TRUE(parts[1].subscript);
+    EXPECT_EQ(PlainText("a < b"), "a < b");
+    EXPECT_EQ(PlainText("x<sub>0"), "x0");
+}
+
+TEST(InfoFiguresScene, PutsTheWordsAtTheFocusAndUnderTheFansEnds)
+{
+    const Scene scene = ComposeInfoFigures(PixelPoint{150, 300}, std::pair<int, int>{2, 236}, kMeasure);
+    EXPECT_EQ(ofKind(scene, PrimitiveKind::Image).size(), 2u);
+    const Primitive* focus = textOf(scene, std::string(texts::info::focus));
+    ASSERT_NE(focus, nullptr);
+    const double focusX = look::info::drawings[0][0] + 150;
+    EXPECT_LE(inkOf(*focus).right(), focusX - look::info::focusTickGap - look::info::focusTickLength);
+    const Box strip{double(look::info::labels[1][0]), double(look::info::labels[1][1]),
+                    double(look::info::labels[1][2]), double(look::info::labels[1][3])};
+    for (const auto& word : {texts::info::slow, texts::info::fast}) {
+        const Primitive* text = textOf(scene, std::string(word));
+        ASSERT_NE(text, nullptr);
+        EXPECT_GE(inkOf(*text).x, strip.x);
+        EXPECT_LE(inkOf(*text).right(), strip.right() + 1e-9);
+    }
+}
