@@ -1,0 +1,135 @@
+// The one place of the page that draws: it replays a scene the core composed (sim/Scene.h) onto a
+// 2D canvas context. The core decided every place, pen and font; this only maps its primitives
+// onto the canvas. Texts are drawn by the canvas at its own resolution, so a scene replayed at the
+// screen's pixels stays sharp at any scale.
+//
+// A scene is an array of primitives as the engine hands them out: { kind, box: {x, y, w, h},
+// colour: {r, g, b, a}, pen: {colour, width, cap, join}, points (x, y, x, y … as a Float64Array),
+// centre: {x, y}, radius, text, font: {family, pixelSize, bold}, hAlign, vAlign, picture }.
+
+import { layoutFont, pageFont } from './fonts.js';
+
+const CAPS = ['butt', 'round', 'square'];
+const JOINS = ['miter', 'round', 'bevel'];
+const H_ALIGN = ['left', 'center', 'right'];
+
+/** A CSS colour of the core's { r, g, b, a }. */
+export function cssColour({ r, g, b, a }) {
+  return a === 255 ? `rgb(${r}, ${g}, ${b})` : `rgba(${r}, ${g}, ${b}, ${a / 255})`;
+}
+
+/** The canvas font of the core's { family, pixelSize, bold } (family 0: the layout's, 1: the page's). */
+export function cssFont({ family, pixelSize, bold }) {
+  return (family === 1 ? pageFont : layoutFont)(pixelSize, bold);
+}
+
+/** Measures texts for the core, as this canvas draws them. */
+export function canvasMeasure() {
+  const context = document.createElement('canvas').getContext('2d');
+  let font = '';
+  const use = (f) => {
+    const css = cssFont(f);
+    if (css !== font) context.font = font = css;
+  };
+  return {
+    width(text, f) {
+      use(f);
+      return context.measureText(text).width;
+    },
+    lineHeight(f) {
+      use(f);
+      const m = context.measureText('Hg');
+      return m.fontBoundingBoxAscent + m.fontBoundingBoxDescent;
+    },
+  };
+}
+
+function stroke(context, pen) {
+  context.strokeStyle = cssColour(pen.colour);
+  context.lineWidth = pen.width;
+  context.lineCap = CAPS[pen.cap];
+  context.lineJoin = JOINS[pen.join];
+  context.stroke();
+}
+
+function text(context, p) {
+  context.font = cssFont(p.font);
+  context.fillStyle = cssColour(p.colour);
+  context.textAlign = H_ALIGN[p.hAlign];
+  const x = p.hAlign === 0 ? p.box.x : p.hAlign === 2 ? p.box.x + p.box.w : p.box.x + p.box.w / 2;
+  if (p.vAlign === 0) {
+    context.textBaseline = 'top';
+    context.fillText(p.text, x, p.box.y);
+  } else if (p.vAlign === 2) {
+    context.textBaseline = 'bottom';
+    context.fillText(p.text, x, p.box.y + p.box.h);
+  } else {
+    context.textBaseline = 'middle';
+    context.fillText(p.text, x, p.box.y + p.box.h / 2);
+  }
+}
+
+const DRAW = [
+  // Fill
+  (context, p) => {
+    context.fillStyle = cssColour(p.colour);
+    context.fillRect(p.box.x, p.box.y, p.box.w, p.box.h);
+  },
+  // Frame: its line inside the box
+  (context, p) => {
+    const half = p.pen.width / 2;
+    context.beginPath();
+    context.rect(p.box.x + half, p.box.y + half, p.box.w - p.pen.width, p.box.h - p.pen.width);
+    stroke(context, p.pen);
+  },
+  // Polyline
+  (context, p) => {
+    const xy = p.points;
+    if (xy.length < 2) return;
+    context.beginPath();
+    context.moveTo(xy[0], xy[1]);
+    for (let n = 2; n < xy.length; n += 2) context.lineTo(xy[n], xy[n + 1]);
+    stroke(context, p.pen);
+  },
+  // Dot
+  (context, p) => {
+    context.fillStyle = cssColour(p.colour);
+    context.beginPath();
+    context.arc(p.centre.x, p.centre.y, p.radius, 0, 2 * Math.PI);
+    context.fill();
+  },
+  // Ring
+  (context, p) => {
+    context.beginPath();
+    context.arc(p.centre.x, p.centre.y, p.radius, 0, 2 * Math.PI);
+    stroke(context, p.pen);
+  },
+  text,
+  // Image: a picture the page holds, without smoothing
+  (context, p, pictures) => {
+    const picture = pictures[p.picture];
+    if (!picture) return;
+    context.imageSmoothingEnabled = false;
+    context.drawImage(picture, p.box.x, p.box.y, p.box.w, p.box.h);
+  },
+  // Clip
+  (context, p) => {
+    context.save();
+    context.beginPath();
+    context.rect(p.box.x, p.box.y, p.box.w, p.box.h);
+    context.clip();
+  },
+  // Unclip
+  (context) => context.restore(),
+];
+
+/**
+ * Replays a scene onto a context whose transform maps the scene's units onto its pixels. pictures:
+ * the canvases or images the page holds, by the core's picture number (field map, rays, the info
+ * page's two drawings).
+ */
+export function replayScene(context, scene, pictures = []) {
+  context.save();
+  for (const primitive of scene) DRAW[primitive.kind](context, primitive, pictures);
+  context.restore();
+}
