@@ -59,12 +59,16 @@ template <typename T> val toJs(const std::optional<T>& value);
 template <typename T> val toJs(const std::vector<T>& items);
 val toJs(const sim::RecordedRay& ray);
 
-template <typename Items> val list(const Items& items)
+template <typename Items, typename Convert> val list(const Items& items, Convert convert)
 {
     val out = val::array();
     for (const auto& item : items)
-        out.call<void>("push", toJs(item));
+        out.call<void>("push", toJs(convert(item)));
     return out;
+}
+template <typename Items> val list(const Items& items)
+{
+    return list(items, [](const auto& item) -> const auto& { return item; });
 }
 
 template <typename T> val toJs(const T& value) { return val(value); }
@@ -281,11 +285,9 @@ val take(sim::Series& series, sim::Slider slider, const std::string& start, cons
 /// The cells of a row as the table shows them; none for a row that is not there.
 val row(const sim::Series& series, std::size_t index, const sim::NumberStyle& style)
 {
-    std::vector<std::string> cells;
-    if (index < series.size())
-        for (sim::SeriesColumn column : sim::SeriesColumns())
-            cells.push_back(sim::CellText(series.rows()[index], column, style));
-    return list(cells);
+    if (index >= series.size())
+        return val::array();
+    return list(sim::SeriesColumns(), [&](sim::SeriesColumn c) { return sim::CellText(series.rows()[index], c, style); });
 }
 
 /// The points of the plot of axis y over axis x as { xs, ys }, in the order of the rows.
@@ -338,30 +340,10 @@ val restore(sim::Series& series, const val& text)
     return val::null();
 }
 
-val headings()
-{
-    std::vector<std::string> out;
-    for (sim::SeriesColumn column : sim::SeriesColumns())
-        out.push_back(sim::ColumnInfo(column).heading);
-    return list(out);
-}
-
+val headings() { return list(sim::SeriesColumns(), [](sim::SeriesColumn c) { return sim::ColumnInfo(c).heading; }); }
 /// The plot's axes' titles, in the order of the axis indexes.
-val axisTitles()
-{
-    std::vector<std::string> out;
-    for (const sim::PlotAxis& axis : sim::PlotAxes())
-        out.push_back(sim::AxisInfo(axis).heading);
-    return list(out);
-}
-
-val choiceNames()
-{
-    std::vector<std::string> out;
-    for (const sim::PlotChoice& choice : sim::PlotChoices())
-        out.push_back(choice.name);
-    return list(out);
-}
+val axisTitles() { return list(sim::PlotAxes(), [](const sim::PlotAxis& a) { return sim::AxisInfo(a).heading; }); }
+val choiceNames() { return list(sim::PlotChoices(), [](const sim::PlotChoice& c) { return c.name; }); }
 
 /// The axes of a ready choice as [x, y] indexes; [-1, -1] for no choice.
 val choiceAxes(int choice)
