@@ -4,8 +4,9 @@
 // written in the NumberStyle the page hands in, from its locale. web/src/engine.js adapts the module
 // for the page's modules; nothing else in the page calls it.
 //
-// Each part of the core the page uses has one EMSCRIPTEN_BINDINGS block below: records first, then
-// the area, the instruments, the series and the info page.
+// Each part of the core the page uses has one EMSCRIPTEN_BINDINGS block at the end: records first,
+// then the area, the instruments, the series and the info page. A new object of the core is bound by
+// a class_<…> in a block of its own, with its adapters (if any) in a section of their own above.
 #include "BuiltInFieldMap.h"
 #include "InfoFigures.h"
 #include "InstrumentTexts.h"
