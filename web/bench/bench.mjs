@@ -47,12 +47,14 @@ async function open(fragment = '') {
 await open('#field=2013&spread=300&divergence=100');
 const coreBatches = await page.evaluate(async ({ batches, runs, warmUpMs }) => {
   const core = await globalThis.createBahnwenderEngine();
+  const area = new core.LayerCompositor();
   // Alternating between two neighbouring fields, so that every run replaces different rays.
-  for (let r = 0, until = performance.now() + warmUpMs; performance.now() < until; ++r) core._bw_trace(2013 - (r & 1), 300, 100);
+  const trace = (r) => area.trace({ field: 2013 - (r & 1), spread: 300, divergence: 100 });
+  for (let r = 0, until = performance.now() + warmUpMs; performance.now() < until; ++r) trace(r);
   const times = [];
   for (let b = 0; b < batches; ++b) {
     const t = performance.now();
-    for (let r = 0; r < runs; ++r) core._bw_trace(2013 - (r & 1), 300, 100);
+    for (let r = 0; r < runs; ++r) trace(r);
     times.push((performance.now() - t) / runs);
   }
   return times;

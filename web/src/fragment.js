@@ -1,8 +1,7 @@
 // The view in the address: #field=2013&spread=300&divergence=100&values=on&screen=540&grid=off…
 // The core reads and writes it (sim/ViewLink), as it does for the window; this only hands it over.
 
-// No link the page writes is near this long; a longer fragment would not fit the engine's text
-// buffer whole and is left out as a whole rather than read cut off.
+// No link the page writes is near this long; a longer fragment is left out as a whole.
 const MAX_FRAGMENT_LENGTH = 1000;
 
 /**

@@ -89,15 +89,16 @@ export function buildInfoPage(page, engine) {
   // "Fokus" left of the focus, with a tick pointing at it.
   if (marks.focus) {
     const strip = figures[0].querySelector('.info-labels');
-    const tickEnd = marks.focus.x - info.focusTickGap;
+    const [focusX, focusY] = marks.focus;
+    const tickEnd = focusX - info.focusTickGap;
     const tickStart = tickEnd - info.focusTickLength;
     const tick = document.createElement('div');
     tick.className = 'info-tick';
-    Object.assign(tick.style, { left: px(tickStart), top: px(marks.focus.y), width: px(info.focusTickLength) });
+    Object.assign(tick.style, { left: px(tickStart), top: px(focusY), width: px(info.focusTickLength) });
     strip.append(tick);
     strip.append(word(focusWord, {
       right: px(info.drawings[0][2] - (tickStart - info.focusLabelGap)),
-      top: px(marks.focus.y - info.labelPixelSize),
+      top: px(focusY - info.labelPixelSize),
       height: px(2 * info.labelPixelSize),
     }));
   }

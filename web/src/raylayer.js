@@ -156,7 +156,7 @@ export function createRayLayer(canvas, groundCanvas, area, engine, paintUnderRay
   }
 
   function currentMarks() {
-    marks ??= currentLines().map((_, r) => engine.timeMarks(r));
+    marks ??= engine.timeMarks();
     return marks;
   }
 

@@ -169,6 +169,19 @@ def bundle(work, esbuild):
     return out.read_text(encoding="utf-8")
 
 
+def minified_engine(work, esbuild, engine):
+    """The engine's script as Emscripten made it, its names minified (Emscripten's own minifier
+    needs the Closure Compiler, which Debian does not have): the page stays within its size."""
+    out = work / "engine.min.js"
+    command = [esbuild, str(engine), "--minify", "--charset=utf8", "--legal-comments=none", "--log-level=warning",
+               f"--outfile={out}"]
+    try:
+        subprocess.run(command, check=True)
+    except (OSError, subprocess.CalledProcessError) as error:
+        fail(f"minifying the engine failed: {error}")
+    return out.read_text(encoding="utf-8")
+
+
 def css_families(families):
     return ", ".join(f'"{name}"' if " " in name else name for name in families) + ", sans-serif"
 
@@ -258,7 +271,7 @@ def main():
         "info.caption0": texts["info"]["captions"][0],
         "info.caption1": texts["info"]["captions"][1],
         "info.version": html.escape(texts["info"]["version"].replace("%1", args.version)),
-        "engine": safe_in_script(Path(args.engine).read_text(encoding="utf-8")),
+        "engine": safe_in_script(minified_engine(work, args.esbuild, Path(args.engine))),
         "app": safe_in_script(app),
     }
 
