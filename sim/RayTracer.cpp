@@ -167,6 +167,8 @@ public:
         for (TracedPath& path : paths_) {
             path.points.clear();
             path.points.reserve(kTypicalPointsPerRay);
+            path.inField.clear();
+            path.inField.reserve(kTypicalPointsPerRay);
             path.leftArea = false;
         }
     }
@@ -178,6 +180,7 @@ public:
         for (int n = 0; n < beam.count; ++n) {
             TracedPath& path = paths_[std::size_t(beam.ray[n])];
             path.points.push_back(areaPoint(beam.x[n], beam.y[n]));
+            path.inField.push_back(false);
             path.startVelocity = areaVelocity(beam.vx[n], beam.vy[n]);
             path.exit = {path.points.back(), path.startVelocity, 0};
         }
@@ -197,6 +200,7 @@ public:
         for (int n = 0; n < beam.count; ++n) {
             TracedPath& path = paths_[std::size_t(beam.ray[n])];
             path.points.push_back(areaPoint(beam.x[n], beam.y[n]));
+            path.inField.push_back(bent_[n]);
             if (bent_[n])
                 path.exit = {path.points.back(), areaVelocity(beam.vx[n], beam.vy[n]), step};
         }

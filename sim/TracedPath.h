@@ -35,6 +35,10 @@ struct TracedPath
     ExitLine exit;
     /// Whether the ray left the area; false when a step limit ended it inside.
     bool leftArea = false;
+    /// Whether the field of the picture acted on each step: inField[n] for the step that ended at
+    /// points[n] (inField[0], the start, is false). As for the exit line, a field test beyond the
+    /// picture's edge does not count.
+    std::vector<bool> inField;
 };
 
 } // namespace sim

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace sim;
@@ -239,6 +240,13 @@ TEST_P(TracedPathTest, PathsRoundToTheDrawnPixelsAndChangeNothingDrawn)
         }
         const CallLog::Point end = log.rays[r].points.back();
         EXPECT_EQ(paths[r].leftArea, !RayGoesOn(end.x, end.y)) << "ray " << r + 1;
+        // The field's record has a flag per point, and its last bent step is the exit line's.
+        const std::vector<bool>& inField = paths[r].inField;
+        ASSERT_EQ(inField.size(), points.size()) << "ray " << r + 1;
+        EXPECT_FALSE(inField[0]);
+        const auto lastBent = std::find(inField.rbegin(), inField.rend(), true);
+        EXPECT_EQ(lastBent == inField.rend() ? 0 : long(inField.rend() - lastBent) - 1, paths[r].exit.step)
+            << "ray " << r + 1;
     }
 }
 
