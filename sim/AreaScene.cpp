@@ -243,7 +243,12 @@ std::optional<Box> MotionLegendBox(const AreaContent& content, const AreaDisplay
 {
     if (!content.motion)
         return std::nullopt;
-    const Box size = MotionLegendSize(content, display, measure);
+    return MotionLegendPlace(MotionLegendSize(content, display, measure), content, display, measure);
+}
+
+Box MotionLegendPlace(const Box& size, const AreaContent& content, const AreaDisplay& display,
+                      const TextMeasure& measure)
+{
     Box box = LegendBox(size.w, size.h, AreaTextSizesFor(display).labels);
     if (const auto colours = ColourLegendBox(content, display, measure))
         box.y = colours->y - legend::margin - size.h;

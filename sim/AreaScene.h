@@ -99,5 +99,8 @@ std::optional<Box> ColourLegendBox(const AreaContent& content, const AreaDisplay
 std::optional<Box> TimeMarkLegendBox(const AreaContent& content, const AreaDisplay& display, const TextMeasure& measure);
 /// The motion's legend stands over the colour legend, or in its place while that is off.
 std::optional<Box> MotionLegendBox(const AreaContent& content, const AreaDisplay& display, const TextMeasure& measure);
+/// The same for a legend of this size (MotionLegendSize), measured already.
+Box MotionLegendPlace(const Box& size, const AreaContent& content, const AreaDisplay& display,
+                      const TextMeasure& measure);
 
 } // namespace sim

@@ -160,7 +160,7 @@ LegendLayout legendLayout(const AreaContent& content, const AreaDisplay& display
 void composeLegend(Scene& scene, const AreaContent& content, const AreaDisplay& display, const TextMeasure& measure)
 {
     const LegendLayout l = legendLayout(content, display, measure);
-    const Box box = *MotionLegendBox(content, display, measure);
+    const Box box = MotionLegendPlace(l.size, content, display, measure);
     legendGround(scene, box);
     const double x = box.x + legend::padding;
     const double w = box.w - 2 * legend::padding;
