@@ -59,13 +59,22 @@ AreaPoint Electron::forceComponents() const
     return {forceDirection.x * forcePiconewton, forceDirection.y * forcePiconewton};
 }
 
-Motion::Motion(const TracedPaths& paths, int fieldPosition) : fieldTesla_(FieldMilliTesla(fieldPosition) / 1000.0)
+Motion::Motion(const TracedPaths& paths, int fieldPosition)
 {
+    assign(paths, fieldPosition);
+}
+
+void Motion::assign(const TracedPaths& paths, int fieldPosition)
+{
+    fieldTesla_ = FieldMilliTesla(fieldPosition) / 1000.0;
+    endNs_ = 0;
     for (std::size_t r = 0; r < paths.size(); ++r) {
         const TracedPath& path = paths[r];
         Ray& ray = rays_[r];
-        ray.points = path.points;
-        ray.inField = path.inField;
+        ray.points.assign(path.points.begin(), path.points.end());
+        ray.fieldEdges.assign(path.fieldEdges.begin(), path.fieldEdges.end());
+        ray.leaves = false;
+        ray.along.clear();
         ray.beta = RayBeta(path);
         ray.momentumMeV = MomentumMeV(
             MomentumPercent(length(path.startVelocity.x, path.startVelocity.y) / kPixelsPerModelUnit));
@@ -125,7 +134,7 @@ std::optional<Electron> Motion::electron(int r, double t) const
     e.momentumMeV = ray.momentumMeV;
     // The field that bent this step acts here; the tracer turns the rays clockwise on the screen,
     // so the centre lies to the right of the velocity.
-    e.inField = k < ray.inField.size() && ray.inField[k] && fieldTesla_ > 0;
+    e.inField = FieldActed(ray.fieldEdges, long(k)) && fieldTesla_ > 0;
     if (e.inField) {
         e.forceDirection = {-e.direction.y, e.direction.x};
         e.forcePiconewton = kElementaryCharge * (ray.beta * kSpeedOfLight) * fieldTesla_ * kPiconewtonsPerNewton;

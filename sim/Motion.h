@@ -21,7 +21,7 @@ namespace sim {
 /// where they do.
 ///
 /// The Lorentz force on an electron is F = e·v·B where the field acts on it (the steps on which the
-/// tracer found field, TracedPath::inField), at right angles to its velocity and towards the centre
+/// tracer found field, TracedPath::fieldEdges), at right angles to its velocity and towards the centre
 /// of its circle; elsewhere none. It is given in piconewtons (1 pN = 10⁻¹² N): at 6 MeV and B ≈ 145 mT
 /// about 7 pN, numbers of a handy size where newtons would need a power of ten.
 /// Only +, −, ×, ÷ and √ decide a position or a direction, so every edition puts the dots alike.
@@ -63,6 +63,9 @@ public:
     Motion() = default;
     /// The electrons on these paths (TraceRays with paths) in the field of this field position.
     Motion(const TracedPaths& paths, int fieldPosition);
+    /// The same for a new run, in the buffers of the last one: a slider moved while the motion
+    /// plays changes the paths in every frame.
+    void assign(const TracedPaths& paths, int fieldPosition);
 
     /// The time at which the last electron leaves the area (or its path ends): the motion's end.
     double endNs() const { return endNs_; }
@@ -77,7 +80,7 @@ private:
     struct Ray
     {
         std::vector<AreaPoint> points;
-        std::vector<bool> inField;
+        std::vector<long> fieldEdges;
         std::vector<double> along; ///< path length from the origin to each point, in mm
         double shownUntilMm = 0;   ///< where it leaves the area, or its path's length
         bool leaves = false;       ///< whether it leaves the area there

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace sim {
@@ -96,24 +95,27 @@ void legendGround(Scene& scene, const Box& box)
 }
 
 // The text broken between words into lines no wider than `width`; a longer word has a line of
-// its own.
+// its own. Each word is measured once, not every line that might be: the legend is composed anew
+// in every frame of the motion.
 std::vector<std::string> brokenLines(const std::string& text, double width, const Font& font,
                                      const TextMeasure& measure)
 {
+    const double space = measure.width(" ", font);
     std::vector<std::string> lines;
     std::string line;
+    double lineWidth = 0;
     std::size_t from = 0;
     while (from <= text.size()) {
-        const std::size_t space = std::min(text.find(' ', from), text.size());
-        const std::string word = text.substr(from, space - from);
-        const std::string longer = line.empty() ? word : line + ' ' + word;
-        if (!line.empty() && measure.width(longer, font) > width) {
+        const std::size_t end = std::min(text.find(' ', from), text.size());
+        const std::string word = text.substr(from, end - from);
+        const double wordWidth = measure.width(word, font);
+        if (!line.empty() && lineWidth + space + wordWidth > width) {
             lines.push_back(line);
-            line = word;
-        } else {
-            line = longer;
+            line.clear();
         }
-        from = space + 1;
+        lineWidth = line.empty() ? wordWidth : lineWidth + space + wordWidth;
+        line = line.empty() ? word : line + ' ' + word;
+        from = end + 1;
     }
     lines.push_back(line);
     return lines;
@@ -127,6 +129,8 @@ struct LegendLayout
     std::string time;
     double swatch = 0;
     double gap = 0;
+    double velocityName = 0; // the names' widths
+    double forceName = 0;
     std::vector<std::string> sentence; // with the arrows only
     Box size;
 };
@@ -145,8 +149,9 @@ LegendLayout legendLayout(const AreaContent& content, const AreaDisplay& display
     if (content.arrows) {
         l.swatch = motion::swatchLength * legendGrowth(display);
         l.gap = motion::swatchGap * legendGrowth(display);
-        const double arrows = 2 * (l.swatch + l.gap) + 2 * l.gap + measure.width(VelocityArrowName(), l.font)
-            + measure.width(ForceArrowName(), l.font);
+        l.velocityName = measure.width(VelocityArrowName(), l.font);
+        l.forceName = measure.width(ForceArrowName(), l.font);
+        const double arrows = 2 * (l.swatch + l.gap) + 2 * l.gap + l.velocityName + l.forceName;
         width = std::max(width, arrows);
         l.sentence = brokenLines(SameForceSentence(content.numberStyle), width, l.font, measure);
         for (const std::string& line : l.sentence)
@@ -171,13 +176,19 @@ void composeLegend(Scene& scene, const AreaContent& content, const AreaDisplay& 
         return;
     const double middle = y + l.row / 2;
     double at = x;
-    for (const auto& [name, colour] : {std::pair{VelocityArrowName(), ColourOf(motion::velocity)},
-                                       std::pair{ForceArrowName(), ColourOf(motion::force)}}) {
-        const ArrowStyle style = arrowStyle(display, colour);
+    const struct
+    {
+        std::string name;
+        double width;
+        Rgba colour;
+    } arrows[] = {{VelocityArrowName(), l.velocityName, ColourOf(motion::velocity)},
+                  {ForceArrowName(), l.forceName, ColourOf(motion::force)}};
+    for (const auto& a : arrows) {
+        const ArrowStyle style = arrowStyle(display, a.colour);
         arrow(scene, {at, middle}, {at + l.swatch, middle}, style.pen, style);
         at += l.swatch + l.gap;
-        scene.text(name, l.font, kBlack, {at, y, measure.width(name, l.font) + 1, l.row}, HAlign::Left, VAlign::Middle);
-        at += measure.width(name, l.font) + 2 * l.gap;
+        scene.text(a.name, l.font, kBlack, {at, y, a.width + 1, l.row}, HAlign::Left, VAlign::Middle);
+        at += a.width + 2 * l.gap;
     }
     y += l.row;
     for (const std::string& line : l.sentence) {

@@ -240,13 +240,16 @@ TEST_P(TracedPathTest, PathsRoundToTheDrawnPixelsAndChangeNothingDrawn)
         }
         const CallLog::Point end = log.rays[r].points.back();
         EXPECT_EQ(paths[r].leftArea, !RayGoesOn(end.x, end.y)) << "ray " << r + 1;
-        // The field's record has a flag per point, and its last bent step is the exit line's.
-        const std::vector<bool>& inField = paths[r].inField;
-        ASSERT_EQ(inField.size(), points.size()) << "ray " << r + 1;
-        EXPECT_FALSE(inField[0]);
-        const auto lastBent = std::find(inField.rbegin(), inField.rend(), true);
-        EXPECT_EQ(lastBent == inField.rend() ? 0 : long(inField.rend() - lastBent) - 1, paths[r].exit.step)
-            << "ray " << r + 1;
+        // The field's record: its edges in order, within the steps, and the last step it bent is
+        // the exit line's.
+        const std::vector<long>& edges = paths[r].fieldEdges;
+        EXPECT_TRUE(std::is_sorted(edges.begin(), edges.end())) << "ray " << r + 1;
+        EXPECT_TRUE(edges.empty() || (edges.front() >= 1 && edges.back() < long(points.size()))) << "ray " << r + 1;
+        long lastBent = 0;
+        for (long n = 1; n < long(points.size()); ++n)
+            if (paths[r].fieldActed(n))
+                lastBent = n;
+        EXPECT_EQ(lastBent, paths[r].exit.step) << "ray " << r + 1;
     }
 }
 
