@@ -143,8 +143,9 @@ LegendLayout legendLayout(const AreaContent& content, const AreaDisplay& display
     l.time = MotionTimeText(content.motionTime, content.numberStyle);
     // As wide as the longest time the motion shows, so that the box stands still while it plays.
     const double end = content.motion ? content.motion->endNs() : 0;
+    const double latest = std::max(end, content.motionTime);
     double width = std::max(measure.width(MotionTimeText(0, content.numberStyle), l.font),
-                            measure.width(MotionTimeText(end, content.numberStyle), l.font));
+                            measure.width(MotionTimeText(latest, content.numberStyle), l.font));
     int rows = 1;
     if (content.arrows) {
         l.swatch = motion::swatchLength * legendGrowth(display);

@@ -51,9 +51,9 @@ std::array<std::string, 4> ElectronValueTexts(const Electron& electron, const Nu
     return {FillTemplate(words::electron, {FormatNumber(electron.ray + 1, 0, style)}),
             FillTemplate(words::speed, {FormatNumber(electron.beta, motion::betaDecimals, style)}),
             FillTemplate(words::momentum, {FormatNumber(electron.momentumMeV, look::decimals::momentum, style)}),
-            electron.inField
-                ? FillTemplate(words::forceValue, {FormatNumber(electron.forcePiconewton, motion::forceDecimals, style)})
-                : std::string(words::noForce)};
+            electron.inField ? FillTemplate(words::forceValue,
+                                            {FormatNumber(electron.forcePiconewton, motion::forceDecimals, style)})
+                             : std::string(words::noForce)};
 }
 
 } // namespace sim

@@ -381,8 +381,9 @@ TEST(MotionScene, AClickNearADotPicksItsElectronAndShowsItsValues)
     const Scene scene = ComposeMotion(content, {}, kMeasure);
     const auto values = ElectronValueTexts(fourth);
     for (const std::string& line : values) {
-        const auto text = std::find_if(scene.primitives.begin(), scene.primitives.end(),
-                                       [&](const Primitive& p) { return p.kind == PrimitiveKind::Text && p.text == line; });
+        const auto text = std::find_if(scene.primitives.begin(), scene.primitives.end(), [&](const Primitive& p) {
+            return p.kind == PrimitiveKind::Text && p.text == line;
+        });
         ASSERT_NE(text, scene.primitives.end()) << line;
         EXPECT_GE(text->box.x, 0);
         EXPECT_LE(text->box.x + kMeasure.width(line, text->font), kAreaWidth);

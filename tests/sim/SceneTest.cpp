@@ -136,6 +136,7 @@ struct ScreenRowCase
     int row;
     double scale;
     double screenHeight;
+    bool coloursByMomentum = true;
 };
 
 class LegendsBesideTheScreen : public testing::TestWithParam<ScreenRowCase>
@@ -146,12 +147,16 @@ class LegendsBesideTheScreen : public testing::TestWithParam<ScreenRowCase>
 TEST_P(LegendsBesideTheScreen, CoverNeitherItsCaptionNorItsHits)
 {
     const ScreenRowCase c = GetParam();
-    const AreaContent content = everythingOn(c.row);
+    AreaContent content = everythingOn(c.row);
+    content.coloursByMomentum = c.coloursByMomentum;
     const AreaDisplay display{c.scale, c.screenHeight};
     const Scene scene = ComposeOverRays(content, display, kMeasure);
-    const std::vector<Box> legends = {*ColourLegendBox(content, display, kMeasure),
-                                      *TimeMarkLegendBox(content, display, kMeasure),
-                                      *MotionLegendBox(content, display, kMeasure)};
+    std::vector<Box> legends;
+    for (const auto& legend : {ColourLegendBox(content, display, kMeasure), TimeMarkLegendBox(content, display, kMeasure),
+                               MotionLegendBox(content, display, kMeasure)})
+        if (legend)
+            legends.push_back(*legend);
+    ASSERT_EQ(legends.size(), c.coloursByMomentum ? 3u : 2u);
     for (const Box& legend : legends) {
         EXPECT_GE(legend.y, 0);
         EXPECT_LE(legend.bottom(), kAreaHeight);
@@ -173,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, LegendsBesideTheScreen,
                                          ScreenRowCase{"AtTheFoot", 565, 1, 0},
                                          ScreenRowCase{"InTheMiddle", 300, 1, 0},
                                          ScreenRowCase{"AtTheTop", 3, 1, 0},
-                                         ScreenRowCase{"ProjectorAt540", 540, 1.6, 1080}),
+                                         ScreenRowCase{"ProjectorAt540", 540, 1.6, 1080},
+                                         ScreenRowCase{"MotionLegendAloneAt540", 540, 1, 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AreaScene, RaysAreTheTracersPictureAtWholeScalesAndLinesElsewhere)

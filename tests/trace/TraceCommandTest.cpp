@@ -320,7 +320,8 @@ TEST(TraceCommandTest, TimeGivesTheElectronsWhereTheMotionsSceneDrawsThem)
             }
             ++inField;
             EXPECT_NEAR(force, 6.96, 0.02) << "e·v·B at 145,3 mT";
-            EXPECT_NEAR((v[0].toDouble() * f[0].toDouble() + v[1].toDouble() * f[1].toDouble()) / (speed * force), 0, 1e-4);
+            const double across = v[0].toDouble() * f[0].toDouble() + v[1].toDouble() * f[1].toDouble();
+            EXPECT_NEAR(across / (speed * force), 0, 1e-4) << "at right angles to the velocity";
         }
         EXPECT_EQ(dot, dots.size()) << "a dot for every electron in the area, at " << time.toStdString();
         if (time == u"0") {

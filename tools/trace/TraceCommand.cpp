@@ -238,14 +238,16 @@ int runTraceCommand(const QStringList& arguments, QTextStream& out, QTextStream&
     const QCommandLineOption timeOption(QStringLiteral("time"), QString(), QStringLiteral("T"));
     const QCommandLineOption versionOption(QStringLiteral("version"));
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    parser.addOptions({fieldMapOption, formatOption, pngOption, measureOption, screenRowOption, timeOption, versionOption, helpOption});
+    parser.addOptions({fieldMapOption, formatOption, pngOption, measureOption, screenRowOption, timeOption, versionOption,
+                       helpOption});
 
     // The parser would take "-5" for an unknown option; name it as the bad position it is.
     // The values of --screen-row and --time are left to the checks of those options.
     for (qsizetype n = 0; n < arguments.size(); ++n) {
         const QString& argument = arguments[n];
         const bool optionValue = n > 0
-            && (arguments[n - 1].endsWith(QLatin1String("-screen-row")) || arguments[n - 1].endsWith(QLatin1String("-time")));
+            && (arguments[n - 1].endsWith(QLatin1String("-screen-row"))
+                || arguments[n - 1].endsWith(QLatin1String("-time")));
         if (!optionValue && argument.size() > 1 && argument.startsWith(u'-') && argument.at(1).isDigit())
             return usageError(err, QStringLiteral("positions are whole numbers from 0 up, not '%1'").arg(argument));
     }
