@@ -1,6 +1,7 @@
 #include "AreaScene.h"
 
 #include "InstrumentTexts.h"
+#include "MotionScene.h"
 #include "PhysicsTexts.h"
 #include "PicturePlaces.h"
 #include "RayStyle.h"
@@ -238,6 +239,22 @@ std::optional<Box> TimeMarkLegendBox(const AreaContent& content, const AreaDispl
     return clearOfScreen(timeMarkLegendPlace(display, measure), content, display, measure);
 }
 
+std::optional<Box> MotionLegendBox(const AreaContent& content, const AreaDisplay& display, const TextMeasure& measure)
+{
+    if (!content.motion)
+        return std::nullopt;
+    return MotionLegendPlace(MotionLegendSize(content, display, measure), content, display, measure);
+}
+
+Box MotionLegendPlace(const Box& size, const AreaContent& content, const AreaDisplay& display,
+                      const TextMeasure& measure)
+{
+    Box box = LegendBox(size.w, size.h, AreaTextSizesFor(display).labels);
+    if (const auto colours = ColourLegendBox(content, display, measure))
+        box.y = colours->y - legend::margin - size.h;
+    return clearOfScreen(box, content, display, measure);
+}
+
 Scene ComposeGround(const AreaContent& content, const AreaDisplay& display, const TextMeasure& measure)
 {
     Scene scene;
@@ -312,6 +329,7 @@ Scene ComposeArea(const AreaContent& content, const AreaDisplay& display, const 
     scene.append(ComposeGround(content, display, measure));
     scene.append(ComposeReadout(content, measure));
     scene.append(ComposeRays(content, display));
+    scene.append(ComposeMotion(content, display, measure));
     scene.append(ComposeOverRays(content, display, measure));
     scene.unclip();
     return scene;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Measurements.h"
+#include "NumberFormat.h"
 #include "RayTracer.h"
 #include "Scene.h"
 
@@ -9,6 +10,8 @@
 #include <string>
 
 namespace sim {
+
+class Motion;
 
 /// What the simulation area (720 × 570) shows, composed once for both editions: the field map, the
 /// grid and the field's sign under the readout, the readout, the rays with their time marks, and
@@ -37,6 +40,15 @@ struct AreaContent
     Font readoutFont;
     Rgba readoutInk = kBlack;
     Rgba readoutGround = kWhite;
+    /// The electrons in motion (Motion.h), shown at motionTime ns with their arrows where `arrows`;
+    /// none while the motion is off. The motion must outlive the content.
+    const Motion* motion = nullptr;
+    double motionTime = 0;
+    bool arrows = false;
+    /// The electron whose values show beside it, 0 to kRayCount − 1; none.
+    std::optional<int> pickedElectron;
+    /// How the motion's texts write numbers.
+    NumberStyle numberStyle;
 };
 
 /// How the area is shown.
@@ -75,7 +87,8 @@ Scene ComposeRays(const AreaContent& content, const AreaDisplay& display);
 /// caption and the rays' crossings. The legends keep clear of the grid's labels and the screen.
 Scene ComposeOverRays(const AreaContent& content, const AreaDisplay& display, const TextMeasure& measure);
 
-/// The whole area, bottom to top, clipped to it.
+/// The whole area, bottom to top, clipped to it; the electrons in motion (ComposeMotion,
+/// MotionScene.h) lie between the rays and what is over them.
 Scene ComposeArea(const AreaContent& content, const AreaDisplay& display, const TextMeasure& measure);
 
 /// Whether the rays are shown as the tracer's picture (true) or drawn as lines.
@@ -84,5 +97,10 @@ bool RaysAsPicture(const AreaDisplay& display);
 /// Where the legends stand, for drivers and tests; none where not shown.
 std::optional<Box> ColourLegendBox(const AreaContent& content, const AreaDisplay& display, const TextMeasure& measure);
 std::optional<Box> TimeMarkLegendBox(const AreaContent& content, const AreaDisplay& display, const TextMeasure& measure);
+/// The motion's legend stands over the colour legend, or in its place while that is off.
+std::optional<Box> MotionLegendBox(const AreaContent& content, const AreaDisplay& display, const TextMeasure& measure);
+/// The same for a legend of this size (MotionLegendSize), measured already.
+Box MotionLegendPlace(const Box& size, const AreaContent& content, const AreaDisplay& display,
+                      const TextMeasure& measure);
 
 } // namespace sim

@@ -15,7 +15,6 @@ namespace {
 constexpr double kMmPerCm = 10.0;
 constexpr int kBetaDecimals = 3;
 constexpr int kTimeMarkDecimals = 1;
-constexpr int kSpeedDifferenceDecimals = 1;
 /// The outermost rays at the largest spread: two steps of the dispersion from the middle one.
 constexpr int kStepsToOutermostRay = 2;
 constexpr double kLargestSpeedSpread = 0.3;
@@ -63,7 +62,7 @@ std::string TimeMarkLegend(const NumberStyle& style)
     return FillTemplate(texts::legend::timeMarks, {FormatNumber(kTimeMarkIntervalNs, kTimeMarkDecimals, style)});
 }
 
-std::string RelativityParagraph(const NumberStyle& style)
+OuterRaySpeeds OuterRaySpeedDifference()
 {
     const double middleBeta = Beta(MiddleMomentumMeV());
     const double momentumStepPercent = DispersionPercent(kLargestSpeedSpread) * kStepsToOutermostRay;
@@ -74,11 +73,17 @@ std::string RelativityParagraph(const NumberStyle& style)
         speedPercent = std::max(speedPercent, std::abs(beta / middleBeta - 1.0) * 100.0);
     }
     const double shownUnit = std::pow(10.0, -kSpeedDifferenceDecimals);
-    const double bound = std::ceil(speedPercent / shownUnit) * shownUnit;
+    return {momentumStepPercent, std::ceil(speedPercent / shownUnit) * shownUnit};
+}
+
+std::string RelativityParagraph(const NumberStyle& style)
+{
+    const OuterRaySpeeds outer = OuterRaySpeedDifference();
     return FillTemplate(texts::info::relativity,
-                        {FormatNumber(kKineticEnergyMeV, 0, style), FormatNumber(middleBeta, kBetaDecimals, style),
-                         FormatNumber(momentumStepPercent, 0, style),
-                         FormatNumber(bound, kSpeedDifferenceDecimals, style),
+                        {FormatNumber(kKineticEnergyMeV, 0, style),
+                         FormatNumber(Beta(MiddleMomentumMeV()), kBetaDecimals, style),
+                         FormatNumber(outer.momentumStepPercent, 0, style),
+                         FormatNumber(outer.speedBoundPercent, kSpeedDifferenceDecimals, style),
                          FormatNumber(kTimeMarkIntervalNs, kTimeMarkDecimals, style)});
 }
 

@@ -23,6 +23,18 @@ std::string FocusText(const FocusFinding& finding, const NumberStyle& style = {}
 /// The time-mark legend: "Zeitmarken alle 0,1 ns".
 std::string TimeMarkLegend(const NumberStyle& style = {});
 
+/// Decimals of a difference in speed, in %.
+constexpr int kSpeedDifferenceDecimals = 1;
+
+/// The spread slider's largest step of momentum from p₀ to an outer ray, in % (20), and the most by
+/// which that changes the speed, in %, rounded up to the tenth the texts show (0,2).
+struct OuterRaySpeeds
+{
+    double momentumStepPercent = 0;
+    double speedBoundPercent = 0;
+};
+OuterRaySpeeds OuterRaySpeedDifference();
+
 /// The info page's paragraph on momentum and speed at 6 MeV (rich text): the dispersion's
 /// percentages are differences in momentum, the speeds differ by less than 0,2 %, and so the time
 /// marks stay level.

@@ -167,6 +167,7 @@ public:
         for (TracedPath& path : paths_) {
             path.points.clear();
             path.points.reserve(kTypicalPointsPerRay);
+            path.fieldEdges.clear();
             path.leftArea = false;
         }
     }
@@ -178,6 +179,7 @@ public:
         for (int n = 0; n < beam.count; ++n) {
             TracedPath& path = paths_[std::size_t(beam.ray[n])];
             path.points.push_back(areaPoint(beam.x[n], beam.y[n]));
+            wasBent_[beam.ray[n]] = false;
             path.startVelocity = areaVelocity(beam.vx[n], beam.vy[n]);
             path.exit = {path.points.back(), path.startVelocity, 0};
         }
@@ -197,6 +199,10 @@ public:
         for (int n = 0; n < beam.count; ++n) {
             TracedPath& path = paths_[std::size_t(beam.ray[n])];
             path.points.push_back(areaPoint(beam.x[n], beam.y[n]));
+            if (bent_[n] != wasBent_[beam.ray[n]]) {
+                path.fieldEdges.push_back(step);
+                wasBent_[beam.ray[n]] = bent_[n];
+            }
             if (bent_[n])
                 path.exit = {path.points.back(), areaVelocity(beam.vx[n], beam.vy[n]), step};
         }
@@ -217,7 +223,8 @@ private:
     static constexpr double kPixelsPerUnit = 100.0;
 
     TracedPaths& paths_;
-    bool bent_[kRayCount] = {};
+    bool bent_[kRayCount] = {};    // by slot in the beam
+    bool wasBent_[kRayCount] = {}; // by ray: on its step before
 };
 
 // Keeps nothing: the plain run.

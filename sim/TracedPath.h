@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 namespace sim {
@@ -23,6 +24,13 @@ struct ExitLine
     long step = 0;
 };
 
+/// Whether the field acted on step n of a path with these edges (TracedPath::fieldEdges): an odd
+/// number of them lie at or before n.
+inline bool FieldActed(const std::vector<long>& fieldEdges, long n)
+{
+    return (std::upper_bound(fieldEdges.begin(), fieldEdges.end(), n) - fieldEdges.begin()) % 2 == 1;
+}
+
 /// One ray as the tracer computed it, before any rounding to pixels.
 struct TracedPath
 {
@@ -35,6 +43,14 @@ struct TracedPath
     ExitLine exit;
     /// Whether the ray left the area; false when a step limit ended it inside.
     bool leftArea = false;
+    /// The steps on which the field of the picture begins or stops to act, in order: it acts on the
+    /// steps from the first to before the second, from the third to before the fourth, and so on (on
+    /// every later step when their number is odd). Step n ends at points[n]. As for the exit line, a
+    /// field test beyond the picture's edge does not count.
+    std::vector<long> fieldEdges;
+
+    /// Whether the field acted on step n, on the way to points[n].
+    bool fieldActed(long n) const { return FieldActed(fieldEdges, n); }
 };
 
 } // namespace sim

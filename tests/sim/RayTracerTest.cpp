@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace sim;
@@ -239,6 +240,16 @@ TEST_P(TracedPathTest, PathsRoundToTheDrawnPixelsAndChangeNothingDrawn)
         }
         const CallLog::Point end = log.rays[r].points.back();
         EXPECT_EQ(paths[r].leftArea, !RayGoesOn(end.x, end.y)) << "ray " << r + 1;
+        // The field's record: its edges in order, within the steps, and the last step it bent is
+        // the exit line's.
+        const std::vector<long>& edges = paths[r].fieldEdges;
+        EXPECT_TRUE(std::is_sorted(edges.begin(), edges.end())) << "ray " << r + 1;
+        EXPECT_TRUE(edges.empty() || (edges.front() >= 1 && edges.back() < long(points.size()))) << "ray " << r + 1;
+        long lastBent = 0;
+        for (long n = 1; n < long(points.size()); ++n)
+            if (paths[r].fieldActed(n))
+                lastBent = n;
+        EXPECT_EQ(lastBent, paths[r].exit.step) << "ray " << r + 1;
     }
 }
 

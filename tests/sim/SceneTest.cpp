@@ -2,6 +2,7 @@
 #include "FakeMeasure.h"
 #include "FieldMap.h"
 #include "InstrumentTexts.h"
+#include "Motion.h"
 #include "PicturePlaces.h"
 #include "PictureScenes.h"
 #include "RayStyle.h"
@@ -50,10 +51,27 @@ Box inkOf(const Primitive& text)
     return {x, y, w, h};
 }
 
+// Five electrons flying straight along rows 92 to 172, for as long as any motion of the picture.
+const Motion& straightMotion()
+{
+    static const Motion motion = [] {
+        TracedPaths paths;
+        for (std::size_t r = 0; r < paths.size(); ++r) {
+            paths[r].startVelocity = {300.0, 0.0};
+            for (int x = 100; x <= 721; ++x)
+                paths[r].points.push_back({double(x), 92.0 + 20 * r});
+        }
+        return Motion(paths, 2013);
+    }();
+    return motion;
+}
+
 AreaContent everythingOn(int screenRow)
 {
     AreaContent c;
-    c.grid = c.fieldSign = c.screen = c.coloursByMomentum = c.timeMarks = true;
+    c.grid = c.fieldSign = c.screen = c.coloursByMomentum = c.timeMarks = c.arrows = true;
+    c.motion = &straightMotion();
+    c.motionTime = 1.25;
     c.screenRow = screenRow;
     c.screenCaption = "Schirm";
     c.hits = {60.0, 180.0, 300.0, 420.0, 540.0};
@@ -118,6 +136,7 @@ struct ScreenRowCase
     int row;
     double scale;
     double screenHeight;
+    bool coloursByMomentum = true;
 };
 
 class LegendsBesideTheScreen : public testing::TestWithParam<ScreenRowCase>
@@ -128,21 +147,30 @@ class LegendsBesideTheScreen : public testing::TestWithParam<ScreenRowCase>
 TEST_P(LegendsBesideTheScreen, CoverNeitherItsCaptionNorItsHits)
 {
     const ScreenRowCase c = GetParam();
-    const AreaContent content = everythingOn(c.row);
+    AreaContent content = everythingOn(c.row);
+    content.coloursByMomentum = c.coloursByMomentum;
     const AreaDisplay display{c.scale, c.screenHeight};
     const Scene scene = ComposeOverRays(content, display, kMeasure);
-    const std::vector<Box> legends = {*ColourLegendBox(content, display, kMeasure),
-                                      *TimeMarkLegendBox(content, display, kMeasure)};
+    std::vector<Box> legends;
+    for (const auto& legend : {ColourLegendBox(content, display, kMeasure), TimeMarkLegendBox(content, display, kMeasure),
+                               MotionLegendBox(content, display, kMeasure)})
+        if (legend)
+            legends.push_back(*legend);
+    ASSERT_EQ(legends.size(), c.coloursByMomentum ? 3u : 2u);
     for (const Box& legend : legends) {
         EXPECT_GE(legend.y, 0);
         EXPECT_LE(legend.bottom(), kAreaHeight);
+        EXPECT_LE(legend.right(), kAreaWidth);
         for (const Box& mark : screenMarks(scene, content))
             EXPECT_FALSE(legend.overlaps(mark)) << "legend at y " << legend.y;
+        // Nor do they cover the grid's labels.
+        for (const Box& label : GridLabelBoxes(AreaTextSizesFor(display).labels))
+            EXPECT_FALSE(legend.overlaps(label)) << "legend at y " << legend.y;
     }
-    // Nor do they cover each other's or the grid's labels.
-    EXPECT_FALSE(legends[0].overlaps(legends[1]));
-    for (const Box& label : GridLabelBoxes(AreaTextSizesFor(display).labels))
-        EXPECT_FALSE(legends[0].overlaps(label));
+    // Nor each other.
+    for (std::size_t a = 0; a < legends.size(); ++a)
+        for (std::size_t b = a + 1; b < legends.size(); ++b)
+            EXPECT_FALSE(legends[a].overlaps(legends[b])) << "legends " << a << " and " << b;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, LegendsBesideTheScreen,
@@ -150,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, LegendsBesideTheScreen,
                                          ScreenRowCase{"AtTheFoot", 565, 1, 0},
                                          ScreenRowCase{"InTheMiddle", 300, 1, 0},
                                          ScreenRowCase{"AtTheTop", 3, 1, 0},
-                                         ScreenRowCase{"ProjectorAt540", 540, 1.6, 1080}),
+                                         ScreenRowCase{"ProjectorAt540", 540, 1.6, 1080},
+                                         ScreenRowCase{"MotionLegendAloneAt540", 540, 1, 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AreaScene, RaysAreTheTracersPictureAtWholeScalesAndLinesElsewhere)

@@ -1,3 +1,8 @@
+#include "../sim/FakeMeasure.h"
+#include "ImageFieldMap.h"
+#include "MotionScene.h"
+#include "RayRecorder.h"
+#include "SharedData.h"
 #include "TracedArea.h"
 #include "TraceCommand.h"
 
@@ -8,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 
 namespace {
@@ -264,6 +270,68 @@ TEST(TraceCommandTest, ScreenRowMovesTheHitsAndOnlyJsonGainsMeasurements)
     EXPECT_FALSE(run({"2013", "300", "0"}).out.contains("measurements"));
     EXPECT_EQ(run({"--measure", "--format", "csv", "2013", "300", "0"}).out,
               run({"--format", "csv", "2013", "300", "0"}).out);
+}
+
+// --time gives the electrons where the motion's scene draws them: both editions replay that scene.
+TEST(TraceCommandTest, TimeGivesTheElectronsWhereTheMotionsSceneDrawsThem)
+{
+    const sim::SliderPositions positions{2013, 300, 100};
+    sim::RayRecorder recorder;
+    sim::TraceQuantities quantities;
+    sim::TracedPaths paths;
+    sim::TraceRays(positions, recorder, fieldMapFromImage(builtInFieldMapImage()), quantities, kTraceStepLimit, &paths);
+    const sim::Motion motion(paths, positions.field);
+    sim::AreaContent content;
+    content.motion = &motion;
+    content.arrows = true;
+    int inField = 0;
+    for (const QString time : {"0", "0.5", "1.25", "2.05", "9.5"}) {
+        const Result result = run({"--measure", "--time", time, "2013", "300", "100"});
+        ASSERT_EQ(result.status, TraceOk) << result.err.toStdString();
+        const QJsonObject m = QJsonDocument::fromJson(result.out.toUtf8()).object()["motion"].toObject();
+        EXPECT_EQ(m["time_ns"].toDouble(), time.toDouble());
+        EXPECT_NEAR(m["end_ns"].toDouble(), motion.endNs(), 0.0005);
+
+        content.motionTime = time.toDouble();
+        std::vector<sim::AreaPoint> dots;
+        for (const sim::Primitive& p : sim::ComposeMotion(content, {}, FakeMeasure()).primitives)
+            if (p.kind == sim::PrimitiveKind::Dot && !(p.colour == sim::ColourOf(look::motion::halo)))
+                dots.push_back({p.centre.x - 0.5, p.centre.y - 0.5});
+        const QJsonArray electrons = m["electrons"].toArray();
+        ASSERT_EQ(electrons.size(), 5);
+        std::size_t dot = 0;
+        for (int r = 0; r < 5; ++r) {
+            const QJsonObject e = electrons[r].toObject();
+            if (e["position"].isNull())
+                continue;
+            ASSERT_LT(dot, dots.size()) << "ray " << r + 1 << " at " << time.toStdString();
+            const QJsonArray at = e["position"].toArray();
+            EXPECT_NEAR(at[0].toDouble(), dots[dot].x, 0.0005) << "ray " << r + 1 << " at " << time.toStdString();
+            EXPECT_NEAR(at[1].toDouble(), dots[dot].y, 0.0005) << "ray " << r + 1 << " at " << time.toStdString();
+            ++dot;
+            const QJsonArray v = e["velocity_mm_per_ns"].toArray();
+            const QJsonArray f = e["force_pN"].toArray();
+            const double speed = std::hypot(v[0].toDouble(), v[1].toDouble());
+            const double force = std::hypot(f[0].toDouble(), f[1].toDouble());
+            EXPECT_NEAR(speed, 299, 1) << "nearly c";
+            if (!e["in_field"].toBool()) {
+                EXPECT_EQ(force, 0);
+                continue;
+            }
+            ++inField;
+            EXPECT_NEAR(force, 6.96, 0.02) << "e·v·B at 145,3 mT";
+            const double across = v[0].toDouble() * f[0].toDouble() + v[1].toDouble() * f[1].toDouble();
+            EXPECT_NEAR(across / (speed * force), 0, 1e-4) << "at right angles to the velocity";
+        }
+        EXPECT_EQ(dot, dots.size()) << "a dot for every electron in the area, at " << time.toStdString();
+        if (time == u"0") {
+            EXPECT_EQ(electrons[0].toObject()["position"].toArray(), (QJsonArray{100, 92})) << "all at the origin";
+        }
+        if (time == u"9.5") {
+            EXPECT_TRUE(dots.empty()) << "all have left";
+        }
+    }
+    EXPECT_GT(inField, 0);
 }
 
 TEST(TraceCommandTest, VersionNamesTheProgramAndItsVersion)

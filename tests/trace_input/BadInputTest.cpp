@@ -240,6 +240,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"ScreenRowNotANumber", {"--screen-row", "bottom", "0", "0", "0"}, TraceBadUsage, "--screen-row must be a whole number from 1 to 569, not 'bottom'"},
         BadInput{"ScreenRowEmpty", {"--screen-row", "", "0", "0", "0"}, TraceBadUsage, "--screen-row must be a whole number from 1 to 569, not ''"},
         BadInput{"ScreenRowWithoutValue", {"0", "0", "0", "--screen-row"}, TraceBadUsage, "Missing value after '--screen-row'"},
+        BadInput{"TimeNegative", {"--measure", "--time", "-0.5", "0", "0", "0"}, TraceBadUsage, "--time must be a number of ns from 0 to 1000, not '-0.5'"},
+        BadInput{"TimeNotANumber", {"--measure", "--time", "1,25", "0", "0", "0"}, TraceBadUsage, "--time must be a number of ns from 0 to 1000, not '1,25'"},
+        BadInput{"TimeWithoutMeasure", {"--time", "1.25", "0", "0", "0"}, TraceBadUsage, "--time needs --measure"},
         BadInput{"VersionWithPositions", {"--version", "2013", "0", "0"}, TraceBadUsage, "--version takes no other arguments"},
         BadInput{"PngIntoMissingFolder", {"--png", "{dir}/no/such/folder/out.png", "0", "0", "0"}, TraceBadFile, "out.png: cannot write"}),
     [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });

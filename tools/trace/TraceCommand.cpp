@@ -3,6 +3,7 @@
 #include "FieldMapPicture.h"
 #include "ImageFieldMap.h"
 #include "Measurements.h"
+#include "Motion.h"
 #include "PhysicsTexts.h"
 #include "RayImage.h"
 #include "RayRecorder.h"
@@ -15,17 +16,20 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <cmath>
 #include <optional>
 
 namespace {
 
 constexpr char kProgram[] = "bahnwender-trace";
 constexpr char kUsage[] = "usage: bahnwender-trace [--field-map FILE] [--format json|csv] [--png OUT] "
-                          "[--measure] [--screen-row N] FIELD SPREAD DIVERGENCE\n"
+                          "[--measure [--time T]] [--screen-row N] FIELD SPREAD DIVERGENCE\n"
                           "       bahnwender-trace --version\n"
                           "  FIELD 0-9000, SPREAD 0-300, DIVERGENCE 0-100: the three slider positions\n"
                           "  --measure: add the measurements to the JSON: B, radius, momenta, the screen's hits, the focus\n"
                           "    (or why there is none) and the time marks every 0.1 ns on each ray\n"
+                          "  --time T: with --measure, the electrons T ns after they left the origin together: where\n"
+                          "    they are, their velocities in mm/ns and the Lorentz forces on them in pN\n"
                           "  --screen-row N: the screen's row, 1-569 (540)\n"
                           "exit status: 0 done, 1 a file cannot be read or written whole (nothing is left of it),\n"
                           "  2 bad arguments, 3 a ray did not leave the area\n";
@@ -42,6 +46,8 @@ struct Range
     int max;
 };
 constexpr Range kPositionRanges[] = {{"FIELD", 9000}, {"SPREAD", 300}, {"DIVERGENCE", 100}};
+// Far beyond the last electron's leaving the area, a few ns after the start.
+constexpr double kLongestTimeNs = 1000;
 
 int usageError(QTextStream& err, const QString& problem)
 {
@@ -166,8 +172,32 @@ void writeMeasurements(QTextStream& out, const sim::Measurements& m, const sim::
         << ",\"time_mark_ns\":" << jsonNumber(sim::kTimeMarkIntervalNs) << '}';
 }
 
+QString jsonPair(const sim::AreaPoint& p)
+{
+    return u'[' + jsonNumber(p.x) + u',' + jsonNumber(p.y) + u']';
+}
+
+// The electrons at time t: where each is, its velocity and the force on it; null once it has left.
+void writeMotion(QTextStream& out, const sim::Motion& motion, double t)
+{
+    out << ",\"motion\":{\"time_ns\":" << jsonNumber(t) << ",\"end_ns\":" << jsonNumber(motion.endNs())
+        << ",\"electrons\":[";
+    for (int r = 0; r < sim::kRayCount; ++r) {
+        const auto e = motion.electron(r, t);
+        out << (r ? "," : "") << "{\"ray\":" << r + 1;
+        if (e)
+            out << ",\"position\":" << jsonPair(e->position) << ",\"velocity_mm_per_ns\":"
+                << jsonPair(e->velocityMmPerNs()) << ",\"in_field\":" << jsonBool(e->inField)
+                << ",\"force_pN\":" << jsonPair(e->forceComponents()) << '}';
+        else
+            out << ",\"position\":null,\"velocity_mm_per_ns\":null,\"in_field\":false,\"force_pN\":null}";
+    }
+    out << "]}";
+}
+
 void writeJson(QTextStream& out, const sim::SliderPositions& p, const std::vector<sim::RecordedRay>& rays,
-               const std::optional<sim::Measurements>& measurements, const sim::TracedPaths& paths)
+               const std::optional<sim::Measurements>& measurements, const sim::TracedPaths& paths,
+               const std::optional<double>& motionTime)
 {
     out << "{\"field\":" << p.field << ",\"spread\":" << p.spread << ",\"divergence\":" << p.divergence
         << ",\"rays\":[";
@@ -180,6 +210,8 @@ void writeJson(QTextStream& out, const sim::SliderPositions& p, const std::vecto
     out << ']';
     if (measurements)
         writeMeasurements(out, *measurements, paths);
+    if (motionTime)
+        writeMotion(out, sim::Motion(paths, p.field), *motionTime);
     out << "}\n";
 }
 
@@ -203,16 +235,20 @@ int runTraceCommand(const QStringList& arguments, QTextStream& out, QTextStream&
     const QCommandLineOption pngOption(QStringLiteral("png"), QString(), QStringLiteral("OUT"));
     const QCommandLineOption measureOption(QStringLiteral("measure"));
     const QCommandLineOption screenRowOption(QStringLiteral("screen-row"), QString(), QStringLiteral("N"));
+    const QCommandLineOption timeOption(QStringLiteral("time"), QString(), QStringLiteral("T"));
     const QCommandLineOption versionOption(QStringLiteral("version"));
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    parser.addOptions({fieldMapOption, formatOption, pngOption, measureOption, screenRowOption, versionOption, helpOption});
+    parser.addOptions({fieldMapOption, formatOption, pngOption, measureOption, screenRowOption, timeOption, versionOption,
+                       helpOption});
 
     // The parser would take "-5" for an unknown option; name it as the bad position it is.
-    // The value of --screen-row is left to the check of that option.
+    // The values of --screen-row and --time are left to the checks of those options.
     for (qsizetype n = 0; n < arguments.size(); ++n) {
         const QString& argument = arguments[n];
-        const bool screenRowValue = n > 0 && arguments[n - 1].endsWith(QLatin1String("-screen-row"));
-        if (!screenRowValue && argument.size() > 1 && argument.startsWith(u'-') && argument.at(1).isDigit())
+        const bool optionValue = n > 0
+            && (arguments[n - 1].endsWith(QLatin1String("-screen-row"))
+                || arguments[n - 1].endsWith(QLatin1String("-time")));
+        if (!optionValue && argument.size() > 1 && argument.startsWith(u'-') && argument.at(1).isDigit())
             return usageError(err, QStringLiteral("positions are whole numbers from 0 up, not '%1'").arg(argument));
     }
 
@@ -244,6 +280,20 @@ int runTraceCommand(const QStringList& arguments, QTextStream& out, QTextStream&
                                        .arg(sim::kLastScreenRow)
                                        .arg(text));
         screenRow = *row;
+    }
+
+    std::optional<double> motionTime;
+    if (parser.isSet(timeOption)) {
+        const QString text = parser.value(timeOption);
+        bool number = false;
+        const double t = text.toDouble(&number);
+        if (!number || !std::isfinite(t) || t < 0 || t > kLongestTimeNs)
+            return usageError(err, QStringLiteral("--time must be a number of ns from 0 to %1, not '%2'")
+                                       .arg(kLongestTimeNs)
+                                       .arg(text));
+        if (!parser.isSet(measureOption))
+            return usageError(err, QStringLiteral("--time needs --measure"));
+        motionTime = t;
     }
 
     const QStringList values = parser.positionalArguments();
@@ -302,6 +352,6 @@ int runTraceCommand(const QStringList& arguments, QTextStream& out, QTextStream&
     std::optional<sim::Measurements> measurements;
     if (measure)
         measurements = sim::Measure(recorder.rays(), paths, positions, sim::LowestFieldRow(fieldMap), screenRow);
-    writeJson(out, positions, recorder.rays(), measurements, paths);
+    writeJson(out, positions, recorder.rays(), measurements, paths, motionTime);
     return TraceOk;
 }
