@@ -290,6 +290,24 @@ std::optional<double> BeamAxisCrossing(const FieldMask& mask, const SliderPositi
     return axisCrossing(mask, fieldCoefficient(positions), screenRow, momentumRatio, maxSteps);
 }
 
+std::optional<DispersionLine> FitDispersionLine(const FieldMask& mask, const SliderPositions& positions, int screenRow,
+                                               long maxSteps)
+{
+    // The crossings of electrons along the axis climb over the momentum in fine stairs (a step more
+    // or less in the field), so the dispersion is a fitted line's slope, not two electrons'.
+    const double k = fieldCoefficient(positions);
+    double reach = kFirstGuessPercent;
+    const auto below = axisCrossing(mask, k, screenRow, 1.0 - kFirstGuessPercent / 100.0, maxSteps);
+    const auto above = axisCrossing(mask, k, screenRow, 1.0 + kFirstGuessPercent / 100.0, maxSteps);
+    if (below && above && *above != *below)
+        reach = std::clamp(kDispersionReachMm * 2.0 * kFirstGuessPercent / std::abs(*above - *below),
+                           kLeastReachPercent, kMostReachPercent);
+    const auto line = fitPolynomial(axisCrossings(mask, k, screenRow, -reach, reach, kDispersionElectrons, maxSteps), 1);
+    if (!line)
+        return std::nullopt;
+    return DispersionLine{(*line)(0.0), line->slope(0.0), reach};
+}
+
 BeamRaster::BeamRaster() : counts_(std::size_t(kBeamBands) * kPixels, 0) {}
 
 std::vector<BeamDot> BeamFlight::dotsAt(double ns) const
@@ -321,21 +339,7 @@ BeamTrace::BeamTrace(const BeamSetting& setting, const FieldMask& mask, long max
     draws_ = BeamDraws(setting_.seed, setting_.electrons);
     crossings_.reserve(std::size_t(setting_.electrons));
     passed_.reserve(std::size_t(setting_.electrons));
-    // The crossings of electrons along the axis climb over the momentum in fine stairs (one step
-    // more or less in the field), so the dispersion is a fitted line's slope, not two electrons'.
-    const double k = fieldCoefficient(setting_.positions);
-    const int row = setting_.screenRow;
-    double reach = kFirstGuessPercent;
-    const auto below = axisCrossing(mask_, k, row, 1.0 - kFirstGuessPercent / 100.0, maxSteps_);
-    const auto above = axisCrossing(mask_, k, row, 1.0 + kFirstGuessPercent / 100.0, maxSteps_);
-    if (below && above && *above != *below)
-        reach = std::clamp(kDispersionReachMm * 2.0 * kFirstGuessPercent / std::abs(*above - *below),
-                           kLeastReachPercent, kMostReachPercent);
-    reach_ = reach;
-    if (const auto line = fitPolynomial(axisCrossings(mask_, k, row, -reach, reach, kDispersionElectrons, maxSteps_), 1)) {
-        referenceX_ = (*line)(0.0);
-        dispersion_ = line->slope(0.0);
-    }
+    line_ = FitDispersionLine(mask_, setting_.positions, setting_.screenRow, maxSteps_);
 }
 
 int BeamTrace::advance(int count, const std::atomic<bool>* cancel)
@@ -549,8 +553,11 @@ BeamSummary BeamTrace::summary() const
     BeamSpectrum& spectrum = s.spectrum;
     spectrum.screenRow = setting_.screenRow;
     spectrum.histogram.assign(kAreaWidth, 0);
-    spectrum.referenceX = referenceX_;
-    spectrum.dispersionMmPerPercent = dispersion_;
+    if (line_) {
+        spectrum.referenceX = line_->referenceX;
+        spectrum.dispersionMmPerPercent = line_->mmPerPercent;
+    }
+    spectrum.passedHistogram.assign(kAreaWidth, 0);
     double sum = 0;
     for (int e = 0; e < traced_; ++e) {
         const double x = crossings_[std::size_t(e)];
@@ -558,6 +565,7 @@ BeamSummary BeamTrace::summary() const
         if (column < 0 || column >= kAreaWidth)
             continue;
         ++spectrum.histogram[std::size_t(column)];
+        spectrum.passedHistogram[std::size_t(column)] += passed_[std::size_t(e)];
         ++spectrum.reached;
         sum += x;
         spectrum.firstColumn = std::min(column, spectrum.firstColumn.value_or(column));
@@ -579,19 +587,19 @@ BeamSummary BeamTrace::summary() const
 
     // The scale: ticks every step over the columns that received electrons, on a cubic fitted to
     // electrons along the axis over that range (the stairs smoothed, the bend of a wide range kept).
-    spectrum.tickStepPercent = dispersion_ ? MomentumTickStep(*dispersion_, look::beam::tickSpacing) : 0;
-    if (spectrum.firstColumn && referenceX_ && spectrum.tickStepPercent > 0) {
+    spectrum.tickStepPercent = line_ ? MomentumTickStep(line_->mmPerPercent, look::beam::tickSpacing) : 0;
+    if (spectrum.firstColumn && line_ && spectrum.tickStepPercent > 0) {
         const double step = spectrum.tickStepPercent;
-        const double a = (*spectrum.firstColumn - 0.5 - *referenceX_) / *dispersion_;
-        const double b = (*spectrum.lastColumn + 0.5 - *referenceX_) / *dispersion_;
+        const double a = (*spectrum.firstColumn - 0.5 - line_->referenceX) / line_->mmPerPercent;
+        const double b = (*spectrum.lastColumn + 0.5 - line_->referenceX) / line_->mmPerPercent;
         const int from = int(std::ceil(std::min(a, b) / step));
         const int to = int(std::floor(std::max(a, b) / step));
         if (to - from < kMostTicks && from <= to) {
             if (!ticks_ || ticks_->from != from || ticks_->to != to || ticks_->step != step) {
                 ticks_ = TickCache{from, to, step, {}};
                 const double k = fieldCoefficient(setting_.positions);
-                const auto cubic = fitPolynomial(axisCrossings(mask_, k, setting_.screenRow, from * step - reach_,
-                                                               to * step + reach_, kScaleElectrons, maxSteps_),
+                const auto cubic = fitPolynomial(axisCrossings(mask_, k, setting_.screenRow, from * step - line_->reachPercent,
+                                                               to * step + line_->reachPercent, kScaleElectrons, maxSteps_),
                                                  3);
                 if (cubic)
                     for (int i = from; i <= to; ++i)

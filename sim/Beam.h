@@ -109,6 +109,20 @@ BeamStart BeamStartOf(const SliderPositions& positions, const BeamDraw& draw);
 std::optional<double> BeamAxisCrossing(const FieldMask& mask, const SliderPositions& positions, int screenRow,
                                        double momentumRatio = 1.0, long maxSteps = kPictureStepLimit);
 
+/// Where electrons along the axis cross the screen row over their momentum: a straight line fitted
+/// to 41 of them whose crossings span about ±10 mm of the screen around p₀'s (reachPercent either
+/// side of p₀). A step more or less in the field turns an electron by k·dt (0,23° at field 2013),
+/// 1,2 mm at row 540, so single crossings climb in fine stairs; the line smooths them.
+struct DispersionLine
+{
+    double referenceX = 0;   ///< the line's crossing for p₀
+    double mmPerPercent = 0; ///< its slope, the dispersion D at the row
+    double reachPercent = 0;
+};
+/// None when fewer than two of those electrons reach the row.
+std::optional<DispersionLine> FitDispersionLine(const FieldMask& mask, const SliderPositions& positions, int screenRow,
+                                               long maxSteps = kPictureStepLimit);
+
 /// How many times each area pixel is entered by an electron's path, per momentum band (saturating
 /// at 65 535). The beam's cloud is drawn from it (FillBeamCloud).
 class BeamRaster
@@ -142,18 +156,16 @@ struct MomentumTick
 struct BeamSpectrum
 {
     int screenRow = kDefaultScreenRow;
-    /// Electrons crossing the row within the area, per mm: histogram[c] is column c (0 to 719).
+    /// Electrons crossing the row within the area, per mm: histogram[c] is column c (0 to 719); of
+    /// them, those that pass the slit (all without one).
     std::vector<int> histogram;
+    std::vector<int> passedHistogram;
     int reached = 0;
     /// The columns of the first and the last count; none when no electron reached the row.
     std::optional<int> firstColumn, lastColumn;
     /// Mean and standard deviation of the crossings, in area mm; σ needs two electrons.
     std::optional<double> meanX, sigmaMm;
-    /// The dispersion line: where electrons along the axis cross the row over their momentum. A step
-    /// more or less in the field turns an electron by k·dt (0,23° at field 2013), 1,2 mm at row 540,
-    /// so the crossings climb in fine stairs; the line is fitted to 41 electrons whose crossings span
-    /// about ±10 mm around p₀'s. referenceX is its place for p₀, dispersionMmPerPercent its slope D in
-    /// mm per % of momentum. None when fewer than two of the electrons reach the row.
+    /// The dispersion line's (FitDispersionLine) place for p₀ and its slope D in mm per % of momentum.
     std::optional<double> referenceX;
     std::optional<double> dispersionMmPerPercent;
     /// The momentum scale over the histogram's columns, every tickStepPercent (MomentumTickStep), each
@@ -267,9 +279,7 @@ private:
     BeamFlight flight_;
     std::vector<double> crossings_;
     std::vector<std::uint8_t> passed_;
-    double reach_ = 0;
-    std::optional<double> referenceX_;
-    std::optional<double> dispersion_;
+    std::optional<DispersionLine> line_;
     // The scale's ticks, traced again only when its range or step changes.
     struct TickCache
     {
