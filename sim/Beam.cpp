@@ -78,17 +78,36 @@ struct Lanes
 {
     int count = 0;
     int electron[kLanes];
-    int band[kLanes];
+    int bandStart[kLanes];       // where the electron's band begins in the raster
     long steps[kLanes];
-    double x[kLanes], y[kLanes];   // model units
+    long nextEvent[kLanes];      // the step of its next sample or of the step limit
+    double x[kLanes], y[kLanes]; // model units
     double vx[kLanes], vy[kLanes];
-    double ax[kLanes], ay[kLanes]; // area pixels, after the step
-    double bx[kLanes], by[kLanes]; // area pixels, before it
-    int px[kLanes], py[kLanes];    // the pixel the next field test looks at
-    int lastPixel[kLanes];         // the raster index counted last, −1 outside
+    double xBefore[kLanes], yBefore[kLanes]; // before the step
+    int px[kLanes], py[kLanes];  // the pixel the next field test looks at
+    int lastPixel[kLanes];       // the raster index counted last
     bool crossed[kLanes];
     std::vector<AreaPoint> flight[kLanes];
 };
+
+AreaPoint areaPoint(double x, double y)
+{
+    return {kPixelsPerUnit * x + kOriginX, kOriginY - kPixelsPerUnit * y};
+}
+
+// Where the straight step from (x0, y0) to (x1, y1), in model units, reaches the middle of pixel
+// row `row` for the first time: x in the area; none when it does not. A step moves less than a
+// pixel (at most 0,6 · 1,6 of one), so a step that reaches the row ends on pixel row row − 1 to row + 1.
+std::optional<double> rowCrossing(double x0, double y0, double x1, double y1, int row)
+{
+    const AreaPoint a = areaPoint(x0, y0);
+    const AreaPoint b = areaPoint(x1, y1);
+    const double before = a.y - row;
+    const double after = b.y - row;
+    if ((before < 0 && after >= 0) || (before > 0 && after <= 0))
+        return a.x + before / (before - after) * (b.x - a.x);
+    return std::nullopt;
+}
 
 // One electron on its own, traced exactly as the lanes trace each of theirs: for the reference
 // electrons of the dispersion and the momentum scale.
@@ -97,7 +116,6 @@ std::optional<double> axisCrossing(const FieldMask& mask, double k, int row, dou
     const double speed = kMiddleSpeed * ratio;
     double x = 0, y = 0, vx = speed, vy = 0;
     int px = kFirstTestX, py = kFirstTestY;
-    double bx = kOriginX, by = kOriginY;
     for (long steps = 1;; ++steps) {
         if (mask.BearsField(px, py)) {
             const double ax = -vy * k;
@@ -105,18 +123,13 @@ std::optional<double> axisCrossing(const FieldMask& mask, double k, int row, dou
             vx = ax * kTimeStep + vx;
             vy = ay * kTimeStep + vy;
         }
+        const double x0 = x, y0 = y;
         x = vx * kTimeStep + x;
         y = vy * kTimeStep + y;
         px = roundHalfEven(kPixelsPerUnit * x) + kOriginX;
         py = kOriginY - roundHalfEven(kPixelsPerUnit * y);
-        const double ax = kPixelsPerUnit * x + kOriginX;
-        const double ay = kOriginY - kPixelsPerUnit * y;
-        const double before = by - row;
-        const double after = ay - row;
-        if ((before < 0 && after >= 0) || (before > 0 && after <= 0))
-            return bx + before / (before - after) * (ax - bx);
-        bx = ax;
-        by = ay;
+        if (const auto crossing = rowCrossing(x0, y0, x, y, row))
+            return crossing;
         if (!RayGoesOn(px, py) || (maxSteps > 0 && steps >= maxSteps))
             return std::nullopt;
     }
@@ -308,7 +321,12 @@ std::optional<DispersionLine> FitDispersionLine(const FieldMask& mask, const Sli
     return DispersionLine{(*line)(0.0), line->slope(0.0), reach};
 }
 
-BeamRaster::BeamRaster() : counts_(std::size_t(kBeamBands) * kPixels, 0) {}
+BeamRaster::BeamRaster() : counts_(std::size_t(kBeamBands) * kBandStride, 0) {}
+
+void BeamRaster::clear()
+{
+    std::fill(counts_.begin(), counts_.end(), std::uint16_t(0));
+}
 
 std::vector<BeamDot> BeamFlight::dotsAt(double ns) const
 {
@@ -333,13 +351,34 @@ std::vector<BeamDot> BeamFlight::dotsAt(double ns) const
 }
 
 BeamTrace::BeamTrace(const BeamSetting& setting, const FieldMask& mask, long maxStepsPerElectron, bool keepFlight)
-    : setting_(setting), mask_(mask), maxSteps_(maxStepsPerElectron), keepFlight_(keepFlight)
+    : mask_(mask), maxSteps_(maxStepsPerElectron), keepFlight_(keepFlight)
 {
+    restart(setting);
+}
+
+void BeamTrace::restart(const BeamSetting& setting)
+{
+    const bool sameDraws = setting.seed == setting_.seed && setting.electrons <= int(draws_.size());
+    setting_ = setting;
     setting_.electrons = std::clamp(setting_.electrons, 0, kBeamElectronsMax);
-    draws_ = BeamDraws(setting_.seed, setting_.electrons);
+    if (!sameDraws)
+        draws_ = BeamDraws(setting_.seed, setting_.electrons);
+    traced_ = 0;
+    cancelled_ = false;
+    trapped_ = 0;
+    steps_ = 0;
+    raster_.clear();
+    flight_.points.clear();
+    flight_.first.assign(1, 0);
+    flight_.steps.clear();
+    flight_.nsPerStep.clear();
+    flight_.band.clear();
+    crossings_.clear();
+    passed_.clear();
     crossings_.reserve(std::size_t(setting_.electrons));
     passed_.reserve(std::size_t(setting_.electrons));
     line_ = FitDispersionLine(mask_, setting_.positions, setting_.screenRow, maxSteps_);
+    ticks_.reset();
 }
 
 int BeamTrace::advance(int count, const std::atomic<bool>* cancel)
@@ -376,10 +415,12 @@ bool BeamTrace::run(const std::function<void(const BeamTrace&)>& chunkDone, cons
 void BeamTrace::traceRange(int begin, int end)
 {
     const double k = fieldCoefficient(setting_.positions);
-    const double row = setting_.screenRow;
+    const int row = setting_.screenRow;
     const bool slit = setting_.slit.has_value();
     const double slitCentre = slit ? setting_.slit->centre : 0.0;
     const double slitHalf = slit ? setting_.slit->width / 2.0 : 0.0;
+    constexpr long kNever = std::numeric_limits<long>::max();
+    const long limit = maxSteps_ > 0 ? maxSteps_ : kNever;
     crossings_.resize(std::size_t(end), NaN());
     passed_.resize(std::size_t(end), 0);
     if (keepFlight_) {
@@ -387,33 +428,40 @@ void BeamTrace::traceRange(int begin, int end)
         flight_.nsPerStep.resize(std::size_t(end), 0.0f);
         flight_.band.resize(std::size_t(end), 0);
     }
-    std::vector<std::pair<int, std::vector<AreaPoint>>> finished; // flights, in the order they end
+    // The flights of the electrons that ended, in the order they ended: electron, first point, count.
+    std::vector<AreaPoint> ended;
+    std::vector<std::array<std::uint32_t, 3>> endedSpans;
+    std::uint16_t* const counts = raster_.data();
 
+    // The step after `step` at which an electron is sampled or meets the step limit.
+    const auto nextEvent = [&](long step) {
+        return std::min(keepFlight_ ? (step / kBeamSampleEvery + 1) * kBeamSampleEvery : kNever, limit);
+    };
     Lanes lanes;
     int next = begin;
     const auto fill = [&](int n) {
         const int e = next++;
         const BeamStart start = BeamStartOf(setting_.positions, draws_[std::size_t(e)]);
+        const int band = BeamBand(draws_[std::size_t(e)]);
         lanes.electron[n] = e;
-        lanes.band[n] = BeamBand(draws_[std::size_t(e)]);
+        lanes.bandStart[n] = band * BeamRaster::kBandStride;
         lanes.steps[n] = 0;
+        lanes.nextEvent[n] = nextEvent(0);
         lanes.x[n] = 0;
         lanes.y[n] = 0;
         lanes.vx[n] = start.velocity.vx;
         lanes.vy[n] = start.velocity.vy;
-        lanes.bx[n] = lanes.ax[n] = kOriginX;
-        lanes.by[n] = lanes.ay[n] = kOriginY;
         lanes.px[n] = kFirstTestX;
         lanes.py[n] = kFirstTestY;
         lanes.lastPixel[n] = -1;
         lanes.crossed[n] = false;
         if (keepFlight_) {
             lanes.flight[n].clear();
-            lanes.flight[n].push_back({double(kOriginX), double(kOriginY)});
+            lanes.flight[n].push_back(areaPoint(0, 0));
             const double path = kPixelsPerUnit * kMiddleSpeed * start.momentumRatio * kTimeStep; // mm per step
             const double beta = Beta(MomentumMeV(100.0 * start.momentumRatio));
             flight_.nsPerStep[std::size_t(e)] = float(path / (beta * kSpeedOfLightMmPerNs));
-            flight_.band[std::size_t(e)] = std::uint8_t(lanes.band[n]);
+            flight_.band[std::size_t(e)] = std::uint8_t(band);
         }
     };
     const auto finish = [&](int n, bool trapped) {
@@ -422,10 +470,10 @@ void BeamTrace::traceRange(int begin, int end)
         trapped_ += trapped;
         if (keepFlight_) {
             if (lanes.steps[n] % kBeamSampleEvery != 0)
-                lanes.flight[n].push_back({lanes.ax[n], lanes.ay[n]});
+                lanes.flight[n].push_back(areaPoint(lanes.x[n], lanes.y[n]));
             flight_.steps[std::size_t(e)] = std::uint32_t(lanes.steps[n]);
-            finished.emplace_back(e, std::move(lanes.flight[n]));
-            lanes.flight[n] = {};
+            endedSpans.push_back({std::uint32_t(e), std::uint32_t(ended.size()), std::uint32_t(lanes.flight[n].size())});
+            ended.insert(ended.end(), lanes.flight[n].begin(), lanes.flight[n].end());
         }
     };
     // Takes lane n's electron out; the last lane moves into its place.
@@ -434,16 +482,15 @@ void BeamTrace::traceRange(int begin, int end)
         if (n == last)
             return;
         lanes.electron[n] = lanes.electron[last];
-        lanes.band[n] = lanes.band[last];
+        lanes.bandStart[n] = lanes.bandStart[last];
         lanes.steps[n] = lanes.steps[last];
+        lanes.nextEvent[n] = lanes.nextEvent[last];
         lanes.x[n] = lanes.x[last];
         lanes.y[n] = lanes.y[last];
         lanes.vx[n] = lanes.vx[last];
         lanes.vy[n] = lanes.vy[last];
-        lanes.ax[n] = lanes.ax[last];
-        lanes.ay[n] = lanes.ay[last];
-        lanes.bx[n] = lanes.bx[last];
-        lanes.by[n] = lanes.by[last];
+        lanes.xBefore[n] = lanes.xBefore[last];
+        lanes.yBefore[n] = lanes.yBefore[last];
         lanes.px[n] = lanes.px[last];
         lanes.py[n] = lanes.py[last];
         lanes.lastPixel[n] = lanes.lastPixel[last];
@@ -464,48 +511,54 @@ void BeamTrace::traceRange(int begin, int end)
                 lanes.vy[n] = ay * kTimeStep + lanes.vy[n];
             }
         }
-        // Then the position with the new velocity, its pixel and its place in the area.
+        // Then the position with the new velocity and its pixel; every pixel the path enters counts
+        // once for it, without a branch (which way it goes is as good as random): a pixel outside
+        // the area counts in a spare cell.
         for (int n = 0; n < count; ++n) {
+            lanes.xBefore[n] = lanes.x[n];
+            lanes.yBefore[n] = lanes.y[n];
             lanes.x[n] = lanes.vx[n] * kTimeStep + lanes.x[n];
             lanes.y[n] = lanes.vy[n] * kTimeStep + lanes.y[n];
-            lanes.px[n] = roundHalfEven(kPixelsPerUnit * lanes.x[n]) + kOriginX;
-            lanes.py[n] = kOriginY - roundHalfEven(kPixelsPerUnit * lanes.y[n]);
-            lanes.bx[n] = lanes.ax[n];
-            lanes.by[n] = lanes.ay[n];
-            lanes.ax[n] = kPixelsPerUnit * lanes.x[n] + kOriginX;
-            lanes.ay[n] = kOriginY - kPixelsPerUnit * lanes.y[n];
+            const int px = roundHalfEven(kPixelsPerUnit * lanes.x[n]) + kOriginX;
+            const int py = kOriginY - roundHalfEven(kPixelsPerUnit * lanes.y[n]);
+            lanes.px[n] = px;
+            lanes.py[n] = py;
             ++lanes.steps[n];
+            const bool inside = unsigned(px) < unsigned(kAreaWidth) && unsigned(py) < unsigned(kAreaHeight);
+            const int pixel = inside ? py * kAreaWidth + px : BeamRaster::kPixels;
+            std::uint16_t& cell = counts[lanes.bandStart[n] + pixel];
+            cell = std::uint16_t(cell + ((pixel != lanes.lastPixel[n]) & (cell != 0xFFFF)));
+            lanes.lastPixel[n] = pixel;
         }
+        // What happens seldom: a sample, the step limit, the screen row, the end.
         for (int n = 0; n < lanes.count;) {
-            const int px = lanes.px[n];
-            const int py = lanes.py[n];
-            // Every pixel the path enters counts once for it.
-            const bool inside = px >= 0 && px < kAreaWidth && py >= 0 && py < kAreaHeight;
-            const int pixel = inside ? py * kAreaWidth + px : -1;
-            if (pixel != lanes.lastPixel[n]) {
-                if (inside)
-                    raster_.add(lanes.band[n], pixel);
-                lanes.lastPixel[n] = pixel;
+            const bool goesOn = RayGoesOn(lanes.px[n], lanes.py[n]);
+            const bool nearRow = !lanes.crossed[n] && unsigned(lanes.py[n] - row + 1) <= 2u;
+            const bool event = lanes.steps[n] >= lanes.nextEvent[n];
+            if (goesOn && !nearRow && !event) {
+                ++n;
+                continue;
             }
-            if (keepFlight_ && lanes.steps[n] % kBeamSampleEvery == 0)
-                lanes.flight[n].push_back({lanes.ax[n], lanes.ay[n]});
+            bool trapped = false;
+            if (event) {
+                if (keepFlight_ && lanes.steps[n] % kBeamSampleEvery == 0)
+                    lanes.flight[n].push_back(areaPoint(lanes.x[n], lanes.y[n]));
+                trapped = goesOn && lanes.steps[n] >= limit;
+                lanes.nextEvent[n] = nextEvent(lanes.steps[n]);
+            }
             bool stopped = false;
-            if (!lanes.crossed[n]) {
-                // The first time the path reaches the screen row, between the step's two positions.
-                const double before = lanes.by[n] - row;
-                const double after = lanes.ay[n] - row;
-                if ((before < 0 && after >= 0) || (before > 0 && after <= 0)) {
+            if (nearRow) {
+                // The first time the path reaches the screen row.
+                if (const auto x = rowCrossing(lanes.xBefore[n], lanes.yBefore[n], lanes.x[n], lanes.y[n], row)) {
                     lanes.crossed[n] = true;
-                    const double x = lanes.bx[n] + before / (before - after) * (lanes.ax[n] - lanes.bx[n]);
                     const std::size_t e = std::size_t(lanes.electron[n]);
-                    crossings_[e] = x;
-                    const bool through = !slit || std::abs(x - slitCentre) <= slitHalf;
+                    crossings_[e] = *x;
+                    const bool through = !slit || std::abs(*x - slitCentre) <= slitHalf;
                     passed_[e] = through;
                     stopped = !through;
                 }
             }
-            const bool trapped = !stopped && RayGoesOn(px, py) && maxSteps_ > 0 && lanes.steps[n] >= maxSteps_;
-            if (!stopped && !trapped && RayGoesOn(px, py)) {
+            if (goesOn && !stopped && !trapped) {
                 ++n;
                 continue;
             }
@@ -521,9 +574,10 @@ void BeamTrace::traceRange(int begin, int end)
             passed_[std::size_t(e)] = 1;
 
     if (keepFlight_) {
-        std::sort(finished.begin(), finished.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (auto& [e, points] : finished) {
-            flight_.points.insert(flight_.points.end(), points.begin(), points.end());
+        std::sort(endedSpans.begin(), endedSpans.end());
+        flight_.points.reserve(flight_.points.size() + ended.size());
+        for (const auto& [e, first, size] : endedSpans) {
+            flight_.points.insert(flight_.points.end(), ended.begin() + first, ended.begin() + first + size);
             flight_.first.push_back(std::uint32_t(flight_.points.size()));
         }
     }

@@ -129,16 +129,15 @@ class BeamRaster
 {
 public:
     static constexpr int kPixels = kAreaWidth * kAreaHeight;
+    /// Each band's counts row by row, then a spare cell for the steps outside the area.
+    static constexpr int kBandStride = kPixels + 1;
 
     BeamRaster();
-    int count(int band, int x, int y) const { return counts_[std::size_t(band * kPixels + y * kAreaWidth + x)]; }
+    int count(int band, int x, int y) const { return counts_[std::size_t(band * kBandStride + y * kAreaWidth + x)]; }
     /// Band b's counts, row by row.
-    const std::uint16_t* band(int b) const { return counts_.data() + std::size_t(b) * kPixels; }
-    void add(int band, int index)
-    {
-        std::uint16_t& c = counts_[std::size_t(band * kPixels + index)];
-        c = std::uint16_t(c + (c != 0xFFFF));
-    }
+    const std::uint16_t* band(int b) const { return counts_.data() + std::size_t(b) * kBandStride; }
+    std::uint16_t* data() { return counts_.data(); }
+    void clear();
 
 private:
     std::vector<std::uint16_t> counts_;
@@ -239,6 +238,10 @@ public:
     BeamTrace(const BeamSetting& setting, const FieldMask& mask, long maxStepsPerElectron = kPictureStepLimit,
               bool keepFlight = true);
 
+    /// Begins again with another setting, keeping the buffers (and the draws, for the same seed and
+    /// no more electrons): what a front end's thread does for every newer setting.
+    void restart(const BeamSetting& setting);
+
     const BeamSetting& setting() const { return setting_; }
     int traced() const { return traced_; }
     bool done() const { return traced_ == setting_.electrons; }
@@ -256,6 +259,7 @@ public:
     /// passed the slit (always, without one).
     const std::vector<double>& crossings() const { return crossings_; }
     const std::vector<std::uint8_t>& passed() const { return passed_; }
+    /// The draws of the electrons, at least setting().electrons of them.
     const std::vector<BeamDraw>& draws() const { return draws_; }
     /// Steps taken by all electrons traced so far.
     long long steps() const { return steps_; }
@@ -270,7 +274,7 @@ private:
     const FieldMask& mask_;
     long maxSteps_;
     bool keepFlight_;
-    std::vector<BeamDraw> draws_;
+    std::vector<BeamDraw> draws_; // at least setting_.electrons
     int traced_ = 0;
     bool cancelled_ = false;
     int trapped_ = 0;
