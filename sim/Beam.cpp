@@ -87,12 +87,18 @@ struct Lanes
     int px[kLanes], py[kLanes];  // the pixel the next field test looks at
     int lastPixel[kLanes];       // the raster index counted last
     bool crossed[kLanes];
-    std::vector<AreaPoint> flight[kLanes];
+    std::vector<FlightPoint> flight[kLanes];
 };
 
 AreaPoint areaPoint(double x, double y)
 {
     return {kPixelsPerUnit * x + kOriginX, kOriginY - kPixelsPerUnit * y};
+}
+
+FlightPoint flightPoint(double x, double y)
+{
+    const AreaPoint p = areaPoint(x, y);
+    return {float(p.x), float(p.y)};
 }
 
 // Where the straight step from (x0, y0) to (x1, y1), in model units, reaches the middle of pixel
@@ -340,8 +346,8 @@ std::vector<BeamDot> BeamFlight::dotsAt(double ns) const
         const double at = step / kBeamSampleEvery;
         const std::size_t last = first[n + 1] - 1 - first[n];
         std::size_t i = std::min(std::size_t(at), last > 0 ? last - 1 : 0);
-        const AreaPoint& a = points[first[n] + i];
-        const AreaPoint& b = points[first[n] + std::min(i + 1, last)];
+        const FlightPoint& a = points[first[n] + i];
+        const FlightPoint& b = points[first[n] + std::min(i + 1, last)];
         const double stepA = double(i) * kBeamSampleEvery;
         const double stepB = i + 1 == last ? double(steps[n]) : stepA + kBeamSampleEvery;
         const double t = stepB > stepA ? (step - stepA) / (stepB - stepA) : 0.0;
@@ -429,7 +435,7 @@ void BeamTrace::traceRange(int begin, int end)
         flight_.band.resize(std::size_t(end), 0);
     }
     // The flights of the electrons that ended, in the order they ended: electron, first point, count.
-    std::vector<AreaPoint> ended;
+    std::vector<FlightPoint> ended;
     std::vector<std::array<std::uint32_t, 3>> endedSpans;
     std::uint16_t* const counts = raster_.data();
 
@@ -457,7 +463,7 @@ void BeamTrace::traceRange(int begin, int end)
         lanes.crossed[n] = false;
         if (keepFlight_) {
             lanes.flight[n].clear();
-            lanes.flight[n].push_back(areaPoint(0, 0));
+            lanes.flight[n].push_back(flightPoint(0, 0));
             const double path = kPixelsPerUnit * kMiddleSpeed * start.momentumRatio * kTimeStep; // mm per step
             const double beta = Beta(MomentumMeV(100.0 * start.momentumRatio));
             flight_.nsPerStep[std::size_t(e)] = float(path / (beta * kSpeedOfLightMmPerNs));
@@ -470,7 +476,7 @@ void BeamTrace::traceRange(int begin, int end)
         trapped_ += trapped;
         if (keepFlight_) {
             if (lanes.steps[n] % kBeamSampleEvery != 0)
-                lanes.flight[n].push_back(areaPoint(lanes.x[n], lanes.y[n]));
+                lanes.flight[n].push_back(flightPoint(lanes.x[n], lanes.y[n]));
             flight_.steps[std::size_t(e)] = std::uint32_t(lanes.steps[n]);
             endedSpans.push_back({std::uint32_t(e), std::uint32_t(ended.size()), std::uint32_t(lanes.flight[n].size())});
             ended.insert(ended.end(), lanes.flight[n].begin(), lanes.flight[n].end());
@@ -542,7 +548,7 @@ void BeamTrace::traceRange(int begin, int end)
             bool trapped = false;
             if (event) {
                 if (keepFlight_ && lanes.steps[n] % kBeamSampleEvery == 0)
-                    lanes.flight[n].push_back(areaPoint(lanes.x[n], lanes.y[n]));
+                    lanes.flight[n].push_back(flightPoint(lanes.x[n], lanes.y[n]));
                 trapped = goesOn && lanes.steps[n] >= limit;
                 lanes.nextEvent[n] = nextEvent(lanes.steps[n]);
             }

@@ -208,11 +208,18 @@ struct BeamDot
     int band = 0;
 };
 
+/// A position of an electron in flight, in area pixels; floats, as ten thousand flights are kept.
+struct FlightPoint
+{
+    float x = 0;
+    float y = 0;
+};
+
 struct BeamFlight
 {
     /// Electron n's positions are points[first[n]] … points[first[n + 1] − 1]: the start, every
     /// kBeamSampleEvery-th step, then its last position after `steps[n]` steps.
-    std::vector<AreaPoint> points;
+    std::vector<FlightPoint> points;
     std::vector<std::uint32_t> first{0};
     std::vector<std::uint32_t> steps;
     /// Nanoseconds per step of each electron: its path per step over its real speed β·c.
