@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -40,12 +41,17 @@ double NaN()
     return std::numeric_limits<double>::quiet_NaN();
 }
 
-// Round(p), half to even, for |p| < 2^51: adding 1.5 · 2^52 leaves no fraction bits, so the sum is
-// rounded right there (the default rounding), and taking it off again is exact. No branch, no libm.
+// Round(p), half to even, for |p| < 2^31: adding 1.5 · 2^52 leaves no fraction bits, so the sum is
+// rounded right there (the default rounding), and the integer stands in the low bits of its
+// significand, in two's complement. No branch, no libm, and no conversion to an integer, which
+// WebAssembly without its saturating conversions does with range checks.
 int roundHalfEven(double p)
 {
     constexpr double kShift = 0x1.8p52;
-    return int((p + kShift) - kShift);
+    const double shifted = p + kShift;
+    std::uint64_t bits;
+    std::memcpy(&bits, &shifted, sizeof bits);
+    return int(std::int32_t(std::uint32_t(bits)));
 }
 
 double uniform(std::mt19937_64& generator)
