@@ -450,9 +450,17 @@ void BeamTrace::traceRange(int begin, int end)
         return std::min(keepFlight_ ? (step / kBeamSampleEvery + 1) * kBeamSampleEvery : kNever, limit);
     };
     Lanes lanes;
+    // Electrons of nearly the same momentum follow nearly the same path: traced side by side, they
+    // share the raster's cache lines. The order changes no sum.
+    std::vector<int> order(std::size_t(end - begin));
+    for (int e = begin; e < end; ++e)
+        order[std::size_t(e - begin)] = e;
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        return draws_[std::size_t(a)].momentum < draws_[std::size_t(b)].momentum;
+    });
     int next = begin;
     const auto fill = [&](int n) {
-        const int e = next++;
+        const int e = order[std::size_t(next++ - begin)];
         const BeamStart start = BeamStartOf(setting_.positions, draws_[std::size_t(e)]);
         const int band = BeamBand(draws_[std::size_t(e)]);
         lanes.electron[n] = e;
