@@ -136,6 +136,7 @@ public:
     int count(int band, int x, int y) const { return counts_[std::size_t(band * kBandStride + y * kAreaWidth + x)]; }
     /// Band b's counts, row by row.
     const std::uint16_t* band(int b) const { return counts_.data() + std::size_t(b) * kBandStride; }
+    /// All bands, for the tracer to count into.
     std::uint16_t* data() { return counts_.data(); }
     void clear();
 
@@ -233,6 +234,12 @@ struct BeamFlight
 
 /// Traces a beam electron by electron, in chunks, over a field mask that must outlive it. One thread
 /// at a time; the results are read between chunks (run's callback) and copied for another thread.
+///
+/// A front end keeps one on its tracing thread and restart()s it for every newer setting: the window's
+/// thread run()s it with an atomic flag that the next slider step sets; the page's worker advance()s it
+/// a chunk at a time and looks for a newer message in between. After each chunk it sends on what the
+/// picture needs: summary(), the cloud's pixels (FillBeamCloud) and, for motion, flight(). The first
+/// chunk is small, so the beam begins to show at once; the five rays never wait for it.
 class BeamTrace
 {
 public:
@@ -242,6 +249,8 @@ public:
     static constexpr int kFirstChunk = 250;
     static constexpr int kChunk = 1000;
 
+    /// maxStepsPerElectron: the step limit over a picture of one's own (an electron held in the field
+    /// ends there, counted as trapped); keepFlight: keep the positions for flying the electrons as dots.
     BeamTrace(const BeamSetting& setting, const FieldMask& mask, long maxStepsPerElectron = kPictureStepLimit,
               bool keepFlight = true);
 
