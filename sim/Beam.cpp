@@ -33,8 +33,13 @@ constexpr double kMostReachPercent = 20.0;
 constexpr int kDispersionElectrons = 41;
 // The scale's cubic is fitted to this many electrons over its range.
 constexpr int kScaleElectrons = 61;
-// No more ticks than this.
+// No more ticks than this; the scale reaches at least this far either side of p₀.
 constexpr int kMostTicks = 41;
+constexpr double kScaleReachMm = 40.0;
+// A scale needs a dispersion of at least this (mm per %), and spans momenta within these (Δp/p₀ in %).
+constexpr double kLeastScaleDispersion = 0.1;
+constexpr double kScaleLeastPercent = -60.0;
+constexpr double kScaleMostPercent = 100.0;
 
 double NaN()
 {
@@ -661,14 +666,26 @@ BeamSummary BeamTrace::summary() const
 
     // The scale: ticks every step over the columns that received electrons, on a cubic fitted to
     // electrons along the axis over that range (the stairs smoothed, the bend of a wide range kept).
-    spectrum.tickStepPercent = line_ ? MomentumTickStep(line_->mmPerPercent, look::beam::tickSpacing) : 0;
-    if (spectrum.firstColumn && line_ && spectrum.tickStepPercent > 0) {
-        const double step = spectrum.tickStepPercent;
-        const double a = (*spectrum.firstColumn - 0.5 - line_->referenceX) / line_->mmPerPercent;
-        const double b = (*spectrum.lastColumn + 0.5 - line_->referenceX) / line_->mmPerPercent;
-        const int from = int(std::ceil(std::min(a, b) / step));
-        const int to = int(std::floor(std::max(a, b) / step));
-        if (to - from < kMostTicks && from <= to) {
+    // The scale reaches at least kScaleReachMm either side of p₀, so that a narrow spectrum still
+    // has labelled ticks beside its middle; a wide one takes a coarser step.
+    // Where momentum hardly moves the crossing (no field, a screen above the magnet), no scale.
+    const bool scale = line_ && std::abs(line_->mmPerPercent) >= kLeastScaleDispersion;
+    double step = scale ? MomentumTickStep(line_->mmPerPercent, look::beam::tickSpacing) : 0;
+    if (spectrum.firstColumn && scale && step > 0) {
+        const double d = line_->mmPerPercent;
+        const double left = std::min(*spectrum.firstColumn - 0.5 - line_->referenceX, -kScaleReachMm);
+        const double right = std::max(*spectrum.lastColumn + 0.5 - line_->referenceX, kScaleReachMm);
+        const double a = std::max(std::min(left / d, right / d), kScaleLeastPercent);
+        const double b = std::min(std::max(left / d, right / d), kScaleMostPercent);
+        int from = int(std::ceil(a / step));
+        int to = int(std::floor(b / step));
+        while (to - from >= kMostTicks && step > 0) {
+            step = MomentumTickStep(1.0, 1.5 * step); // the next of 1, 2, 5 × a power of ten
+            from = int(std::ceil(a / step));
+            to = int(std::floor(b / step));
+        }
+        spectrum.tickStepPercent = step;
+        if (step > 0 && from <= to) {
             if (!ticks_ || ticks_->from != from || ticks_->to != to || ticks_->step != step) {
                 ticks_ = TickCache{from, to, step, {}};
                 const double k = fieldCoefficient(setting_.positions);

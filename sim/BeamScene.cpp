@@ -34,11 +34,6 @@ void include(std::optional<Box>& extent, const Box& box)
     extent = Box{x, y, right - x, bottom - y};
 }
 
-Box grown(const Box& box, double by)
-{
-    return {box.x - by, box.y - by, box.w + 2 * by, box.h + 2 * by};
-}
-
 int tickDecimals(double stepPercent)
 {
     int decimals = 0;
@@ -52,8 +47,8 @@ int tickDecimals(double stepPercent)
 std::string MomentumTickText(double percent, double stepPercent, const NumberStyle& style)
 {
     const std::string number = FormatNumber(percent, tickDecimals(stepPercent), style);
-    const bool positive = number.find_first_not_of("0,.") != std::string::npos && percent > 0;
-    return FillTemplate(texts::beam::tick, {positive ? "+" + number : number});
+    const bool zero = number.find_first_not_of("0,.") == std::string::npos;
+    return percent > 0 && !zero ? "+" + number : number;
 }
 
 BeamTexts BeamTextsOf(const BeamSummary& summary, const NumberStyle& style)
@@ -164,33 +159,41 @@ BeamSpectrumScene ComposeBeamSpectrum(const AreaContent& content, const AreaDisp
             labelTop = markY + beam::sigmaTick + 1;
         else if (!down && up)
             labelTop = markY - beam::sigmaTick - 1 - labelHeight;
-        for (const MomentumTick& tick : s.ticks) {
-            const double x = tick.x + kPixelCentre;
+        std::vector<std::size_t> inArea;
+        for (std::size_t i = 0; i < s.ticks.size(); ++i) {
+            const double x = s.ticks[i].x + kPixelCentre;
+            if (x < 0 || x > kAreaWidth)
+                continue;
+            inArea.push_back(i);
             result.over.line({x, tickFrom}, {x, tickTo}, markPen);
             include(result.extent, {x - 0.5, std::min(tickFrom, tickTo), 1, double(beam::tickLength)});
         }
-        // Labels from the middle tick outwards, each where it keeps clear of those before it.
-        std::vector<std::size_t> order(s.ticks.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return std::abs(s.ticks[a].percent) < std::abs(s.ticks[b].percent);
-        });
+        // Labels on every m-th tick counted from zero, m the first of 1, 2, 5, 10, … whose labels keep
+        // clear of each other; a label that would leave the area or cover the caption is left out.
+        std::vector<std::pair<std::size_t, Box>> labelled;
+        for (const int every : {1, 2, 5, 10, 20, 50, 100, 200}) {
+            labelled.clear();
+            for (const std::size_t i : inArea) {
+                if (i >= shown.tickTexts.size()
+                    || std::lround(s.ticks[i].percent / s.tickStepPercent) % every != 0)
+                    continue;
+                const double w = std::ceil(measure.width(shown.tickTexts[i], font));
+                const Box place{s.ticks[i].x + kPixelCentre - w / 2, labelTop, w, labelHeight};
+                if (place.x >= 0 && place.right() <= kAreaWidth && !place.overlaps(keepClear))
+                    labelled.emplace_back(i, place);
+            }
+            std::sort(labelled.begin(), labelled.end(), [](const auto& a, const auto& b) { return a.second.x < b.second.x; });
+            bool clear = true;
+            for (std::size_t n = 1; n < labelled.size(); ++n)
+                clear = clear && labelled[n - 1].second.right() + beam::labelGap <= labelled[n].second.x;
+            if (clear)
+                break;
+        }
         std::vector<Box> labels;
         const Rgba ink = ColourOf(beam::mark);
-        for (const std::size_t i : order) {
-            if (i >= shown.tickTexts.size())
-                continue;
-            const std::string& text = shown.tickTexts[i];
-            const double w = std::ceil(measure.width(text, font));
-            const Box place{s.ticks[i].x + kPixelCentre - w / 2, labelTop, w, labelHeight};
-            const bool clear = place.x >= 0 && place.right() <= kAreaWidth && !place.overlaps(keepClear)
-                && std::none_of(labels.begin(), labels.end(),
-                                [&](const Box& other) { return grown(other, beam::labelGap).overlaps(place); });
-            if (!clear)
-                continue;
+        for (const auto& [i, place] : labelled) {
+            result.over.text(shown.tickTexts[i], font, ink, place, HAlign::Centre, VAlign::Middle);
             labels.push_back(place);
-            result.over.text(text, font, ink, place, HAlign::Centre, VAlign::Middle);
             include(result.extent, place);
         }
         // The scale's name beside its labels: right of them, or left where the area ends.

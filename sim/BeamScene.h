@@ -29,7 +29,8 @@ struct BeamTexts
 
 BeamTexts BeamTextsOf(const BeamSummary& summary, const NumberStyle& style);
 
-/// A tick's label of the momentum scale: the signed percentage, with as many decimals as the step needs.
+/// A tick's label of the momentum scale: Δp/p₀ in % as a signed number (the unit is in the scale's
+/// name), with as many decimals as the step needs.
 std::string MomentumTickText(double percent, double stepPercent, const NumberStyle& style);
 
 /// A beam as the area shows it (AreaContent::beam): its figures and texts. The cloud's pixels are

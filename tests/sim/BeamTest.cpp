@@ -290,7 +290,7 @@ TEST(BeamTexts, AreComposedInTheReadersStyle)
     {
         double percent, step;
         const char* text;
-    } ticks[] = {{0, 1, "0 %"}, {2, 1, "+2 %"}, {-0.5, 0.5, "\u22120,5 %"}, {0.2, 0.1, "+0,2 %"}, {-10, 5, "\u221210 %"}};
+    } ticks[] = {{0, 1, "0"}, {2, 1, "+2"}, {-0.5, 0.5, "\u22120,5"}, {0.2, 0.1, "+0,2"}, {-10, 5, "\u221210"}, {1e-17, 0.1, "0,0"}};
     for (const auto& t : ticks)
         EXPECT_EQ(MomentumTickText(t.percent, t.step, {}), t.text);
 }
