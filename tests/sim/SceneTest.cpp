@@ -200,7 +200,8 @@ TEST_P(LegendsBesideTheScreen, AndTheBeamsLegendAndSpectrumKeepClearOfThemAndThe
         EXPECT_FALSE(legends[2].overlaps(label));
     // The scale's labels cover neither the screen's caption nor the grid's labels.
     const Box caption = marks.front();
-    for (const Primitive* text : ofKind(ComposeBeamSpectrum(content, display, kMeasure, caption).over, PrimitiveKind::Text)) {
+    const BeamSpectrumScene spectrumScene = ComposeBeamSpectrum(content, display, kMeasure, caption);
+    for (const Primitive* text : ofKind(spectrumScene.over, PrimitiveKind::Text)) {
         EXPECT_FALSE(inkOf(*text).overlaps(caption)) << text->text;
         for (const Box& label : gridLabels)
             EXPECT_FALSE(inkOf(*text).overlaps(label)) << text->text;
