@@ -1,5 +1,6 @@
 #include "AreaScene.h"
 
+#include "BeamScene.h"
 #include "InstrumentTexts.h"
 #include "MotionScene.h"
 #include "PhysicsTexts.h"
@@ -84,18 +85,41 @@ Box screenBand(const AreaContent& content, const AreaDisplay& display, const Tex
     return {0, top, double(kAreaWidth), bottom - top};
 }
 
+// Moves the box off each obstacle it covers: just above it, or just below it where there is no
+// room above; again while it covers one it was moved onto.
+Box clearOf(Box box, const std::vector<Box>& obstacles)
+{
+    for (std::size_t round = 0; round <= obstacles.size(); ++round) {
+        bool moved = false;
+        for (const Box& obstacle : obstacles) {
+            if (!box.overlaps(obstacle))
+                continue;
+            const double above = obstacle.y - legend::margin - box.h;
+            box.y = above >= 0 ? above : obstacle.bottom() + legend::margin;
+            moved = true;
+        }
+        if (!moved)
+            break;
+    }
+    return box;
+}
+
+// What the screen takes: its band and, with a beam, the spectrum on it.
+std::vector<Box> screenObstacles(const AreaContent& content, const AreaDisplay& display, const TextMeasure& measure)
+{
+    if (!content.screen)
+        return {};
+    std::vector<Box> obstacles{screenBand(content, display, measure)};
+    if (const std::optional<Box> spectrum = BeamSpectrumBox(content, display, measure))
+        obstacles.push_back(*spectrum);
+    return obstacles;
+}
+
 // A legend at the foot of the area stays there unless the screen passes through it; then it
 // stands just above the screen, or just below it where there is no room above.
 Box clearOfScreen(Box box, const AreaContent& content, const AreaDisplay& display, const TextMeasure& measure)
 {
-    if (!content.screen)
-        return box;
-    const Box band = screenBand(content, display, measure);
-    if (!box.overlaps(band))
-        return box;
-    const double above = band.y - legend::margin - box.h;
-    box.y = above >= 0 ? above : band.bottom() + legend::margin;
-    return box;
+    return clearOf(box, screenObstacles(content, display, measure));
 }
 
 Box colourLegendPlace(const AreaDisplay& display, const TextMeasure& measure)
@@ -249,10 +273,31 @@ std::optional<Box> MotionLegendBox(const AreaContent& content, const AreaDisplay
 Box MotionLegendPlace(const Box& size, const AreaContent& content, const AreaDisplay& display,
                       const TextMeasure& measure)
 {
-    Box box = LegendBox(size.w, size.h, AreaTextSizesFor(display).labels);
+    // Stacked over the colour legend, clear of the screen.
+    std::vector<Box> obstacles = screenObstacles(content, display, measure);
     if (const auto colours = ColourLegendBox(content, display, measure))
-        box.y = colours->y - legend::margin - size.h;
-    return clearOfScreen(box, content, display, measure);
+        obstacles.push_back(*colours);
+    return clearOf(LegendBox(size.w, size.h, AreaTextSizesFor(display).labels), obstacles);
+}
+
+std::optional<Box> BeamSpectrumBox(const AreaContent& content, const AreaDisplay& display, const TextMeasure& measure)
+{
+    if (!content.screen || !content.beam)
+        return std::nullopt;
+    return ComposeBeamSpectrum(content, display, measure, screenCaptionBox(content, display, measure)).extent;
+}
+
+std::optional<Box> BeamLegendBox(const AreaContent& content, const AreaDisplay& display, const TextMeasure& measure)
+{
+    if (!content.beam)
+        return std::nullopt;
+    const Box size = BeamLegendSize(content, display, measure);
+    std::vector<Box> obstacles = screenObstacles(content, display, measure);
+    for (const auto& other : {ColourLegendBox(content, display, measure), TimeMarkLegendBox(content, display, measure),
+                              MotionLegendBox(content, display, measure)})
+        if (other)
+            obstacles.push_back(*other);
+    return clearOf(LegendBox(size.w, size.h, AreaTextSizesFor(display).labels), obstacles);
 }
 
 Scene ComposeGround(const AreaContent& content, const AreaDisplay& display, const TextMeasure& measure)
@@ -280,6 +325,8 @@ Scene ComposeReadout(const AreaContent& content, const TextMeasure& measure)
 Scene ComposeRays(const AreaContent& content, const AreaDisplay& display)
 {
     Scene scene;
+    if (content.beam)
+        scene.image(Picture::BeamCloud, kArea);
     if (RaysAsPicture(display) || !content.paths) {
         scene.image(Picture::Rays, kArea);
     } else {
@@ -317,8 +364,17 @@ Scene ComposeOverRays(const AreaContent& content, const AreaDisplay& display, co
         composeTimeMarkLegend(scene, content, display, measure);
     if (content.coloursByMomentum)
         composeColourLegend(scene, content, display, measure);
-    if (content.screen)
+    if (content.beam)
+        scene.append(ComposeBeamLegend(content, display, measure, *BeamLegendBox(content, display, measure)));
+    if (content.screen && content.beam) {
+        const BeamSpectrumScene spectrum
+            = ComposeBeamSpectrum(content, display, measure, screenCaptionBox(content, display, measure));
+        scene.append(spectrum.under);
         composeScreen(scene, content, display, measure);
+        scene.append(spectrum.over);
+    } else if (content.screen) {
+        composeScreen(scene, content, display, measure);
+    }
     return scene;
 }
 

@@ -12,6 +12,7 @@
 namespace sim {
 
 class Motion;
+struct BeamShown;
 
 /// What the simulation area (720 × 570) shows, composed once for both editions: the field map, the
 /// grid and the field's sign under the readout, the readout, the rays with their time marks, and
@@ -49,6 +50,9 @@ struct AreaContent
     std::optional<int> pickedElectron;
     /// How the motion's texts write numbers.
     NumberStyle numberStyle;
+    /// "Strahl": the beam shown, its cloud under the rays and, with the screen, its spectrum; none:
+    /// no beam, and nothing of the area changes.
+    const BeamShown* beam = nullptr;
 };
 
 /// How the area is shown.
@@ -80,11 +84,12 @@ Scene ComposeReadout(const AreaContent& content, const TextMeasure& measure);
 
 /// The rays: the tracer's picture of them where the area is shown at a whole number of screen
 /// pixels per area pixel outside projector mode, else lines along their unrounded paths at the
-/// screen's resolution; and their time marks.
+/// screen's resolution; and their time marks. With a beam, its cloud (Picture::BeamCloud) under them.
 Scene ComposeRays(const AreaContent& content, const AreaDisplay& display);
 
 /// Over the rays: the legends of the colours and of the time marks, and the screen with its
 /// caption and the rays' crossings. The legends keep clear of the grid's labels and the screen.
+/// With a beam its legend, and with the screen its spectrum on the screen line.
 Scene ComposeOverRays(const AreaContent& content, const AreaDisplay& display, const TextMeasure& measure);
 
 /// The whole area, bottom to top, clipped to it; the electrons in motion (ComposeMotion,
@@ -102,5 +107,10 @@ std::optional<Box> MotionLegendBox(const AreaContent& content, const AreaDisplay
 /// The same for a legend of this size (MotionLegendSize), measured already.
 Box MotionLegendPlace(const Box& size, const AreaContent& content, const AreaDisplay& display,
                       const TextMeasure& measure);
+/// The beam's legend: at the foot of the left edge, above the colour legend, clear of the screen
+/// and the spectrum.
+std::optional<Box> BeamLegendBox(const AreaContent& content, const AreaDisplay& display, const TextMeasure& measure);
+/// The box the beam's spectrum takes on the screen line; none without the screen, the beam, or anything to draw.
+std::optional<Box> BeamSpectrumBox(const AreaContent& content, const AreaDisplay& display, const TextMeasure& measure);
 
 } // namespace sim

@@ -100,6 +100,7 @@ enum class Picture
     Rays,     ///< the rays as the tracer drew them, transparent elsewhere, 720 × 570
     InfoFocus, ///< the info page's first drawing (its part of the area, info.drawingArea)
     InfoFan,   ///< the info page's second drawing
+    BeamCloud, ///< the beam's cloud, 720 × 570, as FillBeamCloud fills it (Beam.h); transparent elsewhere
 };
 
 enum class PrimitiveKind

@@ -1,4 +1,5 @@
 #include "AreaScene.h"
+#include "BeamScene.h"
 #include "FakeMeasure.h"
 #include "FieldMap.h"
 #include "InstrumentTexts.h"
@@ -78,6 +79,31 @@ AreaContent everythingOn(int screenRow)
     c.readout = "monoenergetisch";
     c.readoutBox = {20, 112, 0, 16};
     return c;
+}
+
+// A beam of 2 000 electrons whose spectrum lies around x = 612 (σ 4,5 mm, 4,5 mm per %), with a
+// slit of 2 mm in its middle.
+BeamShown aBeam()
+{
+    BeamSummary summary;
+    summary.setting.electrons = 2000;
+    summary.momentumSigmaPercent = 1;
+    BeamSpectrum& s = summary.spectrum;
+    s.histogram.assign(kAreaWidth, 0);
+    for (int c = 598; c <= 626; ++c)
+        s.histogram[std::size_t(c)] = int(std::lround(180 * std::exp(-(c - 612) * (c - 612) / 40.5)));
+    s.reached = 2000;
+    s.firstColumn = 598;
+    s.lastColumn = 626;
+    s.meanX = 612;
+    s.sigmaMm = 4.5;
+    s.referenceX = 612;
+    s.dispersionMmPerPercent = 4.5;
+    s.tickStepPercent = 1;
+    for (int p = -3; p <= 3; ++p)
+        s.ticks.push_back({double(p), 612 + 4.5 * p});
+    summary.slit = SlitReading{{612, 2}, 360, 18, 0.13, 0.44};
+    return BeamShownOf(summary, {});
 }
 
 // The screen's caption and the rings of its crossings.
@@ -173,6 +199,45 @@ TEST_P(LegendsBesideTheScreen, CoverNeitherItsCaptionNorItsHits)
             EXPECT_FALSE(legends[a].overlaps(legends[b])) << "legends " << a << " and " << b;
 }
 
+// With a beam its legend joins the others, and its spectrum on the screen line is kept clear too.
+TEST_P(LegendsBesideTheScreen, AndTheBeamsLegendAndSpectrumKeepClearOfThemAndTheScreen)
+{
+    const ScreenRowCase c = GetParam();
+    const BeamShown beam = aBeam();
+    AreaContent content = everythingOn(c.row);
+    content.beam = &beam;
+    const AreaDisplay display{c.scale, c.screenHeight};
+    const Scene scene = ComposeOverRays(content, display, kMeasure);
+    const std::optional<Box> spectrum = BeamSpectrumBox(content, display, kMeasure);
+    ASSERT_TRUE(spectrum);
+    const std::vector<Box> legends = {*ColourLegendBox(content, display, kMeasure),
+                                      *TimeMarkLegendBox(content, display, kMeasure),
+                                      *BeamLegendBox(content, display, kMeasure)};
+    const std::vector<Box> marks = screenMarks(scene, content);
+    const std::vector<Box> gridLabels = GridLabelBoxes(AreaTextSizesFor(display).labels);
+    for (std::size_t n = 0; n < legends.size(); ++n) {
+        EXPECT_GE(legends[n].y, 0) << n;
+        EXPECT_LE(legends[n].bottom(), kAreaHeight) << n;
+        EXPECT_FALSE(legends[n].overlaps(*spectrum)) << n;
+        for (const Box& mark : marks)
+            EXPECT_FALSE(legends[n].overlaps(mark)) << n;
+        for (std::size_t m = n + 1; m < legends.size(); ++m)
+            EXPECT_FALSE(legends[n].overlaps(legends[m])) << n << " and " << m;
+    }
+    for (const Box& label : gridLabels)
+        EXPECT_FALSE(legends[2].overlaps(label));
+    // The scale's labels cover neither the screen's caption nor the grid's labels.
+    const Box caption = marks.front();
+    const BeamSpectrumScene spectrumScene = ComposeBeamSpectrum(content, display, kMeasure, caption);
+    for (const Primitive* text : ofKind(spectrumScene.over, PrimitiveKind::Text)) {
+        EXPECT_FALSE(inkOf(*text).overlaps(caption)) << text->text;
+        for (const Box& label : gridLabels)
+            EXPECT_FALSE(inkOf(*text).overlaps(label)) << text->text;
+        EXPECT_GE(inkOf(*text).x, 0);
+        EXPECT_LE(inkOf(*text).right(), kAreaWidth);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, LegendsBesideTheScreen,
                          testing::Values(ScreenRowCase{"AtItsFirstRow", 540, 1, 0},
                                          ScreenRowCase{"AtTheFoot", 565, 1, 0},
@@ -181,6 +246,102 @@ INSTANTIATE_TEST_SUITE_P(Rows, LegendsBesideTheScreen,
                                          ScreenRowCase{"ProjectorAt540", 540, 1.6, 1080},
                                          ScreenRowCase{"MotionLegendAloneAt540", 540, 1, 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+bool samePrimitive(const Primitive& a, const Primitive& b)
+{
+    return a.kind == b.kind && a.box == b.box && a.colour == b.colour && a.pen.colour == b.pen.colour
+        && a.pen.width == b.pen.width && a.text == b.text && a.font == b.font && a.picture == b.picture
+        && a.centre.x == b.centre.x && a.centre.y == b.centre.y && a.radius == b.radius
+        && std::equal(a.points.begin(), a.points.end(), b.points.begin(), b.points.end(),
+                      [](const AreaPoint& p, const AreaPoint& q) { return p.x == q.x && p.y == q.y; });
+}
+
+bool sameScene(const std::vector<Primitive>& a, const std::vector<Primitive>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), samePrimitive);
+}
+
+} // namespace
+
+// "Strahl" adds the cloud under the rays and its legend over them; the rays, the ground, the
+// readout and everything over the rays stay exactly as they are without it.
+TEST(AreaScene, ABeamAddsItsCloudAndLegendAndChangesNothingElse)
+{
+    TracedPaths paths;
+    for (TracedPath& path : paths) {
+        path.points = {{100, 92}, {200, 92}, {300, 150}};
+        path.startVelocity = {300, 0};
+    }
+    const BeamShown beam = aBeam();
+    for (const AreaDisplay display : {AreaDisplay{1, 0}, AreaDisplay{1.6, 1080}}) {
+        AreaContent without = everythingOn(kDefaultScreenRow);
+        without.screen = false;
+        without.paths = &paths;
+        AreaContent with = without;
+        with.beam = &beam;
+
+        EXPECT_TRUE(sameScene(ComposeGround(with, display, kMeasure).primitives,
+                              ComposeGround(without, display, kMeasure).primitives));
+        const Scene rays = ComposeRays(with, display);
+        ASSERT_FALSE(rays.empty());
+        EXPECT_EQ(rays.primitives.front().kind, PrimitiveKind::Image);
+        EXPECT_EQ(rays.primitives.front().picture, Picture::BeamCloud);
+        EXPECT_TRUE(sameScene({rays.primitives.begin() + 1, rays.primitives.end()},
+                              ComposeRays(without, display).primitives));
+
+        Scene over = ComposeOverRays(without, display, kMeasure);
+        over.append(ComposeBeamLegend(with, display, kMeasure, *BeamLegendBox(with, display, kMeasure)));
+        EXPECT_TRUE(sameScene(ComposeOverRays(with, display, kMeasure).primitives, over.primitives));
+        EXPECT_NE(textOf(over, beam.texts.legend), nullptr);
+        EXPECT_EQ(textOf(over, beam.texts.spectrum), nullptr) << "the spectrum's words come with the screen";
+    }
+}
+
+TEST(AreaScene, SpectrumStandsOnTheScreenLineWithItsScaleOnTheOtherSide)
+{
+    const BeamShown beam = aBeam();
+    const double height = look::beam::histogramHeight;
+    for (const int row : {540, 300, 3, 565}) {
+        AreaContent content = everythingOn(row);
+        content.beam = &beam;
+        const BeamSpectrumScene spectrum = ComposeBeamSpectrum(content, {}, kMeasure, {});
+        const auto bars = ofKind(spectrum.under, PrimitiveKind::Fill);
+        ASSERT_EQ(bars.size(), 29u) << row; // one per column from 598 to 626
+        const bool up = row > height + 10;
+        double tallest = 0;
+        for (const Primitive* bar : bars) {
+            tallest = std::max(tallest, bar->box.h);
+            EXPECT_EQ(bar->box.w, 1);
+            EXPECT_DOUBLE_EQ(up ? bar->box.bottom() : bar->box.y, up ? row : row + 1) << row;
+        }
+        EXPECT_DOUBLE_EQ(tallest, height);
+        EXPECT_DOUBLE_EQ(bars.front()->box.x, 598);
+
+        // The jaws leave the slit open, 2 mm around x = 612 (the pixel's centre at 612.5).
+        const auto jaws = ofKind(spectrum.over, PrimitiveKind::Fill);
+        ASSERT_EQ(jaws.size(), 2u);
+        EXPECT_DOUBLE_EQ(jaws[0]->box.right(), 611.5);
+        EXPECT_DOUBLE_EQ(jaws[1]->box.x, 613.5);
+        EXPECT_LT(jaws[0]->box.y, row + 0.5);
+        EXPECT_GT(jaws[0]->box.bottom(), row + 0.5);
+
+        // The zero tick is labelled, on the side of the line away from the bars where there is room.
+        const Primitive* zero = textOf(spectrum.over, MomentumTickText(0, 1, {}));
+        ASSERT_NE(zero, nullptr) << row;
+        EXPECT_NEAR(inkOf(*zero).x + inkOf(*zero).w / 2, 612.5, 1e-9);
+        const bool roomUnder = row + 1 + look::beam::tickLength + kMeasure.lineHeight(zero->font) <= kAreaHeight;
+        if (up && roomUnder) {
+            EXPECT_GT(zero->box.y, row) << row;
+        } else if (!up) {
+            EXPECT_GT(zero->box.y, row + height) << row;
+        } else {
+            EXPECT_LT(zero->box.bottom(), row - height) << row;
+        }
+        EXPECT_NE(textOf(spectrum.over, std::string(texts::beam::scale)), nullptr) << row;
+    }
+}
 
 TEST(AreaScene, RaysAreTheTracersPictureAtWholeScalesAndLinesElsewhere)
 {

@@ -341,3 +341,96 @@ TEST(TraceCommandTest, VersionNamesTheProgramAndItsVersion)
     EXPECT_EQ(result.out, QStringLiteral("bahnwender-trace " BAHNWENDER_VERSION "\n"));
     EXPECT_TRUE(result.err.isEmpty());
 }
+
+namespace {
+
+QJsonObject beamOf(const QStringList& arguments)
+{
+    const Result result = run(arguments);
+    EXPECT_EQ(result.status, TraceOk) << result.err.toStdString();
+    QJsonParseError error;
+    const QJsonObject doc = QJsonDocument::fromJson(result.out.toUtf8(), &error).object();
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    EXPECT_EQ(doc.keys(), (QStringList{"beam", "divergence", "field", "spread"}));
+    return doc["beam"].toObject();
+}
+
+int sumOf(const QJsonArray& counts)
+{
+    int sum = 0;
+    for (const QJsonValue& count : counts)
+        sum += count.toInt();
+    return sum;
+}
+
+} // namespace
+
+// --beam: the spectrum on the screen row instead of the rays, the same for the same seed.
+TEST(TraceCommandTest, BeamGivesItsSpectrumAndSlitAsJsonAndCsv)
+{
+    const QStringList arguments{"--beam", "500", "--seed", "3", "--slit-width", "6", "2013", "30", "20"};
+    const QJsonObject beam = beamOf(arguments);
+    EXPECT_EQ(beam.keys(), (QStringList{"dispersion_mm_per_percent", "electrons", "histogram", "mean_x", "p0_x",
+                                        "reached", "scale", "screen_row", "seed", "sigma_angle_deg", "sigma_mm",
+                                        "sigma_p_percent", "slit", "texts", "trapped"}));
+    EXPECT_EQ(beam["electrons"].toInt(), 500);
+    EXPECT_EQ(beam["seed"].toInt(), 3);
+    EXPECT_EQ(beam["reached"].toInt(), 500);
+    EXPECT_EQ(sumOf(beam["histogram"].toObject()["counts"].toArray()), 500);
+    EXPECT_NEAR(beam["sigma_p_percent"].toDouble(), 1, 1e-9);
+    // Without --slit-x the slit stands where p₀ lands.
+    const QJsonObject slit = beam["slit"].toObject();
+    EXPECT_EQ(slit["x"], beam["p0_x"]);
+    EXPECT_GT(slit["passed"].toInt(), 0);
+    EXPECT_LT(slit["passed"].toInt(), 500);
+    EXPECT_NEAR(slit["passed_percent"].toDouble(), slit["passed"].toInt() / 5.0, 1e-9);
+    EXPECT_TRUE(beam["texts"].toArray().first().toString().startsWith(u"500 Elektronen"));
+
+    EXPECT_EQ(run(arguments).out, run(arguments).out);
+    const QJsonObject reseeded = beamOf({"--beam", "500", "--seed", "4", "--slit-width", "6", "2013", "30", "20"});
+    EXPECT_NE(reseeded["histogram"], beam["histogram"]);
+
+    // CSV: the figures, a blank line, then the counts per mm and how many of them passed the slit.
+    const QString csv = run(QStringList{"--format", "csv"} + arguments).out;
+    const QStringList tables = csv.split(QStringLiteral("\n\n"));
+    ASSERT_EQ(tables.size(), 2);
+    EXPECT_TRUE(tables[0].startsWith(u"quantity,value\nelectrons,500\nseed,3\n"));
+    EXPECT_TRUE(tables[0].contains(QStringLiteral("\npassed,%1\n").arg(slit["passed"].toInt())));
+    const QStringList rows = tables[1].split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GT(rows.size(), 2);
+    EXPECT_EQ(rows.first(), "x_mm,count,passed");
+    int counted = 0, passed = 0;
+    for (qsizetype n = 1; n < rows.size(); ++n) {
+        const QStringList cells = rows[n].split(u',');
+        ASSERT_EQ(cells.size(), 3) << rows[n].toStdString();
+        counted += cells[1].toInt();
+        passed += cells[2].toInt();
+    }
+    EXPECT_EQ(counted, 500);
+    EXPECT_EQ(passed, slit["passed"].toInt());
+}
+
+// With --png the cloud lies on the picture under the rays: every pixel of the rays stays as it was.
+TEST(TraceCommandTest, BeamCloudInThePngLeavesTheRaysPixelsAsTheyWere)
+{
+    QTemporaryDir dir;
+    const QString plain = dir.filePath("plain.png");
+    const QString withBeam = dir.filePath("beam.png");
+    ASSERT_EQ(run({"--png", plain, "2013", "100", "50"}).status, TraceOk);
+    ASSERT_EQ(run({"--png", withBeam, "--beam", "1000", "2013", "100", "50"}).status, TraceOk);
+    const QImage a = QImage(plain).convertToFormat(QImage::Format_RGB32);
+    const QImage b = QImage(withBeam).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(a.size(), b.size());
+    int rayPixels = 0, clouded = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) == qRgb(0, 0, 255)) {
+                ++rayPixels;
+                EXPECT_EQ(b.pixel(x, y), a.pixel(x, y)) << x << ", " << y;
+            } else {
+                clouded += b.pixel(x, y) != a.pixel(x, y);
+            }
+        }
+    EXPECT_GT(rayPixels, 2000);
+    EXPECT_GT(clouded, 5000);
+}

@@ -244,6 +244,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"TimeNotANumber", {"--measure", "--time", "1,25", "0", "0", "0"}, TraceBadUsage, "--time must be a number of ns from 0 to 1000, not '1,25'"},
         BadInput{"TimeWithoutMeasure", {"--time", "1.25", "0", "0", "0"}, TraceBadUsage, "--time needs --measure"},
         BadInput{"VersionWithPositions", {"--version", "2013", "0", "0"}, TraceBadUsage, "--version takes no other arguments"},
+        BadInput{"BeamTooSmall", {"--beam", "50", "2013", "0", "0"}, TraceBadUsage, "--beam must be a whole number from 100 to 10000, not '50'"},
+        BadInput{"BeamTooLarge", {"--beam=10001", "2013", "0", "0"}, TraceBadUsage, "--beam must be a whole number from 100 to 10000, not '10001'"},
+        BadInput{"SeedNotANumber", {"--beam", "100", "--seed", "x1", "2013", "0", "0"}, TraceBadUsage, "--seed must be a whole number from 0 to 4294967295, not 'x1'"},
+        BadInput{"SeedTooLarge", {"--beam", "100", "--seed", "4294967296", "2013", "0", "0"}, TraceBadUsage, "--seed must be a whole number from 0 to 4294967295, not '4294967296'"},
+        BadInput{"SeedWithoutBeam", {"--seed", "3", "2013", "0", "0"}, TraceBadUsage, "--seed, --slit-width and --slit-x need --beam"},
+        BadInput{"SlitWidthNegative", {"--beam", "100", "--slit-width", "-2", "2013", "0", "0"}, TraceBadUsage, "--slit-width must be a number of mm from 0 to 720, not '-2'"},
+        BadInput{"SlitWidthWithComma", {"--beam", "100", "--slit-width", "2,5", "2013", "0", "0"}, TraceBadUsage, "--slit-width must be a number of mm from 0 to 720, not '2,5'"},
+        BadInput{"SlitPlaceWithoutWidth", {"--beam", "100", "--slit-x", "600", "2013", "0", "0"}, TraceBadUsage, "--slit-x needs --slit-width"},
+        BadInput{"SlitPlaceBeyondTheArea", {"--beam", "100", "--slit-width", "2", "--slit-x", "721", "2013", "0", "0"}, TraceBadUsage, "--slit-x must be a number of mm from 0 to 720, not '721'"},
+        BadInput{"SlitWithoutPlaceWhereNoElectronLands", {"--beam", "100", "--slit-width", "2", "0", "0", "0"}, TraceBadUsage, "no electron of p0 reaches the screen row: give the slit's place with --slit-x"},
         BadInput{"PngIntoMissingFolder", {"--png", "{dir}/no/such/folder/out.png", "0", "0", "0"}, TraceBadFile, "out.png: cannot write"}),
     [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
 
