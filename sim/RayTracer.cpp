@@ -168,6 +168,7 @@ public:
             path.points.clear();
             path.points.reserve(kTypicalPointsPerRay);
             path.leftArea = false;
+            path.fieldArc = {};
         }
     }
 
@@ -197,8 +198,18 @@ public:
         for (int n = 0; n < beam.count; ++n) {
             TracedPath& path = paths_[std::size_t(beam.ray[n])];
             path.points.push_back(areaPoint(beam.x[n], beam.y[n]));
-            if (bent_[n])
-                path.exit = {path.points.back(), areaVelocity(beam.vx[n], beam.vy[n]), step};
+            const int ray = beam.ray[n];
+            if (!bent_[n]) {
+                runStart_[ray] = 0;
+                continue;
+            }
+            path.exit = {path.points.back(), areaVelocity(beam.vx[n], beam.vy[n]), step};
+            if (runStart_[ray] == 0)
+                runStart_[ray] = step;
+            // The longest run wins; of equal ones the first.
+            FieldArc& arc = path.fieldArc;
+            if (arc.empty() || step - runStart_[ray] > arc.lastStep - arc.firstStep)
+                arc = {runStart_[ray], step};
         }
     }
 
@@ -217,7 +228,8 @@ private:
     static constexpr double kPixelsPerUnit = 100.0;
 
     TracedPaths& paths_;
-    bool bent_[kRayCount] = {};
+    bool bent_[kRayCount] = {};         // by slot, for the step under way
+    long runStart_[kRayCount] = {};     // by ray: the first step of its current run in the field, 0 outside
 };
 
 // Keeps nothing: the plain run.
