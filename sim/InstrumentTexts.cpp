@@ -35,7 +35,10 @@ MeasurementTexts MeasurementTextsOf(const Measurements& m, const NumberStyle& st
     MeasurementTexts t;
     t.beam = {
         FillTemplate(words::field, {n(m.fieldMilliTesla, decimals::field)}),
-        m.radiusMm ? FillTemplate(words::radius, {n(*m.radiusMm / 10, decimals::radiusCm)}) : std::string(words::noRadius),
+        m.measuredRadiusMm ? FillTemplate(words::measuredRadius, {n(*m.measuredRadiusMm / 10, decimals::radiusCm)})
+                           : std::string(words::noMeasuredRadius),
+        m.radiusMm ? FillTemplate(words::modelRadius, {n(*m.radiusMm / 10, decimals::radiusCm)})
+                   : std::string(words::noRadius),
         FillTemplate(words::momentumKinetic, {n(m.p0MeV, decimals::momentum), n(kKineticEnergyMeV, decimals::modelEnergy)}),
         FillTemplate(words::halfOpening, {n(m.halfOpeningDeg, decimals::angle)}),
     };
@@ -46,6 +49,8 @@ MeasurementTexts MeasurementTextsOf(const Measurements& m, const NumberStyle& st
         t.rays[r] = {
             Whole(long(r) + 1),
             FillTemplate(words::percent, {n(ray.momentumPercent, decimals::percent)}),
+            FillTemplate(words::megaElectronVolts, {n(ray.kineticEnergyMeV, decimals::kineticEnergy)}),
+            n(ray.beta, decimals::beta),
             FillTemplate(words::degrees, {n(ray.angleDeg, decimals::angle)}),
             ray.screenMm ? FillTemplate(words::millimetres, {n(*ray.screenMm, decimals::millimetre)})
                          : std::string(words::missed),

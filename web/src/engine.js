@@ -148,12 +148,12 @@ export async function loadEngine(createEngine, locale) {
       const hits = Array.from(core.HEAPF64.subarray(at, at + 5), (x) => (Number.isNaN(x) ? null : x));
       return {
         sliderValues: t.slice(0, 3),
-        beam: t.slice(3, 7),
+        beam: t.slice(3, 8),
         richBeamLine: core._bw_rich_beam_line(),
-        columns: t.slice(7, 11),
-        rays: Array.from({ length: 5 }, (_, r) => t.slice(11 + 4 * r, 15 + 4 * r)),
-        screen: t.slice(31, 33),
-        focus: t[33],
+        columns: t.slice(8, 14),
+        rays: Array.from({ length: 5 }, (_, r) => t.slice(14 + 6 * r, 20 + 6 * r)),
+        screen: t.slice(44, 46),
+        focus: t[46],
         hits,
       };
     },
