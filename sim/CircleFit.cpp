@@ -137,8 +137,16 @@ std::optional<Circle> FitArc(const TracedPath& path)
     const FieldArc& arc = path.fieldArc;
     if (arc.empty() || arc.lastStep >= long(path.points.size()))
         return std::nullopt;
+    const AreaPoint* points = path.points.data();
     const std::size_t first = std::size_t(arc.firstStep - 1);
-    return Fit(path.points.data() + first, std::size_t(arc.lastStep) - first + 1);
+    // Up to the step that has turned the ray through a quarter turn: there its direction is
+    // perpendicular to the first step's, or beyond.
+    const double startX = points[first + 1].x - points[first].x, startY = points[first + 1].y - points[first].y;
+    std::size_t last = first + 1;
+    while (last < std::size_t(arc.lastStep)
+           && (points[last].x - points[last - 1].x) * startX + (points[last].y - points[last - 1].y) * startY > 0)
+        ++last;
+    return Fit(points + first, last - first + 1);
 }
 
 } // namespace sim

@@ -21,8 +21,11 @@ struct Circle
 /// circle. None for fewer than three points or points on one straight line.
 std::optional<Circle> FitCircle(const std::vector<AreaPoint>& points);
 
-/// The circle fitted to a ray's unrounded points on its arc in the field (TracedPath::fieldArc);
-/// none when the field never acted on it or its arc is too short to tell a circle from a line.
+/// The circle fitted to a ray's unrounded points on its arc in the field (TracedPath::fieldArc),
+/// from where the field begins to act to where it has turned the ray through a quarter turn, as
+/// the 90° magnet does, or to the arc's end before that. Over a longer arc the stepwise
+/// integration, whose speed grows a little with every step, makes the path a widening spiral.
+/// None when the field never acted on the ray.
 std::optional<Circle> FitArc(const TracedPath& path);
 
 } // namespace sim

@@ -4,6 +4,8 @@
 #include "Measurements.h"
 #include "RayRecorder.h"
 #include "RayTracer.h"
+#include "SeriesPlot.h"
+#include "SeriesTaking.h"
 #include "TimeMarks.h"
 
 #include <gtest/gtest.h>
@@ -266,4 +268,33 @@ TEST(TimeMarkPhysicsTest, MarksOfAFanOfMomentaStayLevel)
     for (std::size_t n = 0; marks[0][n].x < entranceColumn(); ++n)
         for (std::size_t r = 1; r < marks.size(); ++r)
             ASSERT_LT(std::abs(marks[r][n].x - marks[0][n].x), 1.0) << "ray " << r + 1 << ", mark " << n + 1;
+}
+
+// "r über 1/B" from 100 to 600 mT, as worksheet A takes it, with the radius measured from the
+// paths: a real experiment. The slope gives p₀/e within 0.1 %, but the points do not lie on
+// r = p/(eB) exactly: each step of the integration adds a little to the speed, so the measured
+// circles are a little wider than the model's, and the line misses the origin.
+TEST(MeasurementPhysicsTest, MeasuredRadiusOverInverseFieldGivesTheMomentum)
+{
+    const FieldMask mask(builtInMap());
+    SeriesMeter meter(mask, LowestFieldRow(builtInMap()));
+    Series series;
+    const SeriesTaken taken = TakeSeries({Slider::Field, 100, 600, 11}, {{2013, 0, 0}, kDefaultScreenRow}, meter, series);
+    ASSERT_EQ(taken.rowsAdded, 11u) << taken.hint;
+
+    const PlotChoice& choice = PlotChoices()[0];
+    const SeriesFit fit = FitSeries(series, choice.x, choice.y);
+    ASSERT_TRUE(fit.fit.line);
+    const double p0OverE = MiddleMomentumMeV() * 1e6 / kSpeedOfLight * 100; // in cm·T
+    EXPECT_NEAR(fit.fit.line->slope / p0OverE, 1, 0.001);
+    EXPECT_GT(fit.fit.line->intercept, 0.01) << "in cm: wider circles than r = p/(eB)";
+    ASSERT_TRUE(fit.momentumMeV && fit.momentumUncertaintyMeV);
+    EXPECT_NEAR(*fit.momentumMeV, MiddleMomentumMeV(), 0.001 * MiddleMomentumMeV());
+    EXPECT_GT(*fit.momentumUncertaintyMeV, 0);
+
+    // The model's radius lies on r = p/(eB) exactly.
+    const SeriesFit model = FitSeries(series, SeriesColumn::InverseField, SeriesColumn::Radius);
+    ASSERT_TRUE(model.fit.line);
+    EXPECT_NEAR(model.fit.line->slope, p0OverE, 1e-9);
+    EXPECT_NEAR(model.fit.line->intercept, 0, 1e-9);
 }

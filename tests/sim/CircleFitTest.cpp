@@ -114,3 +114,25 @@ TEST(CircleFitTest, FitsAPathsArcInTheFieldAlone)
     path.fieldArc = {};
     EXPECT_FALSE(FitArc(path)) << "never in the field";
 }
+
+// A long arc whose curve widens after 100° (as the stepwise integration makes it wider and wider):
+// the circle is the one of its first quarter turn.
+TEST(CircleFitTest, FitsTheFirstQuarterTurnOfALongerArc)
+{
+    const AreaPoint centre{400, 250};
+    TracedPath path;
+    path.points = {{100, 92}};
+    const std::vector<AreaPoint> first = arc(centre, 150, -kPi / 2, kPi * 100 / 180, 201);
+    path.points.insert(path.points.end(), first.begin(), first.end());
+    // On along a circle 20 px wider, which touches the first where it ends.
+    const double end = -kPi / 2 + kPi * 100 / 180;
+    const AreaPoint wider{centre.x - 20 * std::cos(end), centre.y - 20 * std::sin(end)};
+    const std::vector<AreaPoint> second = arc(wider, 170, end, kPi * 80 / 180, 161);
+    path.points.insert(path.points.end(), second.begin() + 1, second.end());
+    path.fieldArc = {2, long(path.points.size()) - 1};
+    const std::optional<Circle> circle = FitArc(path);
+    ASSERT_TRUE(circle);
+    EXPECT_NEAR(circle->radius, 150, 1e-9);
+    EXPECT_NEAR(circle->centre.x, centre.x, 1e-9);
+    EXPECT_NEAR(circle->centre.y, centre.y, 1e-9);
+}
