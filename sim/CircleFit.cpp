@@ -132,12 +132,12 @@ std::optional<Circle> FitCircle(const std::vector<AreaPoint>& points)
     return Fit(points.data(), points.size());
 }
 
-std::optional<Circle> FitArc(const TracedPath& path)
+std::optional<FittedSpan> FittedArcSpan(const TracedPath& path)
 {
     const FieldArc& arc = path.fieldArc;
     if (arc.empty() || arc.lastStep >= long(path.points.size()))
         return std::nullopt;
-    const AreaPoint* points = path.points.data();
+    const std::vector<AreaPoint>& points = path.points;
     const std::size_t first = std::size_t(arc.firstStep - 1);
     // Up to the step that has turned the ray through a quarter turn: there its direction is
     // perpendicular to the first step's, or beyond.
@@ -146,7 +146,15 @@ std::optional<Circle> FitArc(const TracedPath& path)
     while (last < std::size_t(arc.lastStep)
            && (points[last].x - points[last - 1].x) * startX + (points[last].y - points[last - 1].y) * startY > 0)
         ++last;
-    return Fit(points + first, last - first + 1);
+    return FittedSpan{first, last};
+}
+
+std::optional<Circle> FitArc(const TracedPath& path)
+{
+    const std::optional<FittedSpan> span = FittedArcSpan(path);
+    if (!span)
+        return std::nullopt;
+    return Fit(path.points.data() + span->first, span->last - span->first + 1);
 }
 
 } // namespace sim

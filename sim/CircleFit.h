@@ -21,6 +21,16 @@ struct Circle
 /// circle. None for fewer than three points or points on one straight line.
 std::optional<Circle> FitCircle(const std::vector<AreaPoint>& points);
 
+/// The points of a path that FitArc fits: indices into TracedPath::points, both included.
+struct FittedSpan
+{
+    std::size_t first = 0;
+    std::size_t last = 0;
+};
+
+/// The points FitArc fits (see there); none when the field never acted on the ray.
+std::optional<FittedSpan> FittedArcSpan(const TracedPath& path);
+
 /// The circle fitted to a ray's unrounded points on its arc in the field (TracedPath::fieldArc),
 /// from where the field begins to act to where it has turned the ray through a quarter turn, as
 /// the 90° magnet does, or to the arc's end before that. Over a longer arc the stepwise

@@ -35,8 +35,7 @@ MeasurementTexts MeasurementTextsOf(const Measurements& m, const NumberStyle& st
     MeasurementTexts t;
     t.beam = {
         FillTemplate(words::field, {n(m.fieldMilliTesla, decimals::field)}),
-        m.measuredRadiusMm ? FillTemplate(words::measuredRadius, {n(*m.measuredRadiusMm / 10, decimals::radiusCm)})
-                           : std::string(words::noMeasuredRadius),
+        m.measuredRadiusMm ? CircleRadiusText(*m.measuredRadiusMm, style) : std::string(words::noMeasuredRadius),
         m.radiusMm ? FillTemplate(words::modelRadius, {n(*m.radiusMm / 10, decimals::radiusCm)})
                    : std::string(words::noRadius),
         FillTemplate(words::momentumKinetic, {n(m.p0MeV, decimals::momentum), n(kKineticEnergyMeV, decimals::modelEnergy)}),
@@ -62,6 +61,11 @@ MeasurementTexts MeasurementTextsOf(const Measurements& m, const NumberStyle& st
     };
     t.focus = FocusText({m.focus, m.noFocus}, style);
     return t;
+}
+
+std::string CircleRadiusText(double radiusMm, const NumberStyle& style)
+{
+    return FillTemplate(words::measuredRadius, {FormatNumber(radiusMm / 10, decimals::radiusCm, style)});
 }
 
 std::array<std::string, 3> SliderValueTexts(const SliderPositions& positions, const NumberStyle& style)

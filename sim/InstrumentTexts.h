@@ -37,6 +37,10 @@ constexpr std::size_t kRichBeamLine = 3;
 
 MeasurementTexts MeasurementTextsOf(const Measurements& m, const NumberStyle& style);
 
+/// The length written beside the radius of "Kreisbahn" (CircleDrawing), as the values name the
+/// measured radius: "r gemessen = 14,93 cm".
+std::string CircleRadiusText(double radiusMm, const NumberStyle& style);
+
 /// What the three slider labels show under their captions: B, the speed dispersion, the half
 /// opening angle.
 std::array<std::string, 3> SliderValueTexts(const SliderPositions& positions, const NumberStyle& style);
