@@ -105,9 +105,9 @@ FocusFinding FindFocus(const TracedPaths& paths, std::optional<int> lowestFieldR
 
     // A focus turns the beam's order over: beyond it the rays lie across the beam in the opposite
     // order to the one in which their start directions fanned out. Far ahead the lines lie in the
-    // order of their slopes, so comparing slopes with start directions tells whether the rays cross
-    // at all, in the field or after it. Pairs that started in the same direction have no order to
-    // turn.
+    // order of their slopes, so the outermost rays' slopes against their start directions tell
+    // whether the beam crosses at all, in the field or after it. (The inner rays' slopes differ too
+    // little to tell a thin beam's crossing from the steps of the integration.)
     const Vector startAlong = Unit(paths[kRayCount / 2].startVelocity);
     const Vector startAcross = Normal(startAlong);
     std::array<double, kRayCount> startSlope{};
@@ -118,15 +118,8 @@ FocusFinding FindFocus(const TracedPaths& paths, std::optional<int> lowestFieldR
         const ExitLine& exit = paths[r].exit;
         allStraight = std::max(allStraight, Dot({exit.point.x - axis.point.x, exit.point.y - axis.point.y}, along));
     }
-    int turned = 0, kept = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        for (std::size_t j = i + 1; j < lines.size(); ++j) {
-            const double atStart = startSlope[i] - startSlope[j];
-            if (atStart != 0 && lines[i].b != lines[j].b)
-                ++(atStart * (lines[i].b - lines[j].b) < 0 ? turned : kept);
-        }
-    const bool cross = (startSlope[0] - startSlope[kRayCount - 1]) * (lines[0].b - lines[kRayCount - 1].b) < 0;
-    (void)turned; (void)kept;
+    constexpr std::size_t kFirst = 0, kLast = kRayCount - 1;
+    const bool cross = (startSlope[kFirst] - startSlope[kLast]) * (lines[kFirst].b - lines[kLast].b) < 0;
 
     // The width max u − min u is convex and piecewise linear in t, so it is least where two of the
     // lines cross: the beam's waist, wherever it lies. The earliest of equal widths wins.
