@@ -168,7 +168,7 @@ export async function loadEngine(createEngine, locale) {
       text(core._bw_projector_strip(field, spread, divergence, screenRow)).split(TEXT_SEPARATOR).slice(0, 3),
     /**
      * The instruments' values as a table for a saved or printed picture: rows of cells; a row of
-     * one cell is a line of its own, a row of four one of the table of the rays.
+     * one cell is a line of its own, a row of more one of the table of the rays.
      */
     valuesTable({ field, spread, divergence }, screenRow) {
       const flat = text(core._bw_values_table(field, spread, divergence, screenRow));
