@@ -89,22 +89,29 @@ std::optional<Circle> Fit(const AreaPoint* points, std::size_t count)
     double previousSum = -1;
     double previous[3] = {a, b, r};
     for (int step = 0; step < kMostSteps; ++step) {
-        double m[3][3] = {}, rhs[3] = {}, sum = 0;
+        // JᵀJ · Δ = −Jᵀd, with Jᵢ = (−cos φᵢ, −sin φᵢ, −1) for the direction φᵢ of pᵢ from the centre.
+        double scc = 0, scs = 0, sss = 0, sc = 0, ss = 0, used = 0, dc = 0, ds = 0, d1 = 0, sum = 0;
         for (std::size_t i = 0; i < count; ++i) {
             const double du = points[i].x - meanX - a;
             const double dv = points[i].y - meanY - b;
             const double rho = std::sqrt(du * du + dv * dv);
             if (!(rho > 0))
                 continue;
-            const double j[3] = {-du / rho, -dv / rho, -1.0};
+            const double c = du / rho, s = dv / rho;
             const double d = rho - r;
             sum += d * d;
-            for (int p = 0; p < 3; ++p) {
-                for (int q = 0; q < 3; ++q)
-                    m[p][q] += j[p] * j[q];
-                rhs[p] -= j[p] * d;
-            }
+            scc += c * c;
+            scs += c * s;
+            sss += s * s;
+            sc += c;
+            ss += s;
+            used += 1;
+            dc += d * c;
+            ds += d * s;
+            d1 += d;
         }
+        double m[3][3] = {{scc, scs, sc}, {scs, sss, ss}, {sc, ss, used}};
+        double rhs[3] = {dc, ds, d1};
         if (previousSum >= 0 && !(sum < previousSum)) {
             a = previous[0], b = previous[1], r = previous[2];
             break;
