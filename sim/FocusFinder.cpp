@@ -11,6 +11,10 @@ namespace {
 constexpr double kSameLine = 1e-9;
 // cos 135°: a beam turned further than this has come back out of the magnet's front.
 constexpr double kCosTurnedBack = -0.70710678118654752;
+// A focus is at most this share of the beam's width where it entered the field, or one pixel,
+// the least width the picture shows: a thin beam's rays are that close wherever they cross.
+constexpr double kFocusShareOfEntrance = 1.0 / 3.0;
+constexpr double kFocusWidthShown = 1.0;
 
 struct Vector
 {
@@ -50,6 +54,22 @@ FocusFinding None(NoFocusReason reason)
     return {std::nullopt, reason};
 }
 
+// The beam's width across the middle ray's start direction where that ray enters the field (the
+// start of its arc): the distance travelled there times the spread of the start slopes. 0 when
+// the field never bent the middle ray.
+double EntranceWidth(const TracedPath& middle, const std::array<double, kRayCount>& startSlope)
+{
+    const FieldArc& arc = middle.fieldArc;
+    if (arc.empty() || arc.firstStep > long(middle.points.size()))
+        return 0;
+    const AreaPoint& origin = middle.points.front();
+    const AreaPoint& entrance = middle.points[std::size_t(arc.firstStep - 1)];
+    const Vector along = Unit(middle.startVelocity);
+    const double distance = Dot({entrance.x - origin.x, entrance.y - origin.y}, along);
+    const auto [lowest, highest] = std::minmax_element(startSlope.begin(), startSlope.end());
+    return distance * (*highest - *lowest);
+}
+
 } // namespace
 
 FocusFinding FindFocus(const TracedPaths& paths, std::optional<int> lowestFieldRow)
@@ -84,9 +104,10 @@ FocusFinding FindFocus(const TracedPaths& paths, std::optional<int> lowestFieldR
         return None(NoFocusReason::RaysCoincide);
 
     // A focus turns the beam's order over: beyond it the rays lie across the beam in the opposite
-    // order to the one in which their start directions fanned out. Pairs that started in the same
-    // direction have no order to turn. Where all rays fly straight (from the last exit on), the
-    // order tells whether they have crossed in the field already or may still cross ahead.
+    // order to the one in which their start directions fanned out. Far ahead the lines lie in the
+    // order of their slopes, so the outermost rays' slopes against their start directions tell
+    // whether the beam crosses at all, in the field or after it. (The inner rays' slopes differ too
+    // little to tell a thin beam's crossing from the steps of the integration.)
     const Vector startAlong = Unit(paths[kRayCount / 2].startVelocity);
     const Vector startAcross = Normal(startAlong);
     std::array<double, kRayCount> startSlope{};
@@ -97,18 +118,11 @@ FocusFinding FindFocus(const TracedPaths& paths, std::optional<int> lowestFieldR
         const ExitLine& exit = paths[r].exit;
         allStraight = std::max(allStraight, Dot({exit.point.x - axis.point.x, exit.point.y - axis.point.y}, along));
     }
-    int turned = 0, kept = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        for (std::size_t j = i + 1; j < lines.size(); ++j) {
-            const double atStart = startSlope[i] - startSlope[j];
-            if (atStart != 0)
-                ++(atStart * (lines[i].at(allStraight) - lines[j].at(allStraight)) < 0 ? turned : kept);
-        }
-    const bool crossedInField = turned > kept;
+    constexpr std::size_t kFirst = 0, kLast = kRayCount - 1;
+    const bool cross = (startSlope[kFirst] - startSlope[kLast]) * (lines[kFirst].b - lines[kLast].b) < 0;
 
     // The width max u − min u is convex and piecewise linear in t, so it is least where two of the
-    // lines cross, or at the end of the stretch searched: behind the last exit when the rays have
-    // crossed in the field, ahead of it when not. The earliest of equal widths wins.
+    // lines cross: the beam's waist, wherever it lies. The earliest of equal widths wins.
     const auto widthAt = [&](double t) {
         double lowest = lines[0].at(t), highest = lowest;
         for (const Lateral& line : lines) {
@@ -117,36 +131,41 @@ FocusFinding FindFocus(const TracedPaths& paths, std::optional<int> lowestFieldR
         }
         return std::pair<double, double>{highest - lowest, (highest + lowest) / 2};
     };
-    double waistT = allStraight, waistWidth = widthAt(allStraight).first;
+    std::optional<double> waistT;
+    double waistWidth = 0;
     for (std::size_t i = 0; i < lines.size(); ++i)
         for (std::size_t j = i + 1; j < lines.size(); ++j) {
             if (lines[i].b == lines[j].b)
                 continue;
             const double t = (lines[j].a - lines[i].a) / (lines[i].b - lines[j].b);
-            if (crossedInField ? t > allStraight : t < allStraight)
-                continue;
             const double width = widthAt(t).first;
-            if (width < waistWidth || (width == waistWidth && t < waistT)) {
+            if (!waistT || width < waistWidth || (width == waistWidth && t < *waistT)) {
                 waistT = t;
                 waistWidth = width;
             }
         }
-    // Narrowest where the rays leave the field and wider ahead: they only run apart.
-    if (!crossedInField && waistT == allStraight)
-        return None(NoFocusReason::RaysDiverge);
-    // Ahead of the field, a waist more than half as wide as the beam leaving it is no focus. Rays
-    // that have crossed in the field have a focus there, however narrow they leave.
-    if (!crossedInField && waistWidth > widthAt(allStraight).first / 2)
-        return None(NoFocusReason::RaysHardlyConverge);
-    const double middle = widthAt(waistT).second;
+    // Ahead of the last exit the rays come closer up to the waist; at or behind it they only run
+    // apart from where they leave the field.
+    const bool ahead = waistT && *waistT > allStraight;
+    const NoFocusReason noFocus = ahead ? NoFocusReason::RaysHardlyConverge : NoFocusReason::RaysDiverge;
+    if (!waistT || !cross)
+        return None(noFocus);
+    // A waist wider than a share of the beam where it entered the field is no focus: the rays
+    // hardly came closer (one of them leaves through the magnet's arc and runs off). Nor can a beam
+    // that entered within one pixel be seen to narrow.
+    const double entrance = EntranceWidth(paths[kRayCount / 2], startSlope);
+    if (entrance < kFocusWidthShown || waistWidth > std::max(kFocusShareOfEntrance * entrance, kFocusWidthShown))
+        return None(noFocus);
+    const double t = *waistT;
+    const double middle = widthAt(t).second;
 
     Focus focus;
-    focus.x = axis.point.x + waistT * along.x + middle * across.x;
-    focus.row = axis.point.y + waistT * along.y + middle * across.y;
+    focus.x = axis.point.x + t * along.x + middle * across.x;
+    focus.row = axis.point.y + t * along.y + middle * across.y;
     focus.belowMagnetMm = focus.row - *lowestFieldRow;
     focus.widthMm = waistWidth;
     focus.inPicture = focus.x >= -0.5 && focus.x < kAreaWidth - 0.5 && focus.row >= -0.5 && focus.row < kAreaHeight - 0.5;
-    focus.insideMagnet = crossedInField && focus.belowMagnetMm < 0;
+    focus.insideMagnet = !ahead && focus.belowMagnetMm < 0;
     return {focus, std::nullopt};
 }
 

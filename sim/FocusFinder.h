@@ -11,10 +11,12 @@ namespace sim {
 /// After its last step in the field every ray flies straight on. The finder takes these five exit
 /// lines, measures the beam across the middle ray's line (perpendicular to it) and finds where it is
 /// narrowest, be it below the magnet, beyond the picture's edge, or, with the lines extended
-/// backwards, inside the magnet. A waist counts only where the rays really cross there: a beam
-/// whose rays leave the field in the order in which they left the source has no focus, even
-/// though its exit lines, extended backwards, meet somewhere in the magnet. Nor does a waist ahead
-/// of the field that is more than half as wide as the beam where its last ray leaves the field.
+/// backwards, inside the magnet: where a ruler laid along the drawn rays finds them crossing. A
+/// waist counts only where the rays really cross: a beam whose outermost rays leave the field in
+/// the order in which they left the source, and keep it, has no focus, even though its exit lines,
+/// extended backwards, meet somewhere in the magnet. Nor does a waist wider than a third of the
+/// beam where it entered the field (or than one pixel, for a thin beam), nor a beam that entered
+/// the field narrower than one pixel, where the picture cannot show it narrowing.
 struct Focus
 {
     double row = 0;           ///< y of the middle of the waist, in area pixels
@@ -32,8 +34,8 @@ enum class NoFocusReason
     RayTrapped,   ///< a ray did not leave the area (a step limit ended it), so its line is unknown
     RaysCoincide, ///< the five rays run on one path (equal momenta, no divergence): no waist
     RaysTurnBack, ///< the field turns the beam back by more than 135°, out of the magnet's front
-    RaysDiverge,       ///< the rays never cross: they run apart after the field
-    RaysHardlyConverge ///< their narrowest place ahead is more than half as wide as the beam leaving the field
+    RaysDiverge,       ///< the rays do not cross to a focus and run apart after the field
+    RaysHardlyConverge ///< they come closer after the field, but not to a focus (see Focus)
 };
 
 /// A focus, or the reason why there is none; exactly one of the two is set.

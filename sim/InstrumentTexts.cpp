@@ -35,7 +35,9 @@ MeasurementTexts MeasurementTextsOf(const Measurements& m, const NumberStyle& st
     MeasurementTexts t;
     t.beam = {
         FillTemplate(words::field, {n(m.fieldMilliTesla, decimals::field)}),
-        m.radiusMm ? FillTemplate(words::radius, {n(*m.radiusMm / 10, decimals::radiusCm)}) : std::string(words::noRadius),
+        m.measuredRadiusMm ? CircleRadiusText(*m.measuredRadiusMm, style) : std::string(words::noMeasuredRadius),
+        m.radiusMm ? FillTemplate(words::modelRadius, {n(*m.radiusMm / 10, decimals::radiusCm)})
+                   : std::string(words::noRadius),
         FillTemplate(words::momentumKinetic, {n(m.p0MeV, decimals::momentum), n(kKineticEnergyMeV, decimals::modelEnergy)}),
         FillTemplate(words::halfOpening, {n(m.halfOpeningDeg, decimals::angle)}),
     };
@@ -46,6 +48,8 @@ MeasurementTexts MeasurementTextsOf(const Measurements& m, const NumberStyle& st
         t.rays[r] = {
             Whole(long(r) + 1),
             FillTemplate(words::percent, {n(ray.momentumPercent, decimals::percent)}),
+            FillTemplate(words::megaElectronVolts, {n(ray.kineticEnergyMeV, decimals::kineticEnergy)}),
+            n(ray.beta, decimals::beta),
             FillTemplate(words::degrees, {n(ray.angleDeg, decimals::angle)}),
             ray.screenMm ? FillTemplate(words::millimetres, {n(*ray.screenMm, decimals::millimetre)})
                          : std::string(words::missed),
@@ -57,6 +61,11 @@ MeasurementTexts MeasurementTextsOf(const Measurements& m, const NumberStyle& st
     };
     t.focus = FocusText({m.focus, m.noFocus}, style);
     return t;
+}
+
+std::string CircleRadiusText(double radiusMm, const NumberStyle& style)
+{
+    return FillTemplate(words::measuredRadius, {FormatNumber(radiusMm / 10, decimals::radiusCm, style)});
 }
 
 std::array<std::string, 3> SliderValueTexts(const SliderPositions& positions, const NumberStyle& style)

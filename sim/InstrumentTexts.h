@@ -18,13 +18,14 @@ namespace sim {
 /// The values under the sliders, in their parts.
 struct MeasurementTexts
 {
-    /// B, the radius r, the momentum p₀ with the kinetic energy, the half opening angle. The momentum's
+    /// B, the radius measured from the middle path (its fitted circle), the model's radius
+    /// r = p/(e·B), the momentum p₀ with the kinetic energy, the half opening angle. The momentum's
     /// line is rich text (kRichBeamLine): it writes E_kin with a <sub>; the others are plain.
-    std::array<std::string, 4> beam;
-    /// The table of the rays: its heads, and for each ray its number, p/p₀, start angle and
-    /// crossing of the screen.
-    std::array<std::string, 4> columns;
-    std::array<std::array<std::string, 4>, kRayCount> rays;
+    std::array<std::string, 5> beam;
+    /// The table of the rays: its heads, and for each ray its number, p/p₀, kinetic energy, β,
+    /// start angle and crossing of the screen.
+    std::array<std::string, 6> columns;
+    std::array<std::array<std::string, 6>, kRayCount> rays;
     /// The screen's row and the beam's width on it.
     std::array<std::string, 2> screen;
     /// Where the focus is, or why there is none (FocusText).
@@ -32,9 +33,13 @@ struct MeasurementTexts
 };
 
 /// The line of MeasurementTexts::beam that is rich text.
-constexpr std::size_t kRichBeamLine = 2;
+constexpr std::size_t kRichBeamLine = 3;
 
 MeasurementTexts MeasurementTextsOf(const Measurements& m, const NumberStyle& style);
+
+/// The length written beside the radius of "Kreisbahn" (CircleDrawing), as the values name the
+/// measured radius: "r gemessen = 14,93 cm".
+std::string CircleRadiusText(double radiusMm, const NumberStyle& style);
 
 /// What the three slider labels show under their captions: B, the speed dispersion, the half
 /// opening angle.

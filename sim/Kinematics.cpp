@@ -27,4 +27,9 @@ double Beta(double momentumMeV)
     return momentumMeV / std::sqrt(momentumMeV * momentumMeV + kElectronRestEnergyMeV * kElectronRestEnergyMeV);
 }
 
+double KineticEnergyMeV(double momentumMeV)
+{
+    return std::sqrt(momentumMeV * momentumMeV + kElectronRestEnergyMeV * kElectronRestEnergyMeV) - kElectronRestEnergyMeV;
+}
+
 } // namespace sim

@@ -27,4 +27,7 @@ double MomentumMeV(double momentumPercent);
 /// The electron's speed in units of c at momentum p (MeV/c): β = pc / √((pc)² + (mₑc²)²).
 double Beta(double momentumMeV);
 
+/// The electron's kinetic energy in MeV at momentum p (MeV/c): E_kin = √((pc)² + (mₑc²)²) − mₑc².
+double KineticEnergyMeV(double momentumMeV);
+
 } // namespace sim

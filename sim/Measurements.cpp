@@ -117,8 +117,14 @@ Measurements Measure(const std::vector<RecordedRay>& rays, const TracedPaths& pa
         const Velocity v = StartVelocityOf(positions, i);
         RayMeasurement& ray = m.rays[std::size_t(i - 1)];
         ray.momentumPercent = MomentumPercent(std::sqrt(v.vx * v.vx + v.vy * v.vy));
+        const double momentum = MomentumMeV(ray.momentumPercent);
+        ray.kineticEnergyMeV = KineticEnergyMeV(momentum);
+        ray.beta = Beta(momentum);
         ray.angleDeg = Degrees(std::atan2(v.vy, v.vx));
+        ray.circle = FitArc(paths[std::size_t(i - 1)]);
     }
+    if (const auto& middle = m.rays[kRayCount / 2].circle)
+        m.measuredRadiusMm = middle->radius;
     m.halfOpeningDeg = HalfOpeningDeg(positions);
 
     std::array<std::optional<double>, kRayCount> hits{};

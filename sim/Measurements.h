@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CircleFit.h"
 #include "FieldMap.h"
 #include "FocusFinder.h"
 #include "Kinematics.h"
@@ -28,7 +29,12 @@ constexpr int kDefaultScreenRow = 540;
 struct RayMeasurement
 {
     double momentumPercent = 0; ///< its momentum in % of p₀, 100 · |v| / 3 at the start
+    double kineticEnergyMeV = 0; ///< its electrons' kinetic energy, relativistically from the momentum
+    double beta = 0;             ///< their speed in units of c
     double angleDeg = 0;        ///< its start direction, positive upward on the screen
+    /// The circle fitted to its unrounded points in the field (FitArc): the radius measured from the
+    /// path, in mm, and its centre in area pixels; none where the field did not bend it.
+    std::optional<Circle> circle;
     /// Where it crosses the screen, in mm right of the middle ray's crossing; none when it or the
     /// middle ray misses the screen.
     std::optional<double> screenMm;
@@ -38,7 +44,9 @@ struct RayMeasurement
 struct Measurements
 {
     double fieldMilliTesla = 0;
-    std::optional<double> radiusMm; ///< of the middle ray in the field; none without field
+    std::optional<double> radiusMm; ///< of the middle ray in the field, r = p₀/(eB); none without field
+    /// The middle ray's radius measured from its path (its fitted circle); none where it has none.
+    std::optional<double> measuredRadiusMm;
     double p0MeV = 0;               ///< momentum of the middle ray, in MeV/c
     double halfOpeningDeg = 0;      ///< half the angle between the outermost start directions
     std::array<RayMeasurement, kRayCount> rays{};

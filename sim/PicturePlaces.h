@@ -43,7 +43,7 @@ AreaBox ScreenCaptionBox(int row, int lineWidth, double w, double h, int labelPi
 std::array<std::string, 3> ProjectorStripTexts(const Measurements& m, const NumberStyle& style);
 
 /// The instruments' values as a table for a saved or printed picture: one row of cells per line;
-/// a row of one cell is a line of its own, a row of four is one of the table of the rays (the
+/// a row of one cell is a line of its own, a row of more is one of the table of the rays (the
 /// first cell left-aligned, the others right-aligned).
 std::vector<std::vector<std::string>> ValuesTableRows(const MeasurementTexts& texts);
 

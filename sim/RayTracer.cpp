@@ -169,6 +169,7 @@ public:
             path.points.reserve(kTypicalPointsPerRay);
             path.fieldEdges.clear();
             path.leftArea = false;
+            path.fieldArc = {};
         }
     }
 
@@ -180,6 +181,7 @@ public:
             TracedPath& path = paths_[std::size_t(beam.ray[n])];
             path.points.push_back(areaPoint(beam.x[n], beam.y[n]));
             wasBent_[beam.ray[n]] = false;
+            runStart_[beam.ray[n]] = 0;
             path.startVelocity = areaVelocity(beam.vx[n], beam.vy[n]);
             path.exit = {path.points.back(), path.startVelocity, 0};
         }
@@ -199,12 +201,22 @@ public:
         for (int n = 0; n < beam.count; ++n) {
             TracedPath& path = paths_[std::size_t(beam.ray[n])];
             path.points.push_back(areaPoint(beam.x[n], beam.y[n]));
-            if (bent_[n] != wasBent_[beam.ray[n]]) {
+            const int ray = beam.ray[n];
+            if (bent_[n] != wasBent_[ray]) {
                 path.fieldEdges.push_back(step);
-                wasBent_[beam.ray[n]] = bent_[n];
+                wasBent_[ray] = bent_[n];
             }
-            if (bent_[n])
-                path.exit = {path.points.back(), areaVelocity(beam.vx[n], beam.vy[n]), step};
+            if (!bent_[n]) {
+                runStart_[ray] = 0;
+                continue;
+            }
+            path.exit = {path.points.back(), areaVelocity(beam.vx[n], beam.vy[n]), step};
+            if (runStart_[ray] == 0)
+                runStart_[ray] = step;
+            // The longest run wins; of equal ones the first.
+            FieldArc& arc = path.fieldArc;
+            if (arc.empty() || step - runStart_[ray] > arc.lastStep - arc.firstStep)
+                arc = {runStart_[ray], step};
         }
     }
 
@@ -223,8 +235,9 @@ private:
     static constexpr double kPixelsPerUnit = 100.0;
 
     TracedPaths& paths_;
-    bool bent_[kRayCount] = {};    // by slot in the beam
-    bool wasBent_[kRayCount] = {}; // by ray: on its step before
+    bool bent_[kRayCount] = {};     // by slot in the beam, for the step under way
+    bool wasBent_[kRayCount] = {};  // by ray: on its step before
+    long runStart_[kRayCount] = {}; // by ray: the first step of its current run in the field, 0 outside
 };
 
 // Keeps nothing: the plain run.

@@ -44,19 +44,22 @@ QuantityInfo info(const QuantityTexts& t, int path = 0)
 
 std::vector<QuantityInfo> makeColumnInfos()
 {
-    const QuantityTexts momentum = BAHNWENDER_QUANTITY(columnTexts, momentum);
-    const QuantityTexts hit = BAHNWENDER_QUANTITY(columnTexts, hit);
     std::vector<QuantityInfo> infos = {
         info(BAHNWENDER_QUANTITY(columnTexts, fieldPosition)),
         info(BAHNWENDER_QUANTITY(columnTexts, field)),
         info(BAHNWENDER_QUANTITY(columnTexts, inverseField)),
         info(BAHNWENDER_QUANTITY(columnTexts, radius)),
+        info(BAHNWENDER_QUANTITY(columnTexts, measuredRadius)),
         info(BAHNWENDER_QUANTITY(columnTexts, spread)),
         info(BAHNWENDER_QUANTITY(columnTexts, divergence)),
         info(BAHNWENDER_QUANTITY(columnTexts, middleMomentum)),
     };
-    for (int path = 1; path <= kRayCount; ++path)
-        infos.push_back(info(momentum, path));
+    const QuantityTexts hit = BAHNWENDER_QUANTITY(columnTexts, hit);
+    for (const QuantityTexts& each :
+         {BAHNWENDER_QUANTITY(columnTexts, momentum), BAHNWENDER_QUANTITY(columnTexts, momentumRatio),
+          BAHNWENDER_QUANTITY(columnTexts, kineticEnergy), BAHNWENDER_QUANTITY(columnTexts, beta)})
+        for (int path = 1; path <= kRayCount; ++path)
+            infos.push_back(info(each, path));
     infos.push_back(info(BAHNWENDER_QUANTITY(columnTexts, screen)));
     for (int path = 1; path <= kRayCount; ++path)
         infos.push_back(info(hit, path));
@@ -105,10 +108,11 @@ const QuantityInfo& ColumnInfo(SeriesColumn column)
 
 const QuantityInfo& PathQuantityInfo(PathQuantity quantity)
 {
-    static const std::array<QuantityInfo, 3> infos = [] {
-        std::array<QuantityInfo, 3> each = {info(BAHNWENDER_QUANTITY(pathTexts, momentumRatio)),
-                                            info(BAHNWENDER_QUANTITY(pathTexts, momentum)),
-                                            info(BAHNWENDER_QUANTITY(pathTexts, hit))};
+    static const std::array<QuantityInfo, kPathQuantityCount> infos = [] {
+        std::array<QuantityInfo, kPathQuantityCount> each = {
+            info(BAHNWENDER_QUANTITY(pathTexts, momentumRatio)), info(BAHNWENDER_QUANTITY(pathTexts, momentum)),
+            info(BAHNWENDER_QUANTITY(pathTexts, hit)),           info(BAHNWENDER_QUANTITY(pathTexts, kineticEnergy)),
+            info(BAHNWENDER_QUANTITY(pathTexts, beta)),          info(BAHNWENDER_QUANTITY(pathTexts, measuredRadius))};
         // Apart from the columns' keys, which name one path each.
         for (QuantityInfo& q : each)
             q.key = std::string(kEachPathKey) + q.key;
@@ -121,12 +125,19 @@ std::optional<SeriesColumn> PathColumn(PathQuantity quantity, int path)
 {
     if (path < 1 || path > kRayCount)
         return std::nullopt;
+    const auto nth = [&](SeriesColumn first) { return SeriesColumn(columnIndex(first) + path - 1); };
     switch (quantity) {
-    case PathQuantity::Momentum:
-        return SeriesColumn(columnIndex(SeriesColumn::Momentum1) + path - 1);
-    case PathQuantity::Hit:
-        return SeriesColumn(columnIndex(SeriesColumn::Hit1) + path - 1);
     case PathQuantity::MomentumRatio:
+        return nth(SeriesColumn::MomentumRatio1);
+    case PathQuantity::Momentum:
+        return nth(SeriesColumn::Momentum1);
+    case PathQuantity::Hit:
+        return nth(SeriesColumn::Hit1);
+    case PathQuantity::KineticEnergy:
+        return nth(SeriesColumn::KineticEnergy1);
+    case PathQuantity::Beta:
+        return nth(SeriesColumn::Beta1);
+    case PathQuantity::MeasuredRadius:
         break;
     }
     return std::nullopt;
@@ -142,6 +153,14 @@ std::optional<double> PathValue(const SeriesRow& row, PathQuantity quantity, int
         return ray.momentumPercent;
     case PathQuantity::Momentum:
         return row.measurements.p0MeV * ray.momentumPercent / 100.0;
+    case PathQuantity::KineticEnergy:
+        return ray.kineticEnergyMeV;
+    case PathQuantity::Beta:
+        return ray.beta;
+    case PathQuantity::MeasuredRadius:
+        if (!ray.circle)
+            return std::nullopt;
+        return ray.circle->radius / kMillimetresPerCentimetre;
     case PathQuantity::Hit:
         break;
     }
@@ -163,6 +182,8 @@ std::optional<double> ColumnValue(const SeriesRow& row, SeriesColumn column)
         return kMilliTeslaPerTesla / m.fieldMilliTesla;
     case SeriesColumn::Radius:
         return centimetres(m.radiusMm);
+    case SeriesColumn::MeasuredRadius:
+        return centimetres(m.measuredRadiusMm);
     case SeriesColumn::Spread:
         return SliderValue(Slider::Spread, positions);
     case SeriesColumn::Divergence:
@@ -175,6 +196,24 @@ std::optional<double> ColumnValue(const SeriesRow& row, SeriesColumn column)
     case SeriesColumn::Momentum4:
     case SeriesColumn::Momentum5:
         return PathValue(row, PathQuantity::Momentum, pathOf(column, SeriesColumn::Momentum1));
+    case SeriesColumn::MomentumRatio1:
+    case SeriesColumn::MomentumRatio2:
+    case SeriesColumn::MomentumRatio3:
+    case SeriesColumn::MomentumRatio4:
+    case SeriesColumn::MomentumRatio5:
+        return PathValue(row, PathQuantity::MomentumRatio, pathOf(column, SeriesColumn::MomentumRatio1));
+    case SeriesColumn::KineticEnergy1:
+    case SeriesColumn::KineticEnergy2:
+    case SeriesColumn::KineticEnergy3:
+    case SeriesColumn::KineticEnergy4:
+    case SeriesColumn::KineticEnergy5:
+        return PathValue(row, PathQuantity::KineticEnergy, pathOf(column, SeriesColumn::KineticEnergy1));
+    case SeriesColumn::Beta1:
+    case SeriesColumn::Beta2:
+    case SeriesColumn::Beta3:
+    case SeriesColumn::Beta4:
+    case SeriesColumn::Beta5:
+        return PathValue(row, PathQuantity::Beta, pathOf(column, SeriesColumn::Beta1));
     case SeriesColumn::Screen:
         if (!row.magnetBottomRow)
             return std::nullopt;
@@ -228,6 +267,14 @@ bool Series::remove(std::size_t index)
     if (index >= rows_.size())
         return false;
     rows_.erase(rows_.begin() + std::ptrdiff_t(index));
+    return true;
+}
+
+bool Series::setLeftOut(std::size_t index, bool leftOut)
+{
+    if (index >= rows_.size())
+        return false;
+    rows_[index].leftOut = leftOut;
     return true;
 }
 

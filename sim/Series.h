@@ -28,7 +28,8 @@ enum class SeriesColumn
     FieldPosition,  ///< the field slider's position
     Field,          ///< B in mT
     InverseField,   ///< 1/B in 1/T; empty without field
-    Radius,         ///< r of the middle path in cm; empty without field
+    Radius,         ///< the model's r = p₀/(eB) of the middle path in cm; empty without field
+    MeasuredRadius, ///< r of the middle path measured from it (its fitted circle) in cm; empty without field
     Spread,         ///< the speed dispersion of neighbouring paths in %
     Divergence,     ///< half the opening angle of the beam in °
     MiddleMomentum, ///< p₀ in MeV/c
@@ -37,6 +38,21 @@ enum class SeriesColumn
     Momentum3,
     Momentum4,
     Momentum5,
+    MomentumRatio1, ///< p₁/p₀ … p₅/p₀ in %
+    MomentumRatio2,
+    MomentumRatio3,
+    MomentumRatio4,
+    MomentumRatio5,
+    KineticEnergy1, ///< the kinetic energies of the five paths' electrons in MeV, relativistically
+    KineticEnergy2,
+    KineticEnergy3,
+    KineticEnergy4,
+    KineticEnergy5,
+    Beta1,          ///< their speeds β = v/c
+    Beta2,
+    Beta3,
+    Beta4,
+    Beta5,
     Screen,         ///< the screen's row in cm below the magnet's lower edge; empty without magnet
     Hit1,           ///< x₁ … x₅: where each path hits the screen, in mm right of path 3; empty when missed
     Hit2,
@@ -53,10 +69,15 @@ constexpr int kSeriesColumnCount = int(SeriesColumn::FocusWidth) + 1;
 /// A quantity of each of the five paths: a plot over it takes five points from every row.
 enum class PathQuantity
 {
-    MomentumRatio, ///< p/p₀ in %
-    Momentum,      ///< p in MeV/c
-    Hit,           ///< where the path hits the screen, in mm right of path 3
+    MomentumRatio,  ///< p/p₀ in %
+    Momentum,       ///< p in MeV/c
+    Hit,            ///< where the path hits the screen, in mm right of path 3
+    KineticEnergy,  ///< E_kin in MeV
+    Beta,           ///< β = v/c
+    MeasuredRadius, ///< r measured from the path (its fitted circle) in cm; empty where the field did not bend it
 };
+
+constexpr int kPathQuantityCount = int(PathQuantity::MeasuredRadius) + 1;
 
 /// How a column or a path quantity is shown.
 struct QuantityInfo
@@ -73,8 +94,8 @@ const std::vector<SeriesColumn>& SeriesColumns();
 const QuantityInfo& ColumnInfo(SeriesColumn column);
 const QuantityInfo& PathQuantityInfo(PathQuantity quantity);
 
-/// The column of path `path` (1 to 5) of a path quantity that the table shows per path (momentum,
-/// hit), or none (the ratio p/p₀, which only plots show).
+/// The column of path `path` (1 to 5) of a path quantity that the table shows per path, or none
+/// (the measured radius, which only plots show).
 std::optional<SeriesColumn> PathColumn(PathQuantity quantity, int path);
 
 /// One row of a series: the setting and what was measured there.
@@ -84,6 +105,8 @@ struct SeriesRow
     /// The lowest pixel row of the field map that bears field; none on a map without field.
     std::optional<int> magnetBottomRow;
     Measurements measurements;
+    /// Left out of the fitted line by choice: still shown in the table and the plot, marked.
+    bool leftOut = false;
 };
 
 /// The value of a column in a row; none where the table shows an empty cell.
@@ -115,6 +138,8 @@ public:
     bool add(SeriesRow row);
     /// Deletes the row at `index`; false when there is none.
     bool remove(std::size_t index);
+    /// Leaves the row at `index` out of the fit, or takes it in again; false when there is none.
+    bool setLeftOut(std::size_t index, bool leftOut);
     void clear() { rows_.clear(); }
 
 private:

@@ -19,13 +19,16 @@ constexpr char kQuote = '"';
 
 // The stored form's fixed words: part of the format, never translated.
 constexpr std::string_view kStoredFormat = "Bahnwender-Messreihe";
-constexpr int kStoredVersion = 1;
-constexpr std::string_view kStoredFields = "Feldposition;Dispersionsposition;Divergenzposition;Schirmzeile";
+constexpr int kStoredVersion = 2;
+constexpr std::string_view kStoredFields = "Feldposition;Dispersionsposition;Divergenzposition;Schirmzeile;Ausgelassen";
+// Version 1 stored the settings alone.
+constexpr int kFirstVersion = 1;
+constexpr std::string_view kFirstVersionFields = "Feldposition;Dispersionsposition;Divergenzposition;Schirmzeile";
 constexpr std::string_view kStoredEnd = "Ende";
 constexpr char kStoredSeparator = ';';
 // The lines around the rows: the format, the field names and the end.
 constexpr std::size_t kStoredFrameLines = 3;
-constexpr std::size_t kStoredFieldCount = 4;
+constexpr std::size_t kSettingFieldCount = 4;
 // Longer than any value of a field ("9000"), short enough that no int overflows.
 constexpr std::size_t kMostDigits = 6;
 
@@ -122,19 +125,33 @@ bool within(int value, PositionRange range)
     return value >= range.first && value <= range.last;
 }
 
-std::optional<SeriesSetting> settingOf(std::string_view line)
+struct StoredRow
+{
+    SeriesSetting setting;
+    bool leftOut = false;
+};
+
+// A row of the version's form: the four positions, and from version 2 on the flag.
+std::optional<StoredRow> rowOf(std::string_view line, int version)
 {
     const std::vector<std::string_view> fields = split(line, kStoredSeparator);
-    if (fields.size() != kStoredFieldCount)
+    const bool flagged = version > kFirstVersion;
+    if (fields.size() != kSettingFieldCount + (flagged ? 1 : 0))
         return std::nullopt;
-    std::array<int, kStoredFieldCount> values{};
-    for (std::size_t f = 0; f < kStoredFieldCount; ++f) {
+    StoredRow row;
+    if (flagged) {
+        if (fields.back() != "0" && fields.back() != "1")
+            return std::nullopt;
+        row.leftOut = fields.back() == "1";
+    }
+    std::array<int, kSettingFieldCount> values{};
+    for (std::size_t f = 0; f < kSettingFieldCount; ++f) {
         const std::optional<int> value = wholeNumber(fields[f]);
         if (!value)
             return std::nullopt;
         values[f] = *value;
     }
-    SeriesSetting setting;
+    SeriesSetting& setting = row.setting;
     setting.positions = {values[0], values[1], values[2]};
     setting.screenRow = values[3];
     if (!within(setting.positions.field, SliderPositionRange(Slider::Field))
@@ -142,7 +159,7 @@ std::optional<SeriesSetting> settingOf(std::string_view line)
         || !within(setting.positions.divergence, SliderPositionRange(Slider::Divergence))
         || !within(setting.screenRow, {kFirstScreenRow, kLastScreenRow}))
         return std::nullopt;
-    return setting;
+    return row;
 }
 
 } // namespace
@@ -171,9 +188,9 @@ std::string WriteStoredSeries(const Series& series)
     out += std::string(kStoredFields) + '\n';
     for (const SeriesRow& row : series.rows()) {
         const SeriesSetting& s = row.setting;
-        for (int value : {s.positions.field, s.positions.spread, s.positions.divergence})
+        for (int value : {s.positions.field, s.positions.spread, s.positions.divergence, s.screenRow})
             out += std::to_string(value) + kStoredSeparator;
-        out += std::to_string(s.screenRow) + '\n';
+        out += row.leftOut ? "1\n" : "0\n";
     }
     return out + std::string(kStoredEnd) + kStoredSeparator + std::to_string(series.size()) + '\n';
 }
@@ -197,11 +214,11 @@ StoredSeries ReadStoredSeries(std::string_view text)
     if (first.size() != 2 || first[0] != kStoredFormat)
         return refused(StoredSeriesProblem::NotASeries, std::string(storeTexts::notASeries));
     const std::optional<int> version = wholeNumber(first[1]);
-    if (!version || *version < kStoredVersion)
+    if (!version || *version < kFirstVersion)
         return malformed(1);
     if (*version > kStoredVersion)
         return refused(StoredSeriesProblem::NewerVersion, std::string(storeTexts::newerVersion));
-    if (lines.size() < 2 || lines[1] != kStoredFields)
+    if (lines.size() < 2 || lines[1] != (*version == kFirstVersion ? kFirstVersionFields : kStoredFields))
         return malformed(2);
     if (lines.size() > Series::kMostRows + kStoredFrameLines)
         return refused(StoredSeriesProblem::TooLarge, std::string(storeTexts::tooLarge));
@@ -209,8 +226,9 @@ StoredSeries ReadStoredSeries(std::string_view text)
     // Every row up to the end line, which counts them: a text cut anywhere is refused, not read short.
     StoredSeries stored;
     for (std::size_t n = 2; n < lines.size(); ++n) {
-        if (const std::optional<SeriesSetting> setting = settingOf(lines[n])) {
-            stored.settings.push_back(*setting);
+        if (const std::optional<StoredRow> row = rowOf(lines[n], *version)) {
+            stored.settings.push_back(row->setting);
+            stored.leftOut.push_back(row->leftOut);
             continue;
         }
         const std::vector<std::string_view> end = split(lines[n], kStoredSeparator);
@@ -228,6 +246,14 @@ Series RestoreSeries(const std::vector<SeriesSetting>& settings, SeriesMeter& me
     for (const SeriesSetting& setting : settings)
         if (!series.add(meter.measure(setting)))
             break;
+    return series;
+}
+
+Series RestoreSeries(const StoredSeries& stored, SeriesMeter& meter)
+{
+    Series series = RestoreSeries(stored.settings, meter);
+    for (std::size_t n = 0; n < series.size() && n < stored.leftOut.size(); ++n)
+        series.setLeftOut(n, stored.leftOut[n]);
     return series;
 }
 

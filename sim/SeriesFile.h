@@ -27,13 +27,16 @@ std::string SeriesTabText(const Series& series);
 
 /// The stored form of a series, kept by the page in its local storage and by the window in the
 /// user's data folder: a line naming the format and its version, one naming the fields, then each
-/// row's setting, and a last line with the number of rows. Only the settings are stored: the numbers
-/// are measured from them again, exactly as they were, and always as the program now shows them.
+/// row's setting and whether it is left out of the fit (1) or not (0), and a last line with the
+/// number of rows. Only the settings are stored: the numbers are measured from them again, exactly
+/// as they were, and always as the program now shows them.
 ///
-///     Bahnwender-Messreihe;1
-///     Feldposition;Dispersionsposition;Divergenzposition;Schirmzeile
-///     2013;0;100;540
+///     Bahnwender-Messreihe;2
+///     Feldposition;Dispersionsposition;Divergenzposition;Schirmzeile;Ausgelassen
+///     2013;0;100;540;0
 ///     Ende;1
+///
+/// Version 1, which had no fifth field, is read too.
 std::string WriteStoredSeries(const Series& series);
 
 /// Why a stored series was not read.
@@ -52,6 +55,7 @@ constexpr std::size_t kMostStoredSeriesBytes = 65536;
 struct StoredSeries
 {
     std::vector<SeriesSetting> settings; ///< every row's setting, in order; empty when not read
+    std::vector<bool> leftOut;           ///< for each setting, whether its row is left out of the fit
     StoredSeriesProblem problem = StoredSeriesProblem::None;
     int line = 0;                        ///< the line at fault for Malformed, counted from 1
     std::string message;                 ///< German, for the user; empty when read
@@ -63,5 +67,7 @@ StoredSeries ReadStoredSeries(std::string_view text);
 
 /// The rows measured again at the stored settings, in order (as many as the series takes).
 Series RestoreSeries(const std::vector<SeriesSetting>& settings, SeriesMeter& meter);
+/// The same, with the rows left out of the fit as they were stored.
+Series RestoreSeries(const StoredSeries& stored, SeriesMeter& meter);
 
 } // namespace sim

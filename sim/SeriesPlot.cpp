@@ -2,6 +2,7 @@
 
 #include "SharedTexts.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sim {
@@ -11,6 +12,8 @@ namespace {
 namespace fitTexts = texts::series::fit;
 
 constexpr int kSlopeSignificantDigits = 4;
+constexpr int kUncertaintySignificantDigits = 2;
+constexpr int kUncertaintyPlacesBeyondValue = 2;
 constexpr int kMostSlopeDecimals = 12;
 constexpr int kRSquaredDecimals = 4;
 constexpr double kCentimetresPerMetre = 100.0;
@@ -34,7 +37,8 @@ bool isPathQuantity(const PlotAxis& axis)
 
 bool isRadiusOverInverseField(const PlotAxis& x, const PlotAxis& y)
 {
-    return x == PlotAxis(SeriesColumn::InverseField) && y == PlotAxis(SeriesColumn::Radius);
+    return x == PlotAxis(SeriesColumn::InverseField)
+        && (y == PlotAxis(SeriesColumn::Radius) || y == PlotAxis(SeriesColumn::MeasuredRadius));
 }
 
 // Digits after the separator that show `value` with the given number of significant digits.
@@ -58,8 +62,8 @@ const std::vector<PlotAxis>& PlotAxes()
 {
     static const std::vector<PlotAxis> axes = [] {
         std::vector<PlotAxis> all(SeriesColumns().begin(), SeriesColumns().end());
-        for (PathQuantity q : {PathQuantity::MomentumRatio, PathQuantity::Momentum, PathQuantity::Hit})
-            all.emplace_back(q);
+        for (int q = 0; q < kPathQuantityCount; ++q)
+            all.emplace_back(PathQuantity(q));
         return all;
     }();
     return axes;
@@ -75,7 +79,8 @@ const QuantityInfo& AxisInfo(const PlotAxis& axis)
 const std::vector<PlotChoice>& PlotChoices()
 {
     static const std::vector<PlotChoice> choices = {
-        {std::string(texts::series::plots::radiusOverInverseField), SeriesColumn::InverseField, SeriesColumn::Radius},
+        {std::string(texts::series::plots::radiusOverInverseField), SeriesColumn::InverseField,
+         SeriesColumn::MeasuredRadius},
         {std::string(texts::series::plots::focusOverField), SeriesColumn::Field, SeriesColumn::FocusDistance},
         {std::string(texts::series::plots::hitOverMomentum), PathQuantity::MomentumRatio, PathQuantity::Hit},
     };
@@ -92,20 +97,24 @@ std::vector<PlotPoint> PlotPoints(const Series& series, const PlotAxis& x, const
             const std::optional<double> px = axisValue(row, x, path);
             const std::optional<double> py = axisValue(row, y, path);
             if (px && py)
-                points.push_back({*px, *py});
+                points.push_back({*px, *py, row.leftOut});
         }
     }
     return points;
 }
 
-SeriesFit FitSeries(const Series& series, const PlotAxis& x, const PlotAxis& y)
+SeriesFit FitSeries(const Series& series, const PlotAxis& x, const PlotAxis& y, FitShape shape)
 {
     SeriesFit result;
-    result.fit = FitLine(PlotPoints(series, x, y));
+    result.fit = FitLine(PlotPoints(series, x, y), shape);
     // r = p/(eB): the slope of r in cm over 1/B in 1/T is p/e in cm·T, and p/e = 1 T·m is
     // c · 1 T·m = 299,79… MeV/c.
-    if (result.fit.line && isRadiusOverInverseField(x, y))
-        result.momentumMeV = result.fit.line->slope / kCentimetresPerMetre * kSpeedOfLight / kEVPerMeV;
+    if (result.fit.line && isRadiusOverInverseField(x, y)) {
+        constexpr double kMeVPerCentimetreTesla = kSpeedOfLight / kCentimetresPerMetre / kEVPerMeV;
+        result.momentumMeV = result.fit.line->slope * kMeVPerCentimetreTesla;
+        if (const auto& u = result.fit.line->slopeUncertainty)
+            result.momentumUncertaintyMeV = *u * kMeVPerCentimetreTesla;
+    }
     return result;
 }
 
@@ -135,18 +144,38 @@ std::vector<std::string> FitTexts(const SeriesFit& fit, const PlotAxis& x, const
     const QuantityInfo& xInfo = AxisInfo(x);
     const QuantityInfo& yInfo = AxisInfo(y);
 
+    // Two significant digits, but no finer than two places beyond the value it belongs to: points
+    // exactly on the line leave only the rounding of their sums.
+    const auto uncertainty = [&](double value, int valueDecimals, const std::string& unit) {
+        const int finest = valueDecimals + kUncertaintyPlacesBeyondValue;
+        const int decimals = value > 0 ? std::min(decimalsFor(value, kUncertaintySignificantDigits), finest) : finest;
+        return QuantityText(value, decimals, unit, style);
+    };
+    const std::string slopeUnit = SlopeUnit(yInfo.unit, xInfo.unit);
+    const int slopeDecimals = decimalsFor(line.slope, kSlopeSignificantDigits);
+
     std::vector<std::string> lines;
-    lines.push_back(FillTemplate(
-        fitTexts::slope, {QuantityText(line.slope, decimalsFor(line.slope, kSlopeSignificantDigits),
-                                   SlopeUnit(yInfo.unit, xInfo.unit), style)}));
-    lines.push_back(FillTemplate(fitTexts::intercept, {QuantityText(line.intercept, yInfo.decimals, yInfo.unit, style)}));
+    lines.push_back(FillTemplate(fitTexts::slope, {QuantityText(line.slope, slopeDecimals, slopeUnit, style)}));
+    if (line.slopeUncertainty)
+        lines.push_back(FillTemplate(fitTexts::slopeUncertainty,
+                                     {uncertainty(*line.slopeUncertainty, slopeDecimals, slopeUnit)}));
+    lines.push_back(line.throughOrigin
+                        ? std::string(fitTexts::throughOrigin)
+                        : FillTemplate(fitTexts::intercept, {QuantityText(line.intercept, yInfo.decimals, yInfo.unit, style)}));
     lines.push_back(line.rSquared ? FillTemplate(fitTexts::rSquared, {FormatNumber(*line.rSquared, kRSquaredDecimals, style)})
                                   : std::string(fitTexts::rSquaredUndefined));
     lines.push_back(FillTemplate(fitTexts::points, {FormatNumber(double(line.points), 0, style)}));
+    if (line.leftOut == 1)
+        lines.push_back(std::string(fitTexts::oneLeftOut));
+    else if (line.leftOut > 1)
+        lines.push_back(FillTemplate(fitTexts::leftOut, {FormatNumber(double(line.leftOut), 0, style)}));
     if (fit.momentumMeV) {
-        const int decimals = ColumnInfo(SeriesColumn::MiddleMomentum).decimals;
-        lines.push_back(FillTemplate(fitTexts::momentum, {FormatNumber(*fit.momentumMeV, decimals, style),
-                                                          FormatNumber(MiddleMomentumMeV(), decimals, style)}));
+        const QuantityInfo& p0 = ColumnInfo(SeriesColumn::MiddleMomentum);
+        lines.push_back(FillTemplate(fitTexts::momentum, {FormatNumber(*fit.momentumMeV, p0.decimals, style),
+                                                          FormatNumber(MiddleMomentumMeV(), p0.decimals, style)}));
+        if (fit.momentumUncertaintyMeV)
+            lines.push_back(FillTemplate(fitTexts::momentumUncertainty,
+                                         {uncertainty(*fit.momentumUncertaintyMeV, p0.decimals, p0.unit)}));
     }
     return lines;
 }

@@ -28,26 +28,33 @@ struct PlotChoice
     PlotAxis y;
 };
 
-/// "r über 1/B", "Fokusabstand über B", "Auftreffort über p/p₀", in that order.
+/// "r über 1/B" (the radius measured from the middle path), "Fokusabstand über B", "Auftreffort
+/// über p/p₀", in that order.
 const std::vector<PlotChoice>& PlotChoices();
 
 /// The points of a plot of y over x, row by row (and path by path where an axis is a path
-/// quantity); a point whose x or y is empty in its row is left out.
+/// quantity); a point whose x or y is empty in its row is left out. The points of a row left out of
+/// the fit are marked so (PlotPoint::leftOut).
 std::vector<PlotPoint> PlotPoints(const Series& series, const PlotAxis& x, const PlotAxis& y);
 
 /// The fitted line of a plot and what it tells.
 struct SeriesFit
 {
     FitResult fit;
-    /// For r over 1/B: the momentum p = e · slope in MeV/c (r = p/(eB)), to compare with p₀.
+    /// For r over 1/B (either radius): the momentum p = e · slope in MeV/c (r = p/(eB)), to compare
+    /// with p₀, and its standard uncertainty from the slope's.
     std::optional<double> momentumMeV;
+    std::optional<double> momentumUncertaintyMeV;
 };
 
-SeriesFit FitSeries(const Series& series, const PlotAxis& x, const PlotAxis& y);
+/// The line of the shape through the plot's points, without those of the rows left out.
+SeriesFit FitSeries(const Series& series, const PlotAxis& x, const PlotAxis& y, FitShape shape = FitShape::Free);
 
-/// The lines written beside the plot: slope and intercept with their units, R², the number of
-/// points and, for r over 1/B, the momentum with p₀ beside it; or the one line that says why there
-/// is no line. The slope has four significant digits, the intercept the decimals of y.
+/// The lines written beside the plot: the slope with its unit and its standard uncertainty, the
+/// intercept (or that the line goes through the origin), R², the number of points fitted and of
+/// those left out, and, for r over 1/B, the momentum with p₀ beside it and its standard
+/// uncertainty; or the one line that says why there is no line. The slope has four significant
+/// digits, the uncertainties two, the intercept the decimals of y.
 std::vector<std::string> FitTexts(const SeriesFit& fit, const PlotAxis& x, const PlotAxis& y,
                                   const NumberStyle& style = {});
 

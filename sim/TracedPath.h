@@ -31,6 +31,16 @@ inline bool FieldActed(const std::vector<long>& fieldEdges, long n)
     return (std::upper_bound(fieldEdges.begin(), fieldEdges.end(), n) - fieldEdges.begin()) % 2 == 1;
 }
 
+/// The steps of a ray's longest unbroken run through the field: its arc in the magnet. Its points
+/// are points[firstStep − 1] (where the field began to act) to points[lastStep].
+struct FieldArc
+{
+    long firstStep = 0; ///< 0 when the field never acted
+    long lastStep = 0;
+
+    bool empty() const { return firstStep == 0; }
+};
+
 /// One ray as the tracer computed it, before any rounding to pixels.
 struct TracedPath
 {
@@ -41,6 +51,8 @@ struct TracedPath
     /// Its line after the last step on which the field of the picture acted. Steps whose field test
     /// looked beyond the picture's edge do not count: they are the ray's last ones anyway.
     ExitLine exit;
+    /// Its arc in the field, counted as the exit line's steps are.
+    FieldArc fieldArc;
     /// Whether the ray left the area; false when a step limit ended it inside.
     bool leftArea = false;
     /// The steps on which the field of the picture begins or stops to act, in order: it acts on the

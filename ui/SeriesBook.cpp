@@ -73,7 +73,7 @@ std::optional<QString> SeriesBook::restore()
     const sim::StoredSeries stored = sim::ReadStoredSeries(std::string_view(text.constData(), std::size_t(text.size())));
     if (stored.problem != sim::StoredSeriesProblem::None)
         return qs(stored.message);
-    series_ = sim::RestoreSeries(stored.settings, meter_);
+    series_ = sim::RestoreSeries(stored, meter_);
     changedBy(false);
     return std::nullopt;
 }

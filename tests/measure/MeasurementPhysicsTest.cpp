@@ -2,8 +2,11 @@
 // electron in a homogeneous field and of a 90° sector magnet with square edges.
 #include "ImageFieldMap.h"
 #include "Measurements.h"
+#include "PathGeometry.h"
 #include "RayRecorder.h"
 #include "RayTracer.h"
+#include "SeriesPlot.h"
+#include "SeriesTaking.h"
 #include "TimeMarks.h"
 
 #include <gtest/gtest.h>
@@ -266,4 +269,65 @@ TEST(TimeMarkPhysicsTest, MarksOfAFanOfMomentaStayLevel)
     for (std::size_t n = 0; marks[0][n].x < entranceColumn(); ++n)
         for (std::size_t r = 1; r < marks.size(); ++r)
             ASSERT_LT(std::abs(marks[r][n].x - marks[0][n].x), 1.0) << "ray " << r + 1 << ", mark " << n + 1;
+}
+
+// "r über 1/B" from 100 to 600 mT, as worksheet A takes it, with the radius measured from the
+// paths: a real experiment. The slope gives p₀/e within 0.1 %, but the points do not lie on
+// r = p/(eB) exactly: each step of the integration adds a little to the speed, so the measured
+// circles are a little wider than the model's, and the line misses the origin.
+TEST(MeasurementPhysicsTest, MeasuredRadiusOverInverseFieldGivesTheMomentum)
+{
+    const FieldMask mask(builtInMap());
+    SeriesMeter meter(mask, LowestFieldRow(builtInMap()));
+    Series series;
+    const SeriesTaken taken = TakeSeries({Slider::Field, 100, 600, 11}, {{2013, 0, 0}, kDefaultScreenRow}, meter, series);
+    ASSERT_EQ(taken.rowsAdded, 11u) << taken.hint;
+
+    const PlotChoice& choice = PlotChoices()[0];
+    const SeriesFit fit = FitSeries(series, choice.x, choice.y);
+    ASSERT_TRUE(fit.fit.line);
+    const double p0OverE = MiddleMomentumMeV() * 1e6 / kSpeedOfLight * 100; // in cm·T
+    EXPECT_NEAR(fit.fit.line->slope / p0OverE, 1, 0.001);
+    EXPECT_GT(fit.fit.line->intercept, 0.01) << "in cm: wider circles than r = p/(eB)";
+    ASSERT_TRUE(fit.momentumMeV && fit.momentumUncertaintyMeV);
+    EXPECT_NEAR(*fit.momentumMeV, MiddleMomentumMeV(), 0.001 * MiddleMomentumMeV());
+    EXPECT_GT(*fit.momentumUncertaintyMeV, 0);
+
+    // The model's radius lies on r = p/(eB) exactly.
+    const SeriesFit model = FitSeries(series, SeriesColumn::InverseField, SeriesColumn::Radius);
+    ASSERT_TRUE(model.fit.line);
+    EXPECT_NEAR(model.fit.line->slope, p0OverE, 1e-9);
+    EXPECT_NEAR(model.fit.line->intercept, 0, 1e-9);
+}
+
+// Barber's rule at the 90° bend, where the magnet's edges pass through the centre of curvature: the
+// source, the middle ray's centre (straight below where it enters, in the magnet's lower edge) and
+// the focus the finder reports lie on one line, and the exit rays meet there.
+TEST(MeasurementPhysicsTest, BarbersRuleAtTheNinetyDegreeBend)
+{
+    const SliderPositions positions{2013, 0, 100};
+    const TracedRun run = traceWithPaths(positions);
+    const Measurements m = Measure(run.rays, run.paths, positions, LowestFieldRow(builtInMap()));
+    const std::optional<BarberConstruction> c = Construction(m, run.paths, positions);
+    ASSERT_TRUE(c && m.focus);
+    EXPECT_EQ(c->source.x, kOriginX);
+    EXPECT_EQ(c->source.y, kRayStartY);
+    EXPECT_NEAR(c->centre.x, entranceColumn(), 2);
+    EXPECT_NEAR(c->centre.y, 241, 1);
+    EXPECT_EQ(c->image.y, m.focus->row);
+    EXPECT_LT(c->imageOffLineMm, 0.5);
+    EXPECT_NEAR(c->line.to.y, m.focus->row, 1) << "the line meets the middle exit ray at the focus";
+    for (std::size_t r = 0; r < 5; ++r)
+        EXPECT_LT(std::hypot(c->exitRays[r].to.x - c->image.x, c->exitRays[r].to.y - c->image.y), m.focus->widthMm)
+            << "ray " << r + 1;
+
+    // "Kreisbahn": the middle ray's circle is the one measured, and its radius ends on the path.
+    const std::vector<CircleDrawing> circles = CircleDrawings(m, run.paths, false);
+    ASSERT_EQ(circles.size(), 1u);
+    EXPECT_EQ(circles[0].circle.radius, *m.measuredRadiusMm);
+    EXPECT_EQ(circles[0].circle.centre.x, c->centre.x);
+    double nearest = 1e9;
+    for (const AreaPoint& p : run.paths[2].points)
+        nearest = std::min(nearest, std::hypot(p.x - circles[0].radius.to.x, p.y - circles[0].radius.to.y));
+    EXPECT_LT(nearest, 1);
 }

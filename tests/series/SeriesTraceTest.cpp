@@ -72,6 +72,8 @@ void expectRowAsTheCommandMeasures(const SeriesRow& row)
 
     expectSame(value(SeriesColumn::Field), number(m.value("field_mT")), kJsonRounding, "B");
     expectSame(value(SeriesColumn::Radius), number(m.value("radius_mm"), 0.1), kJsonRounding / 10, "r");
+    expectSame(value(SeriesColumn::MeasuredRadius), number(m.value("measured_radius_mm"), 0.1), kJsonRounding / 10,
+               "r measured");
     expectSame(value(SeriesColumn::MiddleMomentum), p0, kJsonRounding, "p0");
     const QJsonArray rays = m.value("rays").toArray();
     ASSERT_EQ(rays.size(), 5);
@@ -80,6 +82,13 @@ void expectRowAsTheCommandMeasures(const SeriesRow& row)
         expectSame(value(*PathColumn(PathQuantity::Momentum, path)),
                    ray.value("momentum_percent").toDouble() * p0 / 100, 2 * kJsonRounding, "momentum");
         expectSame(value(*PathColumn(PathQuantity::Hit, path)), number(ray.value("screen_mm")), kJsonRounding, "hit");
+        expectSame(value(*PathColumn(PathQuantity::MomentumRatio, path)), number(ray.value("momentum_percent")),
+                   kJsonRounding, "p/p0");
+        expectSame(value(*PathColumn(PathQuantity::KineticEnergy, path)), number(ray.value("kinetic_energy_MeV")),
+                   kJsonRounding, "kinetic energy");
+        expectSame(value(*PathColumn(PathQuantity::Beta, path)), number(ray.value("beta")), 1e-6, "beta");
+        expectSame(PathValue(row, PathQuantity::MeasuredRadius, path), number(ray.value("measured_radius_mm"), 0.1),
+                   kJsonRounding / 10, "r measured of the path");
     }
     expectSame(value(SeriesColumn::Width), number(m.value("width_mm")), kJsonRounding, "width");
     const QJsonValue focus = m.value("focus");

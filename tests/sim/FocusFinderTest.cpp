@@ -1,5 +1,6 @@
 // The focus finder on exit lines drawn by hand: five rays leaving a magnet whose lower edge is row
-// 241, their start directions, and where their straight lines meet.
+// 241, their start directions, where the middle ray entered the field, and where their straight
+// lines meet.
 #include "FocusFinder.h"
 
 #include <gtest/gtest.h>
@@ -26,14 +27,17 @@ struct Line
     AreaPoint velocity;
 };
 
-TracedPaths pathsWith(Start start, const std::array<Line, 5>& exits)
+// Every ray enters the field at column `entrance` of row 92: the divergent beam is 40 px wide there
+// when it enters at 400.
+TracedPaths pathsWith(Start start, const std::array<Line, 5>& exits, double entrance = 400)
 {
     TracedPaths paths;
     for (std::size_t r = 0; r < paths.size(); ++r) {
         const double i = double(r) + 1;
         paths[r].startVelocity = start == Start::Divergent ? AreaPoint{300, (3 - i) * 10} : AreaPoint{240 + 30 * (i - 1), 0};
-        paths[r].points = {{100, 92}, exits[r].point};
+        paths[r].points = {{100, 92}, {entrance, 92}, exits[r].point};
         paths[r].exit = {exits[r].point, exits[r].velocity, 900};
+        paths[r].fieldArc = {2, 2};
         paths[r].leftArea = true;
     }
     return paths;
@@ -89,6 +93,17 @@ TracedPaths withRay2Trapped(TracedPaths paths)
 
 const TracedPaths kConverging = pathsWith(Start::Divergent, linesThrough(380, 10, {400, 350}));
 
+// Rays 1 to 4 leave the field in row 250, ray 5 nine rows later, when the beam is 1 px wide and
+// its waist, 0.625 px wide, lies 0.375 rows ahead: u = ±(10 − 1.1·t) and ±(5 − 0.5·t) across the
+// middle ray, narrowest at t = 9.375. The beam leaving the field is barely wider than its waist.
+const std::array<Line, 5> kLeavingAtTheWaist = {{
+    {{390, 250}, {110, 100}},
+    {{395, 250}, {50, 100}},
+    {{400, 250}, {0, 100}},
+    {{405, 250}, {-50, 100}},
+    {{400.1, 259}, {-110, 100}},
+}};
+
 } // namespace
 
 TEST_P(FocusFinderTest, WaistOfTheExitLinesOrWhyThereIsNone)
@@ -126,9 +141,15 @@ INSTANTIATE_TEST_SUITE_P(
                   kLowestFieldRow, NoFocusReason::RaysDiverge},
         FocusCase{"FanOfMomentaWhoseLinesMeetInTheMagnet", pathsWith(Start::Fan, linesThrough(420, -10, {400, 200})),
                   kLowestFieldRow, NoFocusReason::RaysDiverge},
-        // Rays 1 to 4 meet in row 350, but ray 5 runs off: 30 px there against 40 at the exit.
-        FocusCase{"WaistMoreThanHalfTheExitWidth", withRay5Heading(kConverging, {10, 100}), kLowestFieldRow,
+        FocusCase{"LastRayLeavesAtTheWaist", pathsWith(Start::Divergent, kLeavingAtTheWaist), kLowestFieldRow,
+                  std::nullopt, {400, 259.375}, 0.625, true, false},
+        // Rays 1 to 4 meet in row 350, but ray 5 runs off: 30 px there against 40 where the beam
+        // entered the field.
+        FocusCase{"WaistWiderThanAThirdOfTheEnteringBeam", withRay5Heading(kConverging, {10, 100}), kLowestFieldRow,
                   NoFocusReason::RaysHardlyConverge},
+        // The same lines from a beam that entered the field 0.67 px wide, too thin to be seen narrowing.
+        FocusCase{"BeamEnteredNarrowerThanAPixel", pathsWith(Start::Divergent, linesThrough(380, 10, {400, 350}), 105),
+                  kLowestFieldRow, NoFocusReason::RaysHardlyConverge},
         // Ray 5 crosses the others early: where rays 1 to 4 meet (row 350) it is 20 px off, but 20
         // rows higher ray 1 meets it and all five lie within 6 px, from 4 left to 2 right of the axis.
         FocusCase{"WaistOfTheWholeBeamNotOfMostRays", withRay5Heading(kConverging, {-30, 100}), kLowestFieldRow,

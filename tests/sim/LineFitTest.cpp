@@ -1,4 +1,4 @@
-// The least-squares line against values worked out by hand.
+// The least-squares line, free or through the origin, against values worked out by hand.
 #include "LineFit.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +24,9 @@ struct FitCase
     double slope;
     double intercept;
     std::optional<double> rSquared;
+    std::optional<double> slopeUncertainty = std::nullopt;
+    FitShape shape = FitShape::Free;
+    std::size_t leftOut = 0;
 };
 
 void PrintTo(const FitCase& c, std::ostream* os)
@@ -42,6 +45,19 @@ std::vector<PlotPoint> shifted(std::vector<PlotPoint> points, double dx)
 // R² = 19,9² / (10 · 39,708) = 39601/39708.
 const std::vector<PlotPoint> kNoisy = {{1, 2.1}, {2, 3.9}, {3, 6.2}, {4, 7.8}, {5, 10.1}};
 const double kNoisyRSquared = 39601.0 / 39708.0;
+// Σ(y − ŷ)² = Syy − Sxy²/Sxx = 0,107 over 5 − 2 degrees of freedom.
+const double kNoisySlopeUncertainty = std::sqrt(0.107 / (3 * 10));
+// Through the origin: Σx² = 55, Σxy = 110,2, Σy² = 220,91, Σ(y − ŷ)² = Σy² − Σxy²/Σx².
+const double kNoisyOriginResiduals = 220.91 - 110.2 * 110.2 / 55;
+
+std::vector<PlotPoint> withLeftOut(std::vector<PlotPoint> points, std::initializer_list<PlotPoint> leftOut)
+{
+    for (PlotPoint p : leftOut) {
+        p.leftOut = true;
+        points.push_back(p);
+    }
+    return points;
+}
 
 class LineFitTest : public testing::TestWithParam<FitCase>
 {
@@ -50,30 +66,48 @@ class LineFitTest : public testing::TestWithParam<FitCase>
 TEST_P(LineFitTest, MatchesTheHandComputedLine)
 {
     const FitCase& c = GetParam();
-    const FitResult result = FitLine(c.points);
+    const FitResult result = FitLine(c.points, c.shape);
     ASSERT_EQ(result.problem, c.problem);
     ASSERT_EQ(result.line.has_value(), c.problem == FitProblem::None);
     if (!result.line)
         return;
     const LineFit& line = *result.line;
     EXPECT_EQ(line.points, c.used);
+    EXPECT_EQ(line.leftOut, c.leftOut);
+    EXPECT_EQ(line.throughOrigin, c.shape == FitShape::ThroughOrigin);
     EXPECT_NEAR(line.slope, c.slope, 1e-12 * std::max(1.0, std::fabs(c.slope)));
     EXPECT_NEAR(line.intercept, c.intercept, 1e-12 * std::max(1.0, std::fabs(c.intercept)));
     ASSERT_EQ(line.rSquared.has_value(), c.rSquared.has_value());
     if (c.rSquared) {
         EXPECT_NEAR(*line.rSquared, *c.rSquared, 1e-12);
     }
+    ASSERT_EQ(line.slopeUncertainty.has_value(), c.slopeUncertainty.has_value());
+    if (c.slopeUncertainty) {
+        EXPECT_NEAR(*line.slopeUncertainty, *c.slopeUncertainty, 1e-10);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LineFitTest,
     testing::Values(
-        FitCase{"PerfectLine", {{0, 3}, {2, 2}, {4, 1}, {6, 0}, {8, -1}}, FitProblem::None, 5, -0.5, 3, 1.0},
-        FitCase{"NoisyTable", kNoisy, FitProblem::None, 5, 1.99, 0.05, kNoisyRSquared},
+        FitCase{"PerfectLine", {{0, 3}, {2, 2}, {4, 1}, {6, 0}, {8, -1}}, FitProblem::None, 5, -0.5, 3, 1.0, 0.0},
+        FitCase{"NoisyTable", kNoisy, FitProblem::None, 5, 1.99, 0.05, kNoisyRSquared, kNoisySlopeUncertainty},
         // Σx² − (Σx)²/n would lose every digit here: the x differ in the tenth of 10 digits.
         FitCase{"NoisyTableFarFromZero", shifted(kNoisy, kFarOff), FitProblem::None, 5, 1.99,
-                0.05 - 1.99 * kFarOff, kNoisyRSquared},
+                0.05 - 1.99 * kFarOff, kNoisyRSquared, kNoisySlopeUncertainty},
+        // No degree of freedom left to tell the scatter.
         FitCase{"TwoPoints", {{1, 1}, {3, 5}}, FitProblem::None, 2, 2, -1, 1.0},
+        FitCase{"PointsLeftOutAreNotFitted", withLeftOut(kNoisy, {{6, 100}, {0, -50}}), FitProblem::None, 5, 1.99, 0.05,
+                kNoisyRSquared, kNoisySlopeUncertainty, FitShape::Free, 2},
+        FitCase{"AllButOneLeftOut", withLeftOut({{1, 1}}, {{2, 2}, {3, 3}}), FitProblem::TooFewPoints, 0, 0, 0,
+                std::nullopt, std::nullopt, FitShape::Free, 2},
+        // A free fit gives the intercept 0,05; forced through the origin the slope takes it up.
+        FitCase{"ThroughTheOrigin", kNoisy, FitProblem::None, 5, 110.2 / 55, 0, 1 - kNoisyOriginResiduals / 220.91,
+                std::sqrt(kNoisyOriginResiduals / (4 * 55)), FitShape::ThroughOrigin},
+        FitCase{"ThroughTheOriginOfALineThroughIt", {{1, 2}, {2, 4}, {3, 6}}, FitProblem::None, 3, 2, 0, 1.0, 0.0,
+                FitShape::ThroughOrigin},
+        FitCase{"ThroughTheOriginWithOnlyXZero", {{0, 1}, {0, 2}}, FitProblem::AllXEqual, 0, 0, 0, std::nullopt,
+                std::nullopt, FitShape::ThroughOrigin},
         FitCase{"OnePoint", {{1, 1}}, FitProblem::TooFewPoints, 0, 0, 0, std::nullopt},
         FitCase{"NoPoints", {}, FitProblem::TooFewPoints, 0, 0, 0, std::nullopt},
         FitCase{"VerticalData", {{2, 1}, {2, 5}, {2, 3}}, FitProblem::AllXEqual, 0, 0, 0, std::nullopt},
@@ -82,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                 std::nullopt},
         FitCase{"TwiceTheSamePoint", {{4, 4}, {4, 4}}, FitProblem::AllXEqual, 0, 0, 0, std::nullopt},
         // Every residual is zero and so is Syy: R² is 0/0 and left out; the line itself is exact.
-        FitCase{"ConstantY", {{1, 4}, {2, 4}, {5, 4}}, FitProblem::None, 3, 0, 4, std::nullopt},
+        FitCase{"ConstantY", {{1, 4}, {2, 4}, {5, 4}}, FitProblem::None, 3, 0, 4, std::nullopt, 0.0},
         FitCase{"PointsThatAreNotFiniteAreLeftOut", {{1, 1}, {2, kNaN}, {3, 3}, {kInfinity, 0}}, FitProblem::None, 2,
                 1, 0, 1.0},
         FitCase{"OnlyOneFinitePoint", {{1, 1}, {kNaN, 2}}, FitProblem::TooFewPoints, 0, 0, 0, std::nullopt}),

@@ -141,8 +141,29 @@ TEST_P(BeamTest, MomentaAndAnglesOfTheFiveRays)
     EXPECT_NEAR(m.rays[0].angleDeg, c.ray1AngleDeg, 1e-9);
     EXPECT_EQ(m.rays[2].angleDeg, 0.0);
     EXPECT_NEAR(m.halfOpeningDeg, c.halfOpeningDeg, 1e-9);
-    for (const RayMeasurement& r : m.rays)
+    for (const RayMeasurement& r : m.rays) {
         EXPECT_FALSE(r.screenMm) << "no rays, no hits";
+        EXPECT_FALSE(r.circle) << "no paths, no circles";
+        // Relativistically from the momentum: E = E_kin + mc², (pc)² = E² − (mc²)², β = pc/E.
+        const double p = m.p0MeV * r.momentumPercent / 100, e = r.kineticEnergyMeV + kElectronRestEnergyMeV;
+        EXPECT_NEAR(e * e - kElectronRestEnergyMeV * kElectronRestEnergyMeV, p * p, 1e-9);
+        EXPECT_NEAR(r.beta, p / e, 1e-12);
+    }
+    EXPECT_DOUBLE_EQ(m.rays[2].kineticEnergyMeV, kKineticEnergyMeV);
+    EXPECT_FALSE(m.measuredRadiusMm);
+}
+
+// The fan's rays, 80 % to 120 % of p₀: not 4.8 to 7.2 MeV, since E_kin does not grow in
+// proportion to p, and all of them nearly as fast as light.
+TEST(MeasurementsTest, KineticEnergyAndSpeedOfTheFan)
+{
+    const Measurements m = Measure({}, {}, {2013, 300, 0}, std::nullopt);
+    const double kinetic[] = {4.7068, 5.3531, 6.0, 6.6473, 7.2948};
+    const double beta[] = {0.995193, 0.996196, 0.996915, 0.997449, 0.997855};
+    for (std::size_t r = 0; r < 5; ++r) {
+        EXPECT_NEAR(m.rays[r].kineticEnergyMeV, kinetic[r], 1e-4) << "ray " << r + 1;
+        EXPECT_NEAR(m.rays[r].beta, beta[r], 1e-6) << "ray " << r + 1;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

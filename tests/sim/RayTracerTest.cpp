@@ -299,3 +299,60 @@ TEST(TracedPathTest, ExitLineIsWhereTheRayRunsStraightOn)
     EXPECT_DOUBLE_EQ(paths[0].startVelocity.x, 100 * (3 - 2 * 0.3));
     EXPECT_DOUBLE_EQ(paths[0].startVelocity.y, 100 * 2 * 0.1);
 }
+
+namespace {
+
+// A thin strip of field at columns 200 to 219, then the 200-px block: a weak field bends each ray
+// a little in the strip and more in the block.
+const PixelFieldMap& stripAndBlockMap()
+{
+    static const PixelFieldMap map = [] {
+        PixelFieldMap both = blockMap();
+        for (int y = 40; y < 240; ++y)
+            for (int x = 200; x < 220; ++x)
+                both.setPixel(x, y, RGB(184, 184, 184));
+        return both;
+    }();
+    return map;
+}
+
+// Whether the step that ended at points[n] turned the ray: its direction differs from the step before.
+bool turnedAt(const std::vector<AreaPoint>& points, std::size_t n)
+{
+    const double ax = points[n - 1].x - points[n - 2].x, ay = points[n - 1].y - points[n - 2].y;
+    const double bx = points[n].x - points[n - 1].x, by = points[n].y - points[n - 1].y;
+    return std::abs(ax * by - ay * bx) > 1e-9 * (ax * ax + ay * ay);
+}
+
+} // namespace
+
+// The arc is the longest unbroken run of steps the field turned: through the block, not the strip,
+// and every step of it, and no step beside it, turned the ray.
+TEST(TracedPathTest, FieldArcIsTheLongestRunInTheField)
+{
+    CallLog log;
+    TraceQuantities q;
+    TracedPaths paths;
+    TraceRays({300, 0, 60}, log, stripAndBlockMap(), q, kNoStepLimit, &paths);
+    for (std::size_t r = 0; r < 5; ++r) {
+        const std::vector<AreaPoint>& points = paths[r].points;
+        const FieldArc& arc = paths[r].fieldArc;
+        ASSERT_FALSE(arc.empty()) << "ray " << r + 1;
+        EXPECT_GE(points[std::size_t(arc.firstStep - 1)].x, 299) << "ray " << r + 1 << " starts its arc in the block";
+        EXPECT_EQ(arc.lastStep, paths[r].exit.step) << "ray " << r + 1;
+        for (long n = arc.firstStep; n <= arc.lastStep; ++n)
+            ASSERT_TRUE(turnedAt(points, std::size_t(n))) << "ray " << r + 1 << ", step " << n;
+        EXPECT_FALSE(turnedAt(points, std::size_t(arc.firstStep - 1))) << "ray " << r + 1;
+        EXPECT_FALSE(turnedAt(points, std::size_t(arc.lastStep + 1))) << "ray " << r + 1;
+        // The strip turned it too, before.
+        bool turnedInStrip = false;
+        for (std::size_t n = 2; n < points.size() && points[n].x < 230; ++n)
+            turnedInStrip = turnedInStrip || turnedAt(points, n);
+        EXPECT_TRUE(turnedInStrip) << "ray " << r + 1;
+    }
+
+    // Without field the arc is empty.
+    TraceRays({0, 300, 100}, log, whiteMap(), q, kNoStepLimit, &paths);
+    for (const TracedPath& path : paths)
+        EXPECT_TRUE(path.fieldArc.empty());
+}

@@ -10,6 +10,9 @@ using namespace sim;
 namespace {
 
 const std::string kStoredHead =
+    "Bahnwender-Messreihe;2\nFeldposition;Dispersionsposition;Divergenzposition;Schirmzeile;Ausgelassen\n";
+// The first version stored the settings alone.
+const std::string kFirstVersionHead =
     "Bahnwender-Messreihe;1\nFeldposition;Dispersionsposition;Divergenzposition;Schirmzeile\n";
 
 const PixelFieldMap& whiteMap()
@@ -69,7 +72,7 @@ TEST(SeriesCsvTest, GermanSpreadsheetFormat)
     const std::vector<std::string> header = splitAt(lines[0], ";");
     ASSERT_EQ(header.size(), std::size_t(kSeriesColumnCount));
     EXPECT_EQ(header[1], "B in mT");
-    EXPECT_EQ(header[13], "x\xE2\x82\x81 in mm");
+    EXPECT_EQ(header[std::size_t(SeriesColumn::Hit1)], "x\xE2\x82\x81 in mm");
 
     const std::vector<std::string> slow = splitAt(lines[1], ";");
     ASSERT_EQ(slow.size(), std::size_t(kSeriesColumnCount));
@@ -105,19 +108,28 @@ TEST(StoredSeriesTest, WrittenAndReadBackAndMeasuredAgain)
     for (const SeriesSetting& s : {SeriesSetting{{2013, 0, 100}, 540}, SeriesSetting{{9000, 300, 100}, 1},
                                    SeriesSetting{{0, 0, 0}, 569}, SeriesSetting{{2013, 0, 100}, 540}})
         series.add(meter.measure(s));
+    series.setLeftOut(1, true);
 
     const std::string text = WriteStoredSeries(series);
-    EXPECT_EQ(text, kStoredHead + "2013;0;100;540\n9000;300;100;1\n0;0;0;569\n2013;0;100;540\nEnde;4\n");
+    EXPECT_EQ(text, kStoredHead + "2013;0;100;540;0\n9000;300;100;1;1\n0;0;0;569;0\n2013;0;100;540;0\nEnde;4\n");
     const StoredSeries stored = ReadStoredSeries(text);
     ASSERT_EQ(stored.problem, StoredSeriesProblem::None) << stored.message;
     EXPECT_EQ(stored.message, "");
 
-    const Series restored = RestoreSeries(stored.settings, meter);
+    const Series restored = RestoreSeries(stored, meter);
     ASSERT_EQ(restored.size(), series.size());
-    for (std::size_t n = 0; n < series.size(); ++n)
+    for (std::size_t n = 0; n < series.size(); ++n) {
+        EXPECT_EQ(restored.rows()[n].leftOut, n == 1) << "row " << n;
         for (SeriesColumn column : SeriesColumns())
             EXPECT_EQ(ColumnValue(restored.rows()[n], column), ColumnValue(series.rows()[n], column))
                 << "row " << n << ", " << ColumnInfo(column).key;
+    }
+
+    // A series kept by the first version: its rows are all fitted.
+    const StoredSeries first = ReadStoredSeries(kFirstVersionHead + "2013;0;100;540\n0;0;0;569\nEnde;2\n");
+    ASSERT_EQ(first.problem, StoredSeriesProblem::None) << first.message;
+    EXPECT_EQ(first.leftOut, (std::vector<bool>{false, false}));
+    EXPECT_EQ(RestoreSeries(first, meter).size(), 2u);
 
     const StoredSeries none = ReadStoredSeries(WriteStoredSeries(Series()));
     EXPECT_EQ(none.problem, StoredSeriesProblem::None);
@@ -161,7 +173,7 @@ std::string rows(std::size_t count)
 {
     std::string text = kStoredHead;
     for (std::size_t n = 0; n < count; ++n)
-        text += "2013;0;100;540\n";
+        text += "2013;0;100;540;1\n";
     return text + "Ende;" + std::to_string(count) + "\n";
 }
 
@@ -171,42 +183,47 @@ INSTANTIATE_TEST_SUITE_P(
     Table, StoredSeriesInputTest,
     testing::Values(
         BadStoreCase{"ByteOrderMarkAndCrLf",
-                     "\xEF\xBB\xBF" + replaced(kStoredHead, "\n", "\r\n") + "2013;0;100;540\r\n1;2;3;4\r\nEnde;2\r\n",
+                     "\xEF\xBB\xBF" + replaced(kStoredHead, "\n", "\r\n") + "2013;0;100;540;0\r\n1;2;3;4;1\r\nEnde;2\r\n",
                      P::None, 0},
         BadStoreCase{"Empty", "", P::NotASeries, 0},
         BadStoreCase{"SomethingElse", "{\"rows\":[[2013,0,100,540]]}", P::NotASeries, 0},
         BadStoreCase{"CsvOfTheTable", "\xEF\xBB\xBF" "Feldposition;B in mT\r\n2013;145,3\r\n", P::NotASeries, 0},
         BadStoreCase{"LinesEndingInCrAlone", replaced(kStoredHead, "\n", "\r"), P::NotASeries, 0},
-        BadStoreCase{"NewerVersion", "Bahnwender-Messreihe;2\nFeld;Zeit\n1;2\n", P::NewerVersion, 0},
+        BadStoreCase{"NewerVersion", "Bahnwender-Messreihe;3\nFeld;Zeit\n1;2\n", P::NewerVersion, 0},
         BadStoreCase{"VersionNotANumber", "Bahnwender-Messreihe;1x\n", P::Malformed, 1},
         BadStoreCase{"VersionZero", "Bahnwender-Messreihe;0\n", P::Malformed, 1},
         BadStoreCase{"VersionTooLong", "Bahnwender-Messreihe;99999999999999999999\n", P::Malformed, 1},
         BadStoreCase{"NoFieldNames", "Bahnwender-Messreihe;1\n", P::Malformed, 2},
         BadStoreCase{"OtherFieldNames", "Bahnwender-Messreihe;1\nFeld;Dispersion;Divergenz;Schirm\n", P::Malformed, 2},
-        BadStoreCase{"ThreeFields", kStoredHead + "2013;0;100\n", P::Malformed, 3},
-        BadStoreCase{"FiveFields", kStoredHead + "2013;0;100;540;1\n", P::Malformed, 3},
-        BadStoreCase{"TrailingSeparator", kStoredHead + "2013;0;100;540;\n", P::Malformed, 3},
-        BadStoreCase{"FieldBeyond9000", kStoredHead + "9001;0;100;540\n", P::Malformed, 3},
-        BadStoreCase{"SpreadBeyond300", kStoredHead + "2013;301;100;540\n", P::Malformed, 3},
-        BadStoreCase{"DivergenceBeyond100", kStoredHead + "2013;0;101;540\n", P::Malformed, 3},
-        BadStoreCase{"ScreenRowZero", kStoredHead + "2013;0;100;0\n", P::Malformed, 3},
-        BadStoreCase{"ScreenRow570", kStoredHead + "2013;0;100;570\n", P::Malformed, 3},
-        BadStoreCase{"Negative", kStoredHead + "2013;0;100;540\n-1;0;100;540\n", P::Malformed, 4},
-        BadStoreCase{"PlusSign", kStoredHead + "+1;0;100;540\n", P::Malformed, 3},
-        BadStoreCase{"Space", kStoredHead + "2013; 0;100;540\n", P::Malformed, 3},
-        BadStoreCase{"LeadingZero", kStoredHead + "02013;0;100;540\n", P::Malformed, 3},
-        BadStoreCase{"Exponent", kStoredHead + "2e3;0;100;540\n", P::Malformed, 3},
-        BadStoreCase{"Decimal", kStoredHead + "2013.0;0;100;540\n", P::Malformed, 3},
-        BadStoreCase{"HugeNumber", kStoredHead + "99999999999999999999;0;100;540\n", P::Malformed, 3},
-        BadStoreCase{"WideDigits", kStoredHead + "\xEF\xBC\x92\xEF\xBC\x90;0;100;540\n", P::Malformed, 3},
-        BadStoreCase{"NulByte", kStoredHead + std::string("2013;0;1\0" "00;540\n", 15), P::Malformed, 3},
-        BadStoreCase{"EmptyLineBetweenRows", kStoredHead + "2013;0;100;540\n\n2013;0;100;540\n", P::Malformed, 4},
-        BadStoreCase{"TwoLineEndsAtTheEnd", kStoredHead + "2013;0;100;540\nEnde;1\n\n", P::Malformed, 4},
+        BadStoreCase{"FieldNamesOfTheOtherVersion", "Bahnwender-Messreihe;2\nFeldposition;Dispersionsposition;"
+                                                     "Divergenzposition;Schirmzeile\n", P::Malformed, 2},
+        BadStoreCase{"FirstVersion", kFirstVersionHead + "2013;0;100;540\nEnde;1\n", P::None, 0},
+        BadStoreCase{"FirstVersionWithAFlag", kFirstVersionHead + "2013;0;100;540;1\nEnde;1\n", P::Malformed, 3},
+        BadStoreCase{"WithoutTheFlag", kStoredHead + "2013;0;100;540\n", P::Malformed, 3},
+        BadStoreCase{"SixFields", kStoredHead + "2013;0;100;540;1;1\n", P::Malformed, 3},
+        BadStoreCase{"FlagNeitherZeroNorOne", kStoredHead + "2013;0;100;540;2\n", P::Malformed, 3},
+        BadStoreCase{"TrailingSeparator", kStoredHead + "2013;0;100;540;0;\n", P::Malformed, 3},
+        BadStoreCase{"FieldBeyond9000", kStoredHead + "9001;0;100;540;0\n", P::Malformed, 3},
+        BadStoreCase{"SpreadBeyond300", kStoredHead + "2013;301;100;540;0\n", P::Malformed, 3},
+        BadStoreCase{"DivergenceBeyond100", kStoredHead + "2013;0;101;540;0\n", P::Malformed, 3},
+        BadStoreCase{"ScreenRowZero", kStoredHead + "2013;0;100;0;0\n", P::Malformed, 3},
+        BadStoreCase{"ScreenRow570", kStoredHead + "2013;0;100;570;0\n", P::Malformed, 3},
+        BadStoreCase{"Negative", kStoredHead + "2013;0;100;540;0\n-1;0;100;540;0\n", P::Malformed, 4},
+        BadStoreCase{"PlusSign", kStoredHead + "+1;0;100;540;0\n", P::Malformed, 3},
+        BadStoreCase{"Space", kStoredHead + "2013; 0;100;540;0\n", P::Malformed, 3},
+        BadStoreCase{"LeadingZero", kStoredHead + "02013;0;100;540;0\n", P::Malformed, 3},
+        BadStoreCase{"Exponent", kStoredHead + "2e3;0;100;540;0\n", P::Malformed, 3},
+        BadStoreCase{"Decimal", kStoredHead + "2013.0;0;100;540;0\n", P::Malformed, 3},
+        BadStoreCase{"HugeNumber", kStoredHead + "99999999999999999999;0;100;540;0\n", P::Malformed, 3},
+        BadStoreCase{"WideDigits", kStoredHead + "\xEF\xBC\x92\xEF\xBC\x90;0;100;540;0\n", P::Malformed, 3},
+        BadStoreCase{"NulByte", kStoredHead + std::string("2013;0;1\0" "00;540;0\n", 17), P::Malformed, 3},
+        BadStoreCase{"EmptyLineBetweenRows", kStoredHead + "2013;0;100;540;0\n\n2013;0;100;540;0\n", P::Malformed, 4},
+        BadStoreCase{"TwoLineEndsAtTheEnd", kStoredHead + "2013;0;100;540;0\nEnde;1\n\n", P::Malformed, 4},
         BadStoreCase{"OnlyTheHead", kStoredHead, P::Malformed, 3},
-        BadStoreCase{"NoEndLine", kStoredHead + "2013;0;100;540\n", P::Malformed, 4},
-        BadStoreCase{"EndCountsOtherRows", kStoredHead + "2013;0;100;540\nEnde;2\n", P::Malformed, 4},
-        BadStoreCase{"NoLastLineEnd", kStoredHead + "2013;0;100;540\nEnde;1", P::Malformed, 4},
-        BadStoreCase{"RowAfterTheEnd", kStoredHead + "Ende;0\n2013;0;100;540\n", P::Malformed, 3},
+        BadStoreCase{"NoEndLine", kStoredHead + "2013;0;100;540;0\n", P::Malformed, 4},
+        BadStoreCase{"EndCountsOtherRows", kStoredHead + "2013;0;100;540;0\nEnde;2\n", P::Malformed, 4},
+        BadStoreCase{"NoLastLineEnd", kStoredHead + "2013;0;100;540;0\nEnde;1", P::Malformed, 4},
+        BadStoreCase{"RowAfterTheEnd", kStoredHead + "Ende;0\n2013;0;100;540;0\n", P::Malformed, 3},
         BadStoreCase{"AsManyRowsAsASeriesKeeps", rows(Series::kMostRows), P::None, 0},
         BadStoreCase{"MoreRowsThanASeriesKeeps", rows(Series::kMostRows + 1), P::TooLarge, 0},
         BadStoreCase{"LongerThanTheReaderLooksAt", kStoredHead + std::string(kMostStoredSeriesBytes, '1'), P::TooLarge,
@@ -215,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StoredSeriesTest, MessageNamesTheLineAtFault)
 {
-    EXPECT_EQ(ReadStoredSeries(kStoredHead + "2013;0;100;540\n2013;0;100\nEnde;2\n").message,
+    EXPECT_EQ(ReadStoredSeries(kStoredHead + "2013;0;100;540;0\n2013;0;100\nEnde;2\n").message,
               "Die gespeicherte Messreihe ist in Zeile 4 besch\xC3\xA4" "digt und wurde nicht geladen.");
 }
 
@@ -223,7 +240,7 @@ TEST(StoredSeriesTest, MessageNamesTheLineAtFault)
 // gives settings within the sliders' ranges.
 TEST(StoredSeriesTest, DamagedTextsAreRefusedOrGiveValidSettings)
 {
-    const std::string whole = kStoredHead + "2013;0;100;540\n9000;300;100;1\n0;0;0;569\nEnde;3\n";
+    const std::string whole = kStoredHead + "2013;0;100;540;0\n9000;300;100;1;1\n0;0;0;569;0\nEnde;3\n";
     ASSERT_EQ(ReadStoredSeries(whole).settings.size(), 3u);
     for (std::size_t length = 0; length < whole.size(); ++length)
         EXPECT_NE(ReadStoredSeries(whole.substr(0, length)).problem, StoredSeriesProblem::None) << "cut at " << length;

@@ -64,6 +64,7 @@ TEST(SeriesPlotTest, PathQuantitiesGiveFivePointsPerRow)
     series.add(rowOfPaths({80, 90, 100, 110, 120}, {-60, -30, 0, 25, 50}));
     series.add(rowOfPaths({90, 95, 100, 105, 110}, {-30, -15, 0, 13, std::nullopt}));
     const PlotChoice& spectrometer = PlotChoices()[2];
+    series.setLeftOut(1, true);
     const std::vector<PlotPoint> points = PlotPoints(series, spectrometer.x, spectrometer.y);
     const std::vector<std::pair<double, double>> expected = {{80, -60}, {90, -30}, {100, 0}, {110, 25}, {120, 50},
                                                              {90, -30}, {95, -15}, {100, 0}, {105, 13}};
@@ -71,6 +72,7 @@ TEST(SeriesPlotTest, PathQuantitiesGiveFivePointsPerRow)
     for (std::size_t n = 0; n < points.size(); ++n) {
         EXPECT_DOUBLE_EQ(points[n].x, expected[n].first) << n;
         EXPECT_DOUBLE_EQ(points[n].y, expected[n].second) << n;
+        EXPECT_EQ(points[n].leftOut, n >= 5) << n << ": the points of the row left out of the fit";
     }
 
     // A column against a path quantity: the row's value with each path's.
@@ -80,28 +82,37 @@ TEST(SeriesPlotTest, PathQuantitiesGiveFivePointsPerRow)
     EXPECT_DOUBLE_EQ(mixed[4].y, 50);
 }
 
-// r = p/(eB) holds exactly in the model, so the slope of r over 1/B gives back p₀.
-TEST(SeriesPlotTest, RadiusOverInverseFieldGivesTheMomentum)
+// r = p/(eB) holds exactly in the model, so the slope of the model's r over 1/B gives back p₀,
+// without scatter, free or through the origin.
+TEST(SeriesPlotTest, ModelRadiusOverInverseFieldGivesTheMomentum)
 {
     const Series series = seriesAt({0, 1000, 2000, 3000, 4000, 6000});
-    const PlotChoice& choice = PlotChoices()[0];
-    const SeriesFit fit = FitSeries(series, choice.x, choice.y);
-    ASSERT_TRUE(fit.fit.line);
-    EXPECT_EQ(fit.fit.line->points, 5u) << "field 0 has no 1/B and no r";
-    ASSERT_TRUE(fit.momentumMeV);
-    EXPECT_NEAR(*fit.momentumMeV, MiddleMomentumMeV(), 1e-9);
+    const PlotAxis x = SeriesColumn::InverseField, y = SeriesColumn::Radius;
+    const std::string momentum =
+        "p = e \xC2\xB7 Steigung = 6,491" + kNarrow + "MeV/c (p\xE2\x82\x80 = 6,491" + kNarrow + "MeV/c)";
+    for (const FitShape shape : {FitShape::Free, FitShape::ThroughOrigin}) {
+        const SeriesFit fit = FitSeries(series, x, y, shape);
+        ASSERT_TRUE(fit.fit.line);
+        EXPECT_EQ(fit.fit.line->points, 5u) << "field 0 has no 1/B and no r";
+        ASSERT_TRUE(fit.momentumMeV && fit.momentumUncertaintyMeV);
+        EXPECT_NEAR(*fit.momentumMeV, MiddleMomentumMeV(), 1e-9);
+        EXPECT_NEAR(*fit.momentumUncertaintyMeV, 0, 1e-9);
 
-    const std::vector<std::string> expected = {
-        "Steigung: 2,165" + kNarrow + "cm\xC2\xB7T",
-        "Achsenabschnitt: 0,00" + kNarrow + "cm",
-        "R\xC2\xB2 = 1,0000",
-        "aus 5 Messpunkten",
-        "p = e \xC2\xB7 Steigung = 6,491" + kNarrow + "MeV/c (p\xE2\x82\x80 = 6,491" + kNarrow + "MeV/c)",
-    };
-    EXPECT_EQ(FitTexts(fit, choice.x, choice.y), expected);
+        const std::vector<std::string> expected = {
+            "Steigung: 2,165" + kNarrow + "cm\xC2\xB7T",
+            "Standardunsicherheit der Steigung: 0,00000" + kNarrow + "cm\xC2\xB7T",
+            shape == FitShape::Free ? "Achsenabschnitt: 0,00" + kNarrow + "cm" : "Gerade durch den Ursprung",
+            "R\xC2\xB2 = 1,0000",
+            "aus 5 Messpunkten",
+            momentum,
+            "Standardunsicherheit von p: 0,00000" + kNarrow + "MeV/c",
+        };
+        EXPECT_EQ(FitTexts(fit, x, y), expected);
+    }
 
     const SeriesFit other = FitSeries(series, SeriesColumn::Field, SeriesColumn::Radius);
     EXPECT_FALSE(other.momentumMeV) << "only r over 1/B gives a momentum";
+    EXPECT_EQ(PlotChoices()[0].y, PlotAxis(SeriesColumn::MeasuredRadius)) << "the ready choice fits the measured r";
 }
 
 struct FitTextCase
@@ -111,7 +122,15 @@ struct FitTextCase
     PlotAxis x;
     PlotAxis y;
     std::vector<std::string> texts;
+    FitShape shape = FitShape::Free;
 };
+
+Series withRowsLeftOut(Series series, std::initializer_list<std::size_t> rows)
+{
+    for (std::size_t row : rows)
+        series.setLeftOut(row, true);
+    return series;
+}
 
 void PrintTo(const FitTextCase& c, std::ostream* os)
 {
@@ -125,7 +144,7 @@ class FitTextsTest : public testing::TestWithParam<FitTextCase>
 TEST_P(FitTextsTest, SaysWhyThereIsNoLineOrNoRSquared)
 {
     const FitTextCase& c = GetParam();
-    EXPECT_EQ(FitTexts(FitSeries(c.series, c.x, c.y), c.x, c.y), c.texts);
+    EXPECT_EQ(FitTexts(FitSeries(c.series, c.x, c.y, c.shape), c.x, c.y), c.texts);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,6 +158,18 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Keine Ausgleichsgerade: alle Messpunkte haben denselben x-Wert."}},
         FitTextCase{"SpreadKeptWhileTheFieldChanges", seriesAt({1000, 2000, 3000}, 150), SeriesColumn::Field,
                     SeriesColumn::Spread,
-                    {"Steigung: 0,000" + kNarrow + "%/mT", "Achsenabschnitt: 5,0" + kNarrow + "%",
-                     "R\xC2\xB2 nicht bestimmt: alle y-Werte sind gleich", "aus 3 Messpunkten"}}),
+                    {"Steigung: 0,000" + kNarrow + "%/mT", "Standardunsicherheit der Steigung: 0,00000" + kNarrow + "%/mT",
+                     "Achsenabschnitt: 5,0" + kNarrow + "%", "R\xC2\xB2 nicht bestimmt: alle y-Werte sind gleich",
+                     "aus 3 Messpunkten"}},
+        // Two points fitted, one left out: no scatter to tell an uncertainty from.
+        FitTextCase{"TwoFittedOneLeftOut", withRowsLeftOut(seriesAt({1000, 2000, 4000}), {1}), SeriesColumn::Field,
+                    SeriesColumn::Spread,
+                    {"Steigung: 0,000" + kNarrow + "%/mT", "Achsenabschnitt: 0,0" + kNarrow + "%",
+                     "R\xC2\xB2 nicht bestimmt: alle y-Werte sind gleich", "aus 2 Messpunkten",
+                     "1 Messpunkt ausgelassen"}},
+        FitTextCase{"AllButOneLeftOut", withRowsLeftOut(seriesAt({1000, 2000, 4000}), {0, 2}), SeriesColumn::Field,
+                    SeriesColumn::Spread,
+                    {"Keine Ausgleichsgerade: daf\xC3\xBCr sind mindestens zwei Messpunkte n\xC3\xB6tig."}},
+        FitTextCase{"ThroughTheOriginAtXZero", seriesAt({0, 0}), SeriesColumn::Field, SeriesColumn::Spread,
+                    {"Keine Ausgleichsgerade: alle Messpunkte haben denselben x-Wert."}, FitShape::ThroughOrigin}),
     [](const testing::TestParamInfo<FitTextCase>& info) { return std::string(info.param.name); });

@@ -34,13 +34,18 @@ SeriesRow handMadeRow()
     Measurements& m = row.measurements;
     m.fieldMilliTesla = FieldMilliTesla(2013);
     m.radiusMm = 300000.0 / 2013;
+    m.measuredRadiusMm = 149.27;
     m.p0MeV = MiddleMomentumMeV();
     m.halfOpeningDeg = 3.8;
     const double percent[] = {90, 95, 100, 105, 110};
     const double hits[] = {-40.25, -20, 0, 19.96, 41}; // -40,25 lies halfway: rounded away from zero
+    const double kinetic[] = {5.3531, 5.6764, 6, 6.3236, 6.6473};
+    const double beta[] = {0.996196, 0.996578, 0.996916, 0.997216, 0.997449};
     for (std::size_t r = 0; r < 5; ++r) {
         m.rays[r].momentumPercent = percent[r];
         m.rays[r].screenMm = hits[r];
+        m.rays[r].kineticEnergyMeV = kinetic[r];
+        m.rays[r].beta = beta[r];
     }
     m.screenRow = 540;
     m.widthMm = 81.25;
@@ -72,7 +77,12 @@ TEST(SeriesColumnsTest, HeadingsNameTheQuantityAndItsUnit)
         {SeriesColumn::FieldPosition, "Feldposition"},
         {SeriesColumn::Field, "B in mT"},
         {SeriesColumn::InverseField, "1/B in 1/T"},
+        {SeriesColumn::Radius, "r in cm"},
+        {SeriesColumn::MeasuredRadius, "r gemessen in cm"},
         {SeriesColumn::Momentum2, "p\xE2\x82\x82 in MeV/c"},
+        {SeriesColumn::MomentumRatio3, "p\xE2\x82\x83/p\xE2\x82\x80 in %"},
+        {SeriesColumn::KineticEnergy5, "Ekin\xE2\x82\x85 in MeV"},
+        {SeriesColumn::Beta1, "\xCE\xB2\xE2\x82\x81"},
         {SeriesColumn::Hit5, "x\xE2\x82\x85 in mm"},
         {SeriesColumn::FocusDistance, "Fokusabstand in cm"},
     };
@@ -83,16 +93,26 @@ TEST(SeriesColumnsTest, HeadingsNameTheQuantityAndItsUnit)
     std::set<std::string> keys;
     for (SeriesColumn column : SeriesColumns())
         EXPECT_TRUE(keys.insert(ColumnInfo(column).key).second) << ColumnInfo(column).key;
-    for (PathQuantity q : {PathQuantity::MomentumRatio, PathQuantity::Momentum, PathQuantity::Hit})
-        EXPECT_TRUE(keys.insert(PathQuantityInfo(q).key).second) << PathQuantityInfo(q).key;
-    EXPECT_EQ(keys.size(), std::size_t(kSeriesColumnCount) + 3);
+    for (int q = 0; q < kPathQuantityCount; ++q)
+        EXPECT_TRUE(keys.insert(PathQuantityInfo(PathQuantity(q)).key).second) << PathQuantityInfo(PathQuantity(q)).key;
+    EXPECT_EQ(keys.size(), std::size_t(kSeriesColumnCount + kPathQuantityCount));
+
+    // Each per-path column is its path's value of the path quantity.
+    for (int q = 0; q < kPathQuantityCount; ++q)
+        for (int path = 1; path <= 5; ++path)
+            if (const std::optional<SeriesColumn> column = PathColumn(PathQuantity(q), path))
+                EXPECT_EQ(ColumnValue(handMadeRow(), *column), PathValue(handMadeRow(), PathQuantity(q), path))
+                    << ColumnInfo(*column).key;
 }
 
 TEST(SeriesRowTest, CellsInTheTablesUnitsAndDecimals)
 {
     const std::vector<std::string> expected = {
-        "2013", "145,3", "6,883", "14,90", "5,0", "3,8",                 // setting, B, 1/B, r, spread, divergence
+        "2013", "145,3", "6,883", "14,90", "14,93", "5,0", "3,8", // setting, B, 1/B, r, r measured, spread, divergence
         "6,491", "5,842", "6,166", "6,491", "6,815", "7,140",            // p₀ and the five momenta
+        "90,0", "95,0", "100,0", "105,0", "110,0",                       // p/p₀
+        "5,353", "5,676", "6,000", "6,324", "6,647",                     // E_kin in MeV
+        "0,99620", "0,99658", "0,99692", "0,99722", "0,99745",           // β
         "29,9",                                                          // row 540, 299 mm below row 241
         kMinus + "40,3", kMinus + "20,0", "0,0", "20,0", "41,0", "81,3", // hits and width
         "5,7", "2,0",                                                    // focus
@@ -108,12 +128,14 @@ TEST(SeriesRowTest, CellsAreEmptyWhereThereIsNothingToMeasure)
     Measurements& m = row.measurements;
     m.fieldMilliTesla = 0;
     m.radiusMm.reset();
+    m.measuredRadiusMm.reset();
     m.rays[4].screenMm.reset();
     m.widthMm.reset();
     m.focus.reset();
 
     const std::vector<std::string> texts = cells(row);
-    for (SeriesColumn column : {SeriesColumn::InverseField, SeriesColumn::Radius, SeriesColumn::Screen,
+    for (SeriesColumn column : {SeriesColumn::InverseField, SeriesColumn::Radius, SeriesColumn::MeasuredRadius,
+                                SeriesColumn::Screen,
                                 SeriesColumn::Hit5, SeriesColumn::Width, SeriesColumn::FocusDistance,
                                 SeriesColumn::FocusWidth})
         EXPECT_EQ(texts[std::size_t(column)], "") << ColumnInfo(column).key;
@@ -137,6 +159,14 @@ TEST(SeriesTest, RowsInTheOrderTakenDeletedByIndexAndCleared)
     for (const SeriesRow& r : series.rows())
         fields.push_back(r.setting.positions.field);
     EXPECT_EQ(fields, (std::vector<int>{100, 200, 300}));
+
+    // A row left out of the fit stays where it is, marked.
+    EXPECT_TRUE(series.setLeftOut(1, true));
+    EXPECT_FALSE(series.setLeftOut(3, true));
+    EXPECT_EQ(std::vector<bool>({series.rows()[0].leftOut, series.rows()[1].leftOut, series.rows()[2].leftOut}),
+              std::vector<bool>({false, true, false}));
+    EXPECT_TRUE(series.setLeftOut(1, false));
+    EXPECT_FALSE(series.rows()[1].leftOut);
 
     series.clear();
     EXPECT_TRUE(series.empty());

@@ -55,6 +55,7 @@ bool sameBits(const sim::TracedPaths& a, const sim::TracedPaths& b)
         const sim::TracedPath& y = b[r];
         if (x.points.size() != y.points.size() || x.leftArea != y.leftArea || x.exit.step != y.exit.step
             || x.fieldEdges != y.fieldEdges
+            || x.fieldArc.firstStep != y.fieldArc.firstStep || x.fieldArc.lastStep != y.fieldArc.lastStep
             || !sameBits(x.exit.point, y.exit.point) || !sameBits(x.exit.velocity, y.exit.velocity)
             || !sameBits(x.startVelocity, y.startVelocity))
             return false;

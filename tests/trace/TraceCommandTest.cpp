@@ -3,6 +3,7 @@
 #include "MotionScene.h"
 #include "RayRecorder.h"
 #include "SharedData.h"
+#include "SliderUnits.h"
 #include "TracedArea.h"
 #include "TraceCommand.h"
 
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -170,19 +172,24 @@ TEST_P(MeasureJsonTest, MeasurementsObject)
 {
     const MeasureCase& c = GetParam();
     const QJsonObject m = measurementsOf(c.arguments);
-    EXPECT_EQ(m.keys(), (QStringList{"field_mT", "focus", "focus_text", "no_focus", "p0_MeV", "radius_mm", "rays",
-                                     "time_mark_ns", "width_mm"}));
+    EXPECT_EQ(m.keys(), (QStringList{"field_mT", "focus", "focus_text", "measured_radius_mm", "no_focus", "p0_MeV",
+                                     "radius_mm", "rays", "time_mark_ns", "width_mm"}));
     EXPECT_NEAR(m["field_mT"].toDouble(), c.fieldMilliTesla, 0.05);
     EXPECT_NEAR(m["p0_MeV"].toDouble(), 6.491, 0.0005);
     EXPECT_EQ(m["radius_mm"].isDouble(), c.hasRadius);
     EXPECT_EQ(m["radius_mm"].isNull(), !c.hasRadius);
+    EXPECT_EQ(m["measured_radius_mm"].isDouble(), c.hasRadius);
+    EXPECT_EQ(m["measured_radius_mm"].isNull(), !c.hasRadius);
 
     const QJsonArray rays = m["rays"].toArray();
     ASSERT_EQ(rays.size(), 5);
     for (int r = 0; r < 5; ++r) {
         const QJsonObject ray = rays[r].toObject();
-        EXPECT_EQ(ray.keys(), (QStringList{"angle_deg", "beta", "momentum_percent", "ray", "screen_mm",
+        EXPECT_EQ(ray.keys(), (QStringList{"angle_deg", "beta", "circle_centre", "kinetic_energy_MeV",
+                                           "measured_radius_mm", "momentum_percent", "ray", "screen_mm",
                                            "time_mark_spacing_mm", "time_marks"}));
+        EXPECT_EQ(ray["measured_radius_mm"].isDouble(), c.hasRadius) << "ray " << r + 1;
+        EXPECT_EQ(ray["circle_centre"].toArray().size(), c.hasRadius ? 2 : 0) << "ray " << r + 1;
         EXPECT_EQ(ray["ray"].toInt(), r + 1);
         EXPECT_EQ(ray["screen_mm"].isDouble(), c.allHit) << "ray " << r + 1;
         EXPECT_EQ(ray["screen_mm"].isNull(), !c.allHit) << "ray " << r + 1;
@@ -190,6 +197,7 @@ TEST_P(MeasureJsonTest, MeasurementsObject)
     EXPECT_NEAR(rays[0].toObject()["momentum_percent"].toDouble(), c.ray1Percent, 0.001);
     EXPECT_NEAR(rays[4].toObject()["momentum_percent"].toDouble(), c.ray5Percent, 0.001);
     EXPECT_NEAR(rays[4].toObject()["angle_deg"].toDouble(), c.ray5AngleDeg, 0.001);
+    EXPECT_EQ(rays[2].toObject()["kinetic_energy_MeV"].toDouble(), 6);
     EXPECT_EQ(rays[2].toObject()["screen_mm"].toDouble(), 0);
     EXPECT_EQ(m["width_mm"].isDouble(), c.allHit);
     if (c.allHit) {
@@ -363,6 +371,57 @@ int sumOf(const QJsonArray& counts)
     return sum;
 }
 
+// The settings of the worksheets: A (a thin beam, and B from 100 to 600 mT), B (a divergent beam,
+// 130 to 180 mT), C (a fan, and spreads of 0 to 2 %).
+std::vector<sim::SliderPositions> worksheetSettings()
+{
+    std::vector<sim::SliderPositions> settings = {{2013, 0, 0}, {2013, 0, 100}, {2013, 300, 0}};
+    const auto field = [](double milliTesla, int spread, int divergence) {
+        const sim::SliderPositions around{0, spread, divergence};
+        return sim::SliderPositions{sim::NearestPosition(sim::Slider::Field, milliTesla, around), spread, divergence};
+    };
+    for (double b = 100; b <= 600; b += 50)
+        settings.push_back(field(b, 0, 0));
+    for (double b = 130; b <= 180; b += 10)
+        settings.push_back(field(b, 0, 100));
+    for (double percent : {0.5, 1.0, 1.5, 2.0})
+        settings.push_back({2013, sim::NearestPosition(sim::Slider::Spread, percent, {2013, 0, 0}), 0});
+    return settings;
+}
+
+// The radius a ruler and compasses give the drawn path: of its pixels on the magnet, the
+// perpendicular bisectors of the chords from each pixel to the one half the arc further on; the
+// centre is the point nearest to all of them (least squares), the radius the pixels' mean distance
+// from it.
+double drawnRadius(const QJsonArray& points, const QImage& map)
+{
+    std::vector<QPointF> onMagnet;
+    for (const QJsonValue& value : points) {
+        const QPoint p(value.toArray()[0].toInt(), value.toArray()[1].toInt());
+        const QRgb colour = map.valid(p) ? map.pixel(p) & 0xFFFFFF : 0xFFFFFF;
+        if (colour != 0xFFFFFF && colour != 0xFEFEFE)
+            onMagnet.emplace_back(p);
+    }
+    // Σ d dᵀ · centre = Σ d dᵀ · midpoint over the chords' unit directions d.
+    double a = 0, b = 0, c = 0, u = 0, v = 0;
+    const std::size_t half = onMagnet.size() / 2;
+    for (std::size_t n = 0; n + half < onMagnet.size(); ++n) {
+        const QPointF chord = onMagnet[n + half] - onMagnet[n];
+        const double length = std::hypot(chord.x(), chord.y());
+        const double dx = chord.x() / length, dy = chord.y() / length;
+        const QPointF middle = (onMagnet[n] + onMagnet[n + half]) / 2;
+        a += dx * dx, b += dx * dy, c += dy * dy;
+        const double along = dx * middle.x() + dy * middle.y();
+        u += dx * along, v += dy * along;
+    }
+    const double det = a * c - b * b;
+    const QPointF centre((u * c - v * b) / det, (v * a - u * b) / det);
+    double sum = 0;
+    for (const QPointF& p : onMagnet)
+        sum += std::hypot(p.x() - centre.x(), p.y() - centre.y());
+    return sum / double(onMagnet.size());
+}
+
 } // namespace
 
 // --beam: the spectrum on the screen row instead of the rays, the same for the same seed.
@@ -433,4 +492,32 @@ TEST(TraceCommandTest, BeamCloudInThePngLeavesTheRaysPixelsAsTheyWere)
         }
     EXPECT_GT(rayPixels, 2000);
     EXPECT_GT(clouded, 5000);
+}
+
+// r measured from the path: within 0.5 mm of circles drawn through the pixels of each ray on the
+// magnet, at every setting of the worksheets, and on the whole not larger or smaller (the model's
+// r = p/(eB) is about 0.3 mm smaller).
+TEST(TraceCommandTest, MeasuredRadiusIsTheDrawnPathsCircle)
+{
+    const QImage map = builtInFieldMapImage();
+    double sum = 0;
+    int count = 0;
+    for (const sim::SliderPositions& p : worksheetSettings()) {
+        const QString where = QStringLiteral("%1 %2 %3").arg(p.field).arg(p.spread).arg(p.divergence);
+        const Result result = run({"--measure", QString::number(p.field), QString::number(p.spread), QString::number(p.divergence)});
+        ASSERT_EQ(result.status, TraceOk) << result.err.toStdString();
+        const QJsonObject doc = QJsonDocument::fromJson(result.out.toUtf8()).object();
+        const QJsonArray drawn = doc["rays"].toArray();
+        const QJsonArray measured = doc["measurements"].toObject()["rays"].toArray();
+        for (int r = 0; r < 5; ++r) {
+            const double radius = measured[r].toObject()["measured_radius_mm"].toDouble();
+            const double ruler = drawnRadius(drawn[r].toObject()["points"].toArray(), map);
+            EXPECT_NEAR(radius, ruler, 0.5) << where.toStdString() << ", ray " << r + 1;
+            sum += radius - ruler;
+            ++count;
+        }
+        EXPECT_EQ(doc["measurements"].toObject()["measured_radius_mm"], measured[2].toObject()["measured_radius_mm"])
+            << "the middle ray's";
+    }
+    EXPECT_NEAR(sum / count, 0, 0.1);
 }

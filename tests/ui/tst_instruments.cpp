@@ -237,7 +237,7 @@ void TestInstruments::valuesShowTheReadings_data()
     QTest::addColumn<QStringList>("labels"); // the slider labels' values
     QTest::addColumn<QStringList>("spoken"); // the sliders' values told to assistive technology
     QTest::newRow("Fokussierung") << "Button5"
-                                  << QStringList{"B = 145,3" + kNarrow + "mT", "r = 14,90" + kNarrow + "cm",
+                                  << QStringList{"B = 145,3" + kNarrow + "mT", "r gemessen = 14,93" + kNarrow + "cm", "r = p/(e·B) = 14,90" + kNarrow + "cm",
                                                  "p₀ = 6,491" + kNarrow + "MeV/c (Ekin = 6" + kNarrow + "MeV)", "halber Öffnungswinkel: 3,8°",
                                                  "100,2" + kNarrow + "%", "\u22123,8°", "39,0" + kNarrow + "mm",
                                                  "Strahlbreite am Schirm: 81,0" + kNarrow + "mm",

@@ -290,7 +290,7 @@ void TestSeries::plotsTheChoices_data()
     QTest::addColumn<int>("points");
     QTest::addColumn<QString>("fitStart");
     // Five settings of the field, the spread at 1 % so that the paths have momenta to plot over.
-    QTest::newRow("r über 1/B") << 0 << QStringLiteral("1/B in 1/T") << QStringLiteral("r in cm") << 5
+    QTest::newRow("r über 1/B") << 0 << QStringLiteral("1/B in 1/T") << QStringLiteral("r gemessen in cm") << 5
                                 << QStringLiteral("Steigung: ");
     QTest::newRow("Fokusabstand über B") << 1 << QStringLiteral("B in mT") << QStringLiteral("Fokusabstand in cm") << -1
                                          << QString();
@@ -326,7 +326,7 @@ void TestSeries::plotsTheChoices()
     QCOMPARE(plot.fitTexts(), expected);
     QVERIFY(plot.fitTexts().front().startsWith(fitStart));
     if (choice == 0) // r over 1/B: the momentum from the slope, beside p₀
-        QVERIFY(plot.fitTexts().back().startsWith(QStringLiteral("p = e · Steigung = ")));
+        QVERIFY(plot.fitTexts().filter(QStringLiteral("p = e · Steigung = ")).size() == 1);
 
     // Axes of one's own: the choice says so.
     auto* y = window().findChild<QComboBox*>(QStringLiteral("plotY"));

@@ -32,8 +32,9 @@ constexpr char kUsage[] = "usage: bahnwender-trace [--field-map FILE] [--format 
                           "                        [--beam N [--seed S] [--slit-width W [--slit-x X]]] FIELD SPREAD DIVERGENCE\n"
                           "       bahnwender-trace --version\n"
                           "  FIELD 0-9000, SPREAD 0-300, DIVERGENCE 0-100: the three slider positions\n"
-                          "  --measure: add the measurements to the JSON: B, radius, momenta, the screen's hits, the focus\n"
-                          "    (or why there is none) and the time marks every 0.1 ns on each ray\n"
+                          "  --measure: add the measurements to the JSON: B, the radius r = p/(eB) and the one measured\n"
+                          "    from the path, each ray's momentum, kinetic energy, speed and fitted circle, the screen's hits,\n"
+                          "    the focus (or why there is none) and the time marks every 0.1 ns on each ray\n"
                           "  --time T: with --measure, the electrons T ns after they left the origin together: where\n"
                           "    they are, their velocities in mm/ns and the Lorentz forces on them in pN\n"
                           "  --screen-row N: the screen's row, 1-569 (540)\n"
@@ -159,11 +160,17 @@ void writeMeasurements(QTextStream& out, const sim::Measurements& m, const sim::
 {
     const auto marks = sim::TimeMarkPoints(paths);
     out << ",\"measurements\":{\"field_mT\":" << jsonNumber(m.fieldMilliTesla) << ",\"radius_mm\":"
-        << jsonNumber(m.radiusMm) << ",\"p0_MeV\":" << jsonNumber(m.p0MeV) << ",\"rays\":[";
+        << jsonNumber(m.radiusMm) << ",\"measured_radius_mm\":" << jsonNumber(m.measuredRadiusMm)
+        << ",\"p0_MeV\":" << jsonNumber(m.p0MeV) << ",\"rays\":[";
     for (std::size_t r = 0; r < m.rays.size(); ++r) {
         const sim::RayMeasurement& ray = m.rays[r];
         out << (r ? "," : "") << "{\"ray\":" << r + 1 << ",\"momentum_percent\":" << jsonNumber(ray.momentumPercent)
+            << ",\"kinetic_energy_MeV\":" << jsonNumber(ray.kineticEnergyMeV)
             << ",\"angle_deg\":" << jsonNumber(ray.angleDeg) << ",\"screen_mm\":" << jsonNumber(ray.screenMm)
+            << ",\"measured_radius_mm\":"
+            << (ray.circle ? jsonNumber(ray.circle->radius) : QStringLiteral("null")) << ",\"circle_centre\":"
+            << (ray.circle ? u'[' + jsonNumber(ray.circle->centre.x) + u',' + jsonNumber(ray.circle->centre.y) + u']'
+                           : QStringLiteral("null"))
             << ",\"beta\":" << jsonNumber(sim::RayBeta(paths[r]), kBetaDecimals)
             << ",\"time_mark_spacing_mm\":" << jsonNumber(sim::TimeMarkSpacingMm(paths[r])) << ",\"time_marks\":[";
         for (std::size_t n = 0; n < marks[r].size(); ++n)

@@ -426,10 +426,13 @@ EMSCRIPTEN_BINDINGS(records)
     value_object<sim::LineFit>("LineFit")
         .field("slope", &sim::LineFit::slope)
         .field("intercept", &sim::LineFit::intercept);
-    bindArray<std::string, 2>("Texts2");
-    bindArray<std::string, 3>("Texts3");
-    bindArray<std::string, 4>("Texts4");
-    bindArray<std::array<std::string, 4>, sim::kRayCount>("RayTexts");
+    // The readings' lists of texts, of the lengths the core gives them.
+    using Texts = sim::MeasurementTexts;
+    bindArray<std::string, std::tuple_size_v<decltype(Texts::screen)>>("ScreenTexts");
+    bindArray<std::string, 3>("SliderTexts");
+    bindArray<std::string, std::tuple_size_v<decltype(Texts::beam)>>("BeamTexts");
+    bindArray<std::string, std::tuple_size_v<decltype(Texts::columns)>>("ColumnTexts");
+    bindArray<std::tuple_element_t<0, decltype(Texts::rays)>, sim::kRayCount>("RayTexts");
     value_object<Reading>("Reading")
         .field("sliderValues", &Reading::sliderValues)
         .field("beam", &Reading::beam)

@@ -88,7 +88,7 @@ test('the plot choices, the CSV file, the copied table and the PNG', async ({ pa
   await expect(rows(page)).toHaveCount(6);
 
   const cases = [
-    { choice: '0', x: '1/B in 1/T', y: 'r in cm', line: /^p = e · Steigung = .*MeV\/c \(p₀ = 6,491\u202fMeV\/c\)$/ },
+    { choice: '0', x: '1/B in 1/T', y: 'r gemessen in cm', line: /^p = e · Steigung = .*MeV\/c \(p₀ = 6,491\u202fMeV\/c\)$/ },
     { choice: '1', x: 'B in mT' },
     { choice: '2', x: 'p/p₀ in %', y: 'x in mm', line: /^R² = / },
   ];

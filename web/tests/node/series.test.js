@@ -101,12 +101,12 @@ test('the ready plots: their axes, their points and the fit beside them', async 
   const titles = series.axes();
   assert.deepEqual(series.choices(), ['r über 1/B', 'Fokusabstand über B', 'Auftreffort über p/p₀']);
   const [x, y] = series.choiceAxes(0);
-  assert.deepEqual([titles[x], titles[y]], ['1/B in 1/T', 'r in cm']);
+  assert.deepEqual([titles[x], titles[y]], ['1/B in 1/T', 'r gemessen in cm']);
   assert.equal(series.points(x, y).xs.length, 11);
   const fit = series.fit(x, y);
   assert.ok(fit.line && fit.line.slope > 0);
   assert.match(fit.lines[0], /^Steigung: /);
-  assert.match(fit.lines.at(-1), /^p = e · Steigung = 6,49\d\u202fMeV\/c \(p₀ = 6,491\u202fMeV\/c\)$/);
+  assert.ok(fit.lines.some((line) => /^p = e · Steigung = 6,49\d\u202fMeV\/c \(p₀ = 6,491\u202fMeV\/c\)$/.test(line)));
   const [hx, hy] = series.choiceAxes(2);
   assert.deepEqual([titles[hx], titles[hy]], ['p/p₀ in %', 'x in mm']);
   assert.ok(series.points(hx, hy).xs.length > 11, 'five paths a row, where they hit the screen');
