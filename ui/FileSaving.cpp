@@ -10,5 +10,9 @@ std::optional<QString> saveWholeFile(const QString& path, const QByteArray& byte
         return std::nullopt;
     if (result.diskFull)
         return CoreText::qs(texts::file::diskFull);
+    if (result.folder)
+        return CoreText::qs(texts::file::folder);
+    if (result.noReader)
+        return CoreText::qs(texts::file::noReader);
     return result.reason.isEmpty() ? CoreText::qs(texts::file::notWritten) : result.reason;
 }
