@@ -1,5 +1,7 @@
 #include "SeriesMerge.h"
 
+#include "SharedTexts.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -87,6 +89,11 @@ SeriesMerge MergeSeries(const std::vector<SeriesSetting>& base, const std::vecto
     }
     merge.changedByOther = merge.settings != mine;
     return merge;
+}
+
+std::string NotMergedText()
+{
+    return FillTemplate(texts::series::store::notMerged, {std::to_string(Series::kMostRows)});
 }
 
 std::vector<SeriesSetting> SettingsOf(const Series& series)

@@ -2,6 +2,7 @@
 
 #include "Series.h"
 
+#include <string>
 #include <vector>
 
 namespace sim {
@@ -26,6 +27,9 @@ struct SeriesMerge
 /// rows. Where one of them left the base as it was, the result is exactly the other.
 SeriesMerge MergeSeries(const std::vector<SeriesSetting>& base, const std::vector<SeriesSetting>& mine,
                         const std::vector<SeriesSetting>& theirs);
+
+/// What an editor is told where the two could not be merged: "… mehr als 1000 Zeilen …".
+std::string NotMergedText();
 
 /// The settings of a series' rows, in order.
 std::vector<SeriesSetting> SettingsOf(const Series& series);

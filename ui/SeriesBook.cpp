@@ -254,7 +254,7 @@ void SeriesBook::store()
         } else {
             const sim::SeriesMerge merge = sim::MergeSeries(shared_, sim::SettingsOf(series_), theirs.settings);
             if (merge.tooLarge) {
-                emit keptAside(qs(storeTexts::notMerged).arg(sim::Series::kMostRows) + u' ' + moveAside());
+                emit keptAside(qs(sim::NotMergedText()) + u' ' + moveAside());
             } else if (merge.changedByOther) {
                 series_ = sim::RestoreSeries(merge.settings, meter_, series_);
                 mergedNotice_ = qs(storeTexts::otherWindow);

@@ -3,9 +3,11 @@
 #include "EngineShared.h"
 #include "Measurements.h"
 #include "SeriesFile.h"
+#include "SeriesMerge.h"
 #include "SeriesPlot.h"
 #include "SeriesTaking.h"
 #include "SeriesTexts.h"
+#include "SharedTexts.h"
 #include "TypedValues.h"
 
 #include <emscripten/emscripten.h>
@@ -31,6 +33,8 @@ struct SeriesState
     sim::FieldMask mask;
     sim::SeriesMeter meter;
     sim::Series series;
+    // The rows as the page's storage held them when last read or written here: what two tabs share.
+    std::vector<sim::SeriesSetting> shared;
 };
 
 SeriesState& state()
@@ -231,15 +235,39 @@ EMSCRIPTEN_KEEPALIVE const char* bw_series_stored() { return handOut(sim::WriteS
 
 /// Reads the stored series handed in (`length` bytes) and measures its rows again, in place of the
 /// rows there were; returns the message why not, empty when read (and then the series is replaced).
+/// A series over the row cap replaces them up to the cap, with its message.
 EMSCRIPTEN_KEEPALIVE const char* bw_series_restore(int length)
 {
     const std::size_t size = length < 0 ? 0 : std::min(std::size_t(length), sizeof textIn);
     const sim::StoredSeries stored = sim::ReadStoredSeries(std::string_view(textIn, size));
-    if (stored.problem != sim::StoredSeriesProblem::None)
-        return handOut(stored.message);
     SeriesState& s = state();
-    s.series = sim::RestoreSeries(stored.settings, s.meter);
-    return handOut({});
+    if (!stored.settings.empty() || stored.problem == sim::StoredSeriesProblem::None)
+        s.series = sim::RestoreSeries(stored.settings, s.meter);
+    s.shared = stored.problem == sim::StoredSeriesProblem::None ? stored.settings : std::vector<sim::SeriesSetting>();
+    return handOut(stored.message);
 }
+
+/// What another tab stored (handed in, `length` bytes), put together with the rows here over what
+/// both last shared: the kind, then the message. "merged": its changes are in the rows now;
+/// "both": together too many rows, nothing merged; "aside": it cannot be read; "": nothing new.
+EMSCRIPTEN_KEEPALIVE const char* bw_series_merge(int length)
+{
+    const std::size_t size = length < 0 ? 0 : std::min(std::size_t(length), sizeof textIn);
+    const sim::StoredSeries theirs = sim::ReadStoredSeries(std::string_view(textIn, size));
+    if (theirs.problem != sim::StoredSeriesProblem::None)
+        return handOut(joined(std::vector<std::string>{"aside", theirs.message}));
+    SeriesState& s = state();
+    const sim::SeriesMerge merge = sim::MergeSeries(s.shared, sim::SettingsOf(s.series), theirs.settings);
+    s.shared = theirs.settings;
+    if (merge.tooLarge)
+        return handOut(joined(std::vector<std::string>{"both", sim::NotMergedText()}));
+    if (!merge.changedByOther)
+        return handOut({});
+    s.series = sim::RestoreSeries(merge.settings, s.meter, s.series);
+    return handOut(joined(std::vector<std::string>{"merged", std::string(texts::series::store::otherTab)}));
+}
+
+/// The rows as they are now were kept: the storage holds them.
+EMSCRIPTEN_KEEPALIVE void bw_series_kept() { state().shared = sim::SettingsOf(state().series); }
 
 } // extern "C"

@@ -314,7 +314,21 @@ function seriesOf(core, text) {
     },
     tabText: () => text(core._bw_series_tab_text()),
     stored: () => text(core._bw_series_stored()),
-    /** Replaces the rows by those of a stored series; null when read, else the message why not. */
+    /**
+     * Replaces the rows by those of a stored series; null when read, else the message why not (a
+     * series over the row cap is read up to the cap all the same).
+     */
     restore: (stored) => text(core._bw_series_restore(handIn(stored))) || null,
+    /**
+     * Puts what another tab stored together with the rows here: { kind, message }, kind 'merged'
+     * (its changes are in the rows now), 'both' (together too many rows: nothing merged), 'aside'
+     * (it cannot be read) or '' (nothing new).
+     */
+    merge(stored) {
+      const [kind, message = ''] = text(core._bw_series_merge(handIn(stored))).split(TEXT_SEPARATOR);
+      return { kind, message };
+    },
+    /** The rows as they are now were kept in the storage. */
+    kept: () => core._bw_series_kept(),
   };
 }
