@@ -223,7 +223,9 @@ export function wireSeries({ engine, positions, screenRow, applySetting, fit, lo
     openButton.focus();
   });
 
-  byId('series-take').addEventListener('submit', (event) => {
+  // "Aufnehmen" is the form's button, so Enter in a field presses it too; the form itself is never
+  // sent, which a sandboxed frame without allow-forms would not even let it be.
+  byId('series-take').querySelector('button[type=submit]').addEventListener('click', (event) => {
     event.preventDefault();
     const request = {
       slider: Number(byId('series-slider').value),
