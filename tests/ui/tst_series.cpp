@@ -76,6 +76,7 @@ private slots:
     void exportsCsvClipboardAndPng();
     void failedSavesLeaveNoFile();
     void storageThatFailsKeepsTheSeriesInMemory();
+    void aFailedStoreIsSaidInWholeSentences();
 
 private:
     void startForm();
@@ -632,6 +633,27 @@ void TestSeries::storageThatFailsKeepsTheSeriesInMemory()
     QFile kept(path);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(sim::ReadStoredSeries(kept.readAll().toStdString()).settings.size(), std::size_t(sim::kMostSeriesRows));
+}
+
+// The system's reason, which has no full stop of its own, stands in the message as a sentence.
+void TestSeries::aFailedStoreIsSaidInWholeSentences()
+{
+    const sim::PixelFieldMap map = fieldMapFromImage(builtInFieldMapImage());
+    const sim::FieldMask mask(map);
+    // A file where the store's folder should be: no one, root neither, can write there.
+    QFile plain(folder.filePath(QStringLiteral("kein-ordner")));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    SeriesBook book(mask, sim::LowestFieldRow(map), folder.filePath(QStringLiteral("kein-ordner/messreihe.txt")));
+    QStringList messages;
+    connect(&book, &SeriesBook::storeFailed, this, [&messages](const QString& message) { messages << message; });
+    QVERIFY(!book.takeRow({{2013, 0, 100}, sim::kDefaultScreenRow}));
+    QCOMPARE(messages.size(), 1);
+    const QString start = QStringLiteral("Die Messreihe konnte nicht dauerhaft gespeichert werden: ");
+    const QString end = QStringLiteral(" Sie bleibt erhalten, solange das Programm offen ist;");
+    QVERIFY2(messages.front().startsWith(start) && messages.front().contains(end), qPrintable(messages.front()));
+    const QString reason = messages.front().mid(start.size(), messages.front().indexOf(end) - start.size());
+    QVERIFY2(reason.size() > 1 && reason.endsWith(u'.'), qPrintable(reason));
 }
 
 QTEST_MAIN(TestSeries)
