@@ -266,3 +266,19 @@ for (const s of screens) {
     });
   });
 }
+
+test.describe('a phone across, 320 × 240', () => {
+  test.use({ viewport: { width: 320, height: 240 }, hasTouch: true, isMobile: true });
+  test('with the series open the form keeps a scale and the series the rest', async ({ page }) => {
+    await openKept(page, '#field=2013&divergence=100');
+    const alone = await page.locator('#area').boundingBox();
+    await page.locator('#Button11').click();
+    await expect(page.locator('#series')).toBeVisible();
+    const area = await page.locator('#area').boundingBox();
+    const region = await page.locator('#series').boundingBox();
+    expect(area.width, JSON.stringify({ alone, area })).toBeGreaterThanOrEqual(alone.width / 2 - 1);
+    expect(region.width * region.height).toBeGreaterThan(0);
+    const apart = region.x >= area.x + area.width - 0.5 || region.y >= area.y + area.height - 0.5;
+    expect(apart, JSON.stringify({ area, region })).toBe(true);
+  });
+});

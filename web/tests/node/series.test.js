@@ -171,6 +171,18 @@ for (const c of viewports) {
   });
 }
 
+// Smaller than the region's least room: the form keeps half the scale it has alone, the region the rest.
+for (const [width, height] of [[320, 240], [240, 320], [480, 320]]) {
+  test(`on a screen of ${width} × ${height} the form keeps half its scale beside the series`, () => {
+    const placement = seriesPlacement(width, height, 1009, 685);
+    const alone = Math.min(width / 1009, height / 685);
+    assert.ok(Math.min(placement.room.width / 1009, placement.room.height / 685) >= alone / 2 - 0.002, JSON.stringify(placement));
+    assert.ok(placement.size > 0);
+    const along = placement.side === 'right' ? 'width' : 'height';
+    assert.equal(placement.room[along] + placement.size, { width, height }[along]);
+  });
+}
+
 function storage(failure) {
   const kept = new Map();
   return {
