@@ -461,9 +461,11 @@ void TestSeries::twoWindowsBeyondTheCapKeepBoth()
 void TestSeries::leavesAPipeOrAFolderAloneWithoutWaiting_data()
 {
     QTest::addColumn<bool>("pipe");
+    QTest::addColumn<bool>("throughLink"); // the store is a symbolic link to it
     QTest::addColumn<QString>("said");
-    QTest::newRow("named pipe") << true << "liegt keine gewöhnliche Datei";
-    QTest::newRow("folder") << false << "liegt ein Ordner";
+    QTest::newRow("named pipe") << true << false << "liegt keine gewöhnliche Datei";
+    QTest::newRow("link to a named pipe") << true << true << "liegt keine gewöhnliche Datei";
+    QTest::newRow("folder") << false << false << "liegt ein Ordner";
 }
 
 // A named pipe in the store's place is not opened to wait for a writer, and neither it nor a folder
@@ -471,12 +473,15 @@ void TestSeries::leavesAPipeOrAFolderAloneWithoutWaiting_data()
 void TestSeries::leavesAPipeOrAFolderAloneWithoutWaiting()
 {
     QFETCH(bool, pipe);
+    QFETCH(bool, throughLink);
     QFETCH(QString, said);
     form.reset();
     removeStore();
     const QString path = SeriesBook::defaultStorePath();
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = QFile::encodeName(throughLink ? folder.filePath(QStringLiteral("pipe")) : path);
     QVERIFY(pipe ? ::mkfifo(name.constData(), 0600) == 0 : QDir().mkdir(path));
+    if (throughLink)
+        QVERIFY(QFile::link(QFile::decodeName(name), path));
     // Should the window wait for a writer after all, one comes after ten seconds, and the test fails.
     std::atomic<bool> done{false};
     std::thread writer([&] {
@@ -500,6 +505,9 @@ void TestSeries::leavesAPipeOrAFolderAloneWithoutWaiting()
     struct stat status{};
     QCOMPARE(::lstat(name.constData(), &status), 0);
     QVERIFY(pipe ? S_ISFIFO(status.st_mode) : S_ISDIR(status.st_mode));
+    QCOMPARE(QFileInfo(path).isSymLink(), throughLink);
+    if (throughLink)
+        QFile::remove(QFile::decodeName(name));
 }
 
 void TestSeries::plotsTheChoices_data()
