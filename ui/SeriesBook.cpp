@@ -189,7 +189,7 @@ std::optional<QString> SeriesBook::restore()
     // Kept aside before anything is written in its place; of a series over the cap, the rows up to
     // the cap are taken and kept at once.
     const QString message = qs(stored.message) + u' ' + moveAside();
-    if (!stored.settings.empty() && !storeRefused_) {
+    if (!stored.settings.empty()) {
         series_ = sim::RestoreSeries(stored.settings, meter_);
         changedBy(true);
     }

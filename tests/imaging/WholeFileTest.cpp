@@ -62,19 +62,19 @@ TEST(WholeFileTest, WrittenWholeWhereItFitsAndRefusedWhereTheFolderIsMissing)
     EXPECT_FALSE(missing.reason.isEmpty());
 }
 
-struct SpecialTarget
+struct PipeTarget
 {
     const char* name;
     bool throughLink; ///< the path given is a symbolic link to the pipe
     bool read;        ///< someone reads the pipe
 };
 
-void PrintTo(const SpecialTarget& c, std::ostream* os)
+void PrintTo(const PipeTarget& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class WholeFileIntoPipe : public testing::TestWithParam<SpecialTarget>
+class WholeFileIntoPipe : public testing::TestWithParam<PipeTarget>
 {
 };
 
@@ -105,7 +105,7 @@ QByteArray readAllOf(int fd)
 // is left in the folder.
 TEST_P(WholeFileIntoPipe, WritesIntoItOrRefusesAndNeverReplacesIt)
 {
-    const SpecialTarget& c = GetParam();
+    const PipeTarget& c = GetParam();
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString pipe = folder.filePath(QStringLiteral("pipe.png"));
@@ -146,11 +146,11 @@ TEST_P(WholeFileIntoPipe, WritesIntoItOrRefusesAndNeverReplacesIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, WholeFileIntoPipe,
-                         testing::Values(SpecialTarget{"PipeWithReader", false, true},
-                                         SpecialTarget{"PipeWithoutReader", false, false},
-                                         SpecialTarget{"LinkToPipeWithReader", true, true},
-                                         SpecialTarget{"LinkToPipeWithoutReader", true, false}),
-                         [](const testing::TestParamInfo<SpecialTarget>& info) { return std::string(info.param.name); });
+                         testing::Values(PipeTarget{"PipeWithReader", false, true},
+                                         PipeTarget{"PipeWithoutReader", false, false},
+                                         PipeTarget{"LinkToPipeWithReader", true, true},
+                                         PipeTarget{"LinkToPipeWithoutReader", true, false}),
+                         [](const testing::TestParamInfo<PipeTarget>& info) { return std::string(info.param.name); });
 
 // A link to a regular file keeps pointing there, and that file takes the bytes; a folder in the
 // file's place is refused and stays a folder.
