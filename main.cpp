@@ -1,3 +1,4 @@
+#include "ArgumentNotice.h"
 #include "CoreText.h"
 #include "DesktopIdentity.h"
 #include "QtGermanTexts.h"
@@ -5,10 +6,22 @@
 
 #include <QApplication>
 
-#include <cstdio>
+namespace {
+
+constexpr int kStandardError = 2;
+
+// Qt's own messages go to standard error the same way: a program started with nobody reading it
+// must not stop at the first warning.
+void tellQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    tellWithoutWaiting(kStandardError, (qFormatLogMessage(type, context, message) + u'\n').toLocal8Bit());
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    qInstallMessageHandler(tellQtMessage);
     QApplication application(argc, argv);
     applyDesktopIdentity();
     // A German program throughout; without the translations Qt's few own texts stay English.
@@ -18,11 +31,11 @@ int main(int argc, char* argv[])
     QApplication::setStyle(QStringLiteral("Fusion"));
     TForm1 Form1;
     // A link of the view ("Link teilen", or the page's address) opens that view; anything else is
-    // named and left aside.
+    // named, short and harmless to the terminal, and left aside, without waiting for anyone to read it.
     for (int n = 1; n < argc; ++n) {
         const QString argument = QString::fromLocal8Bit(argv[n]);
         if (!Form1.openLink(argument))
-            std::fprintf(stderr, "%s\n", qUtf8Printable(CoreText::qs(texts::link::notALink).arg(argument)));
+            tellWithoutWaiting(kStandardError, (CoreText::qs(texts::link::notALink).arg(shownArgument(argument)) + u'\n').toUtf8());
     }
     Form1.showMaximized();
     return application.exec();

@@ -21,6 +21,12 @@ struct SeriesSetting
     int screenRow = kDefaultScreenRow;
 };
 
+constexpr bool operator==(const SeriesSetting& a, const SeriesSetting& b)
+{
+    return a.positions == b.positions && a.screenRow == b.screenRow;
+}
+constexpr bool operator!=(const SeriesSetting& a, const SeriesSetting& b) { return !(a == b); }
+
 /// The columns of a series' table, in their order. Both editions' tables, the plot's axes, the CSV
 /// file and the copied table use them.
 enum class SeriesColumn

@@ -3,6 +3,7 @@
 #include "SharedTexts.h"
 #include "SliderUnits.h"
 
+#include <algorithm>
 #include <array>
 
 namespace sim {
@@ -197,11 +198,14 @@ std::string WriteStoredSeries(const Series& series)
 
 StoredSeries ReadStoredSeries(std::string_view text)
 {
-    if (text.size() > kMostStoredSeriesBytes)
-        return refused(StoredSeriesProblem::TooLarge, std::string(storeTexts::tooLarge));
+    // Past what the reader looks at there can only be more rows than a series keeps, or no series:
+    // the lines before are read, the last one perhaps cut, and never the end line.
+    const bool longer = text.size() > kMostStoredSeriesBytes;
+    if (longer)
+        text = text.substr(0, kMostStoredSeriesBytes);
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
         text.remove_prefix(kByteOrderMark.size());
-    const bool ended = !text.empty() && text.back() == '\n';
+    const bool ended = !longer && !text.empty() && text.back() == '\n';
     if (ended)
         text.remove_suffix(1);
 
@@ -220,13 +224,16 @@ StoredSeries ReadStoredSeries(std::string_view text)
         return refused(StoredSeriesProblem::NewerVersion, std::string(storeTexts::newerVersion));
     if (lines.size() < 2 || lines[1] != (*version == kFirstVersion ? kFirstVersionFields : kStoredFields))
         return malformed(2);
-    if (lines.size() > Series::kMostRows + kStoredFrameLines)
-        return refused(StoredSeriesProblem::TooLarge, std::string(storeTexts::tooLarge));
 
     // Every row up to the end line, which counts them: a text cut anywhere is refused, not read short.
     StoredSeries stored;
     for (std::size_t n = 2; n < lines.size(); ++n) {
         if (const std::optional<StoredRow> row = rowOf(lines[n], *version)) {
+            if (stored.settings.size() == Series::kMostRows) {
+                stored.problem = StoredSeriesProblem::TooLarge;
+                stored.message = FillTemplate(storeTexts::tooLarge, {std::to_string(Series::kMostRows)});
+                return stored;
+            }
             stored.settings.push_back(row->setting);
             stored.leftOut.push_back(row->leftOut);
             continue;
@@ -240,18 +247,21 @@ StoredSeries ReadStoredSeries(std::string_view text)
     return malformed(int(lines.size()) + 1);
 }
 
-Series RestoreSeries(const std::vector<SeriesSetting>& settings, SeriesMeter& meter)
+Series RestoreSeries(const std::vector<SeriesSetting>& settings, SeriesMeter& meter, const Series& measured)
 {
     Series series;
-    for (const SeriesSetting& setting : settings)
-        if (!series.add(meter.measure(setting)))
+    for (const SeriesSetting& setting : settings) {
+        const auto& rows = measured.rows();
+        const auto known = std::find_if(rows.begin(), rows.end(), [&](const SeriesRow& row) { return row.setting == setting; });
+        if (!series.add(known != rows.end() ? *known : meter.measure(setting)))
             break;
+    }
     return series;
 }
 
-Series RestoreSeries(const StoredSeries& stored, SeriesMeter& meter)
+Series RestoreSeries(const StoredSeries& stored, SeriesMeter& meter, const Series& measured)
 {
-    Series series = RestoreSeries(stored.settings, meter);
+    Series series = RestoreSeries(stored.settings, meter, measured);
     for (std::size_t n = 0; n < series.size() && n < stored.leftOut.size(); ++n)
         series.setLeftOut(n, stored.leftOut[n]);
     return series;

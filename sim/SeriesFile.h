@@ -39,11 +39,11 @@ std::string SeriesTabText(const Series& series);
 /// Version 1, which had no fifth field, is read too.
 std::string WriteStoredSeries(const Series& series);
 
-/// Why a stored series was not read.
+/// Why a stored series was not read, or not all of it.
 enum class StoredSeriesProblem
 {
     None,
-    TooLarge,     ///< longer than kMostStoredSeriesBytes or more rows than a series keeps
+    TooLarge,     ///< more rows than a series keeps: the first kMostRows are read all the same
     NotASeries,   ///< does not begin as the stored form does
     NewerVersion, ///< written by a later version of the format
     Malformed,    ///< a line that is not as the format has it, or a value out of its range
@@ -54,8 +54,9 @@ constexpr std::size_t kMostStoredSeriesBytes = 65536;
 
 struct StoredSeries
 {
-    std::vector<SeriesSetting> settings; ///< every row's setting, in order; empty when not read
-    std::vector<bool> leftOut;           ///< for each setting, whether its row is left out of the fit
+    /// Every row's setting, in order; empty when not read, the first kMostRows when TooLarge.
+    std::vector<SeriesSetting> settings;
+    std::vector<bool> leftOut; ///< for each setting, whether its row is left out of the fit
     StoredSeriesProblem problem = StoredSeriesProblem::None;
     int line = 0;                        ///< the line at fault for Malformed, counted from 1
     std::string message;                 ///< German, for the user; empty when read
@@ -63,11 +64,16 @@ struct StoredSeries
 
 /// Reads the stored form; anything else, a text cut short included, is refused as a whole with its
 /// reason, whatever it holds. A UTF-8 byte order mark at the start and CR LF line ends are accepted.
+/// A series with more rows than a series keeps (a text longer than kMostStoredSeriesBytes can only
+/// be that, or no series) is read up to that many rows and said to be too large: the caller keeps
+/// the whole text aside before anything is written in its place.
 StoredSeries ReadStoredSeries(std::string_view text);
 
-/// The rows measured again at the stored settings, in order (as many as the series takes).
-Series RestoreSeries(const std::vector<SeriesSetting>& settings, SeriesMeter& meter);
+/// The rows measured again at the stored settings, in order (as many as the series takes). Rows of
+/// `measured` at a setting are taken over instead of being measured again: a setting always
+/// measures the same.
+Series RestoreSeries(const std::vector<SeriesSetting>& settings, SeriesMeter& meter, const Series& measured = {});
 /// The same, with the rows left out of the fit as they were stored.
-Series RestoreSeries(const StoredSeries& stored, SeriesMeter& meter);
+Series RestoreSeries(const StoredSeries& stored, SeriesMeter& meter, const Series& measured = {});
 
 } // namespace sim

@@ -72,6 +72,8 @@ std::string Bound(double value, const NumberStyle& style)
 std::optional<double> ParseTypedNumber(std::string_view text)
 {
     static constexpr std::string_view kMinus = "\xE2\x88\x92"; // U+2212, as the program writes it
+    if (text.size() > kMostTypedBytes)
+        return std::nullopt;
     text = Trimmed(text);
     bool negative = false;
     if (text.substr(0, kMinus.size()) == kMinus) {

@@ -15,11 +15,17 @@ namespace sim {
 /// The decimals a box shows and a spoken value has.
 constexpr int kSliderValueDecimals = 1;
 
+/// The longest text, spaces included, that is read as a number: far more than any value needs.
+/// Longer text is no number, whatever it holds, so that a front end that cuts what it hands over
+/// anywhere beyond this length (the page's engine at 4 095 bytes, a Qt box at 32 767 characters)
+/// gets the same answer as one that hands over everything.
+constexpr std::size_t kMostTypedBytes = 64;
+
 /// A number as a person types it: optional spaces around it, an optional sign (+, - or −), digits
-/// with at most one decimal comma or point, at least one digit. No thousands separators, no
-/// exponent, no unit: "1.000" is one, "1e3" and "1 000" are no numbers. The same bits on every
-/// machine: the digits are read as an integer and scaled by a power of ten, which for up to 15
-/// significant digits is one correctly rounded division or product.
+/// with at most one decimal comma or point, at least one digit, all within kMostTypedBytes. No
+/// thousands separators, no exponent, no unit: "1.000" is one, "1e3" and "1 000" are no numbers.
+/// The same bits on every machine: the digits are read as an integer and scaled by a power of ten,
+/// which for up to 15 significant digits is one correctly rounded division or product.
 std::optional<double> ParseTypedNumber(std::string_view text);
 
 /// What typing into a slider's box does: the position it moves to, or the hint it shows instead.

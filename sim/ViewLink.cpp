@@ -109,9 +109,18 @@ std::optional<std::string_view> LinkFragment(std::string_view link)
     return link.substr(hash + 1);
 }
 
-std::optional<ViewSetting> ReadViewLink(std::string_view fragment, const ViewSetting& shown)
+std::optional<ViewSetting> ReadViewLink(std::string_view link, const ViewSetting& shown)
 {
-    if (!fragment.empty() && fragment.front() == '#')
+    // As a browser takes an address: without tabs and line ends, without spaces and controls at its end.
+    std::string text;
+    text.reserve(link.size());
+    for (const char c : link)
+        if (c != '\t' && c != '\n' && c != '\r')
+            text += c;
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
+        text.pop_back();
+    std::string_view fragment = text;
+    while (!fragment.empty() && fragment.front() == '#')
         fragment.remove_prefix(1);
     ViewSetting view = shown;
     bool anyGood = false;

@@ -30,8 +30,14 @@ std::optional<std::string_view> LinkFragment(std::string_view link);
 
 /// Reads a fragment (with or without its '#') over the setting shown: every good part replaces
 /// its part of `shown`, what the fragment leaves out stays as shown, and a bad part (an unknown
-/// key, a value that is not one of the key's, a position out of range) is left out on its own.
-/// None when not one part is good. Old links that name only the sliders read as before.
+/// key, a value that is not one of the key's, a position out of range) is left out on its own,
+/// however long the fragment. None when not one part is good. Old links that name only the
+/// sliders read as before.
+///
+/// The fragment is read as a browser reads the address it stands in, so that a link opens the same
+/// view in the window as in the page: tabs and line ends anywhere are dropped, and spaces and
+/// control characters at its end; any number of '#' before it are skipped ("##field=3000" is
+/// "field=3000").
 std::optional<ViewSetting> ReadViewLink(std::string_view fragment, const ViewSetting& shown);
 
 /// The fragment, '#' first, that names every part of the setting, so that it opens exactly this

@@ -10,5 +10,14 @@ std::optional<QString> saveWholeFile(const QString& path, const QByteArray& byte
         return std::nullopt;
     if (result.diskFull)
         return CoreText::qs(texts::file::diskFull);
-    return result.reason.isEmpty() ? CoreText::qs(texts::file::notWritten) : result.reason;
+    if (result.folder)
+        return CoreText::qs(texts::file::folder);
+    if (result.noReader)
+        return CoreText::qs(texts::file::noReader);
+    if (result.reason.isEmpty())
+        return CoreText::qs(texts::file::notWritten);
+    // The system's words come without a full stop; the messages they go into take them as sentences.
+    const QString reason = result.reason.trimmed();
+    const bool ended = reason.endsWith(u'.') || reason.endsWith(u'!') || reason.endsWith(u'?');
+    return ended ? reason : reason + u'.';
 }

@@ -8,10 +8,17 @@
 #include <QString>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 /// The window's measurement series and where it is kept: every change is saved at once, whole or
 /// not at all, so the series is on disk whenever the program ends, "Ende" included. The rows are
 /// measured by the core, unseen, over the window's field map.
+///
+/// Two windows may keep their series in one file. Before each write, under a lock, the book looks
+/// at the file: rows another window wrote since this one last read or wrote it are merged into
+/// this one's, not written over. What cannot be read is never written over either: it is kept
+/// aside, in a file named with the date beside the store, and the message says where.
 class SeriesBook : public QObject
 {
     Q_OBJECT
@@ -36,8 +43,10 @@ public:
     void clear();
 
     /// Reads the kept series and measures its rows again, replacing the rows in memory. Nothing
-    /// when there is none or it was read; else the reason in German, and the file stays as it is
-    /// until the series changes.
+    /// when there is none or it was read; else the reason in German and what became of the file:
+    /// kept aside (a series over the row cap is read up to the cap all the same), or, where no
+    /// regular file stands, left alone and the series not kept on disk. Never waits: a named pipe
+    /// in the store's place is not opened for reading.
     std::optional<QString> restore();
 
 signals:
@@ -46,13 +55,27 @@ signals:
     /// The series could not be kept on disk; it stays in memory. The message is German, and said
     /// once until the series is kept again.
     void storeFailed(const QString& message);
+    /// Another window changed the kept series too, and this one's rows now hold its changes.
+    void mergedFromElsewhere(const QString& message);
+    /// What stood in the store could not be merged and was kept aside: the message says where.
+    void keptAside(const QString& message);
 
 private:
     void changedBy(bool stored);
     void store();
+    /// Moves the store's file aside, beside it under a name with today's date; the message for
+    /// the user naming where it went, or why it stays.
+    QString moveAside();
 
     sim::SeriesMeter meter_;
     sim::Series series_;
     QString storePath_;
+    /// The rows as the file held them when this book last read or wrote it: what both windows share.
+    std::vector<sim::SeriesSetting> shared_;
+    std::string sharedText_;
+    QString mergedNotice_;
     bool storeFailing_ = false;
+    /// No regular file stands at the store's path, or an unreadable one could not be kept aside:
+    /// nothing is written there.
+    bool storeRefused_ = false;
 };

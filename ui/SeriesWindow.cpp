@@ -206,6 +206,7 @@ SeriesWindow::SeriesWindow(SeriesBook& book, const QStringList& sliderNames, QWi
     connect(x_, &QComboBox::activated, this, &SeriesWindow::chooseAxes);
     connect(y_, &QComboBox::activated, this, &SeriesWindow::chooseAxes);
     connect(&book_, &SeriesBook::changed, this, &SeriesWindow::showRows);
+    connect(&book_, &SeriesBook::mergedFromElsewhere, message_, &QLabel::setText);
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { deleteRow_->setEnabled(table_->selectionModel()->hasSelection()); });
     choosePlot(0);

@@ -105,6 +105,7 @@ TForm1::TForm1(QWidget* parent)
 
     seriesBook_ = new SeriesBook(fieldMask_, lowestFieldRow_, SeriesBook::defaultStorePath(), this);
     connect(seriesBook_, &SeriesBook::storeFailed, this, &TForm1::showWarning);
+    connect(seriesBook_, &SeriesBook::keptAside, this, &TForm1::showWarning);
 
     scaler_ = std::make_unique<LayoutScaler>(this);
     strip_ = new ProjectorStrip(this);

@@ -153,6 +153,7 @@ class StoredSeriesInputTest : public testing::TestWithParam<BadStoreCase>
 {
 };
 
+// Refused, but for a series larger than a series keeps: that one is read up to the cap.
 TEST_P(StoredSeriesInputTest, AnythingElseIsRefusedWithItsReason)
 {
     const BadStoreCase& c = GetParam();
@@ -164,7 +165,7 @@ TEST_P(StoredSeriesInputTest, AnythingElseIsRefusedWithItsReason)
         EXPECT_FALSE(stored.settings.empty());
     } else {
         EXPECT_NE(stored.message, "");
-        EXPECT_TRUE(stored.settings.empty());
+        EXPECT_EQ(stored.settings.size(), c.problem == StoredSeriesProblem::TooLarge ? Series::kMostRows : 0);
     }
 }
 
@@ -226,8 +227,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadStoreCase{"RowAfterTheEnd", kStoredHead + "Ende;0\n2013;0;100;540;0\n", P::Malformed, 3},
         BadStoreCase{"AsManyRowsAsASeriesKeeps", rows(Series::kMostRows), P::None, 0},
         BadStoreCase{"MoreRowsThanASeriesKeeps", rows(Series::kMostRows + 1), P::TooLarge, 0},
-        BadStoreCase{"LongerThanTheReaderLooksAt", kStoredHead + std::string(kMostStoredSeriesBytes, '1'), P::TooLarge,
-                     0}),
+        BadStoreCase{"LongerThanTheReaderLooksAt", rows(5000), P::TooLarge, 0},
+        BadStoreCase{"GarbageLongerThanTheReaderLooksAt", kStoredHead + std::string(kMostStoredSeriesBytes, '1'),
+                     P::Malformed, 3},
+        BadStoreCase{"ASeriesCutShortBeforeTheCap", rows(500).substr(0, rows(500).size() - 20), P::Malformed, 502}),
     [](const testing::TestParamInfo<BadStoreCase>& info) { return std::string(info.param.name); });
 
 TEST(StoredSeriesTest, MessageNamesTheLineAtFault)

@@ -58,7 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"TwoSeparators", "1.000,5", std::nullopt}, ParseCase{"OnlyASeparator", ",", std::nullopt},
                     ParseCase{"Unit", "12 mT", std::nullopt}, ParseCase{"TwoSigns", "--1", std::nullopt},
                     ParseCase{"SignAfterTheNumber", "1-", std::nullopt},
-                    ParseCase{"Infinity", "inf", std::nullopt}, ParseCase{"HexNumber", "0x10", std::nullopt}),
+                    ParseCase{"Infinity", "inf", std::nullopt}, ParseCase{"HexNumber", "0x10", std::nullopt},
+                    ParseCase{"AsLongAsABoxTakes", std::string(30, ' ') + "145,3" + std::string(29, ' '), 145.3},
+                    ParseCase{"LongerThanABoxTakes", std::string(30, ' ') + "145,3" + std::string(30, ' '), std::nullopt}),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 namespace {
@@ -116,6 +118,15 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"SpreadFivePercent", Slider::Spread, "5", 150, ""},
         TypedCase{"SpreadEnd", Slider::Spread, "10,0", 300, ""},
         TypedCase{"SpreadAboveTheRange", Slider::Spread, "10,1", std::nullopt, "Dispersion zwischen 0 und 10\xE2\x80\xAF%"},
+        // Read from the typed text, not from the value shown after it (0,1 %, 649,5 mT, 145,4 mT).
+        TypedCase{"SpreadHalfwayBetweenTwoShownValues", Slider::Spread, "0,05", 2, ""},
+        TypedCase{"FieldTheTopPositionsValue", Slider::Field, "649,55", 9000, ""},
+        TypedCase{"FieldBetweenTwoPositions", Slider::Field, "145,34", 2014, ""},
+        // Cut anywhere past what is read (the page's engine at 4 095 bytes), it is refused alike.
+        TypedCase{"FieldOverlongText", Slider::Field, "145" + std::string(5000, ' ') + "x", std::nullopt,
+                  "Keine Zahl. " + kFieldRange},
+        TypedCase{"FieldOverlongSpaces", Slider::Field, "145" + std::string(5000, ' '), std::nullopt,
+                  "Keine Zahl. " + kFieldRange},
         TypedCase{"DivergenceEnd", Slider::Divergence, "3,8", 100, ""},
         TypedCase{"DivergenceAboveTheRange", Slider::Divergence, "4", std::nullopt,
                   "halber Öffnungswinkel zwischen 0 und 3,8°"}),

@@ -115,7 +115,17 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Garbage", "#%E0%A4%A&&==&field&\x01\xff=\xfe", Busy(), std::nullopt},
         ReadCase{"Nothing", "", Busy(), std::nullopt},
         ReadCase{"OnlyTheHash", "#", Busy(), std::nullopt},
-        ReadCase{"KeysAreCaseSensitive", "#Field=10&FIELD=10", Start(), std::nullopt}),
+        ReadCase{"KeysAreCaseSensitive", "#Field=10&FIELD=10", Start(), std::nullopt},
+        // As a browser reads the address: '#'s before it skipped, tabs and line ends dropped,
+        // spaces and controls at the end too; a space inside stays and spoils its part.
+        ReadCase{"DoubledHash", "##field=3000", Start(), Changed(Start(), [](ViewSetting& v) { v.positions.field = 3000; })},
+        ReadCase{"TrailingSpacesAndControls", "#field=3000 \x01 ", Start(),
+                 Changed(Start(), [](ViewSetting& v) { v.positions.field = 3000; })},
+        ReadCase{"TabsAndLineEndsInside", "#fie\tld=30\r\n00", Start(),
+                 Changed(Start(), [](ViewSetting& v) { v.positions.field = 3000; })},
+        ReadCase{"SpaceInside", "#field=30 00&grid=on", Start(), Changed(Start(), [](ViewSetting& v) { v.grid = true; })},
+        ReadCase{"OverlongFragmentGoodPartsCount", "#field=3000&note=" + std::string(5000, 'x') + "&grid=on", Start(),
+                 Changed(Start(), [](ViewSetting& v) { v.positions.field = 3000, v.grid = true; })}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 TEST(ViewLinkFragment, NamesEveryPartInOneOrder)

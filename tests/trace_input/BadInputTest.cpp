@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,9 +23,12 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 #include <ostream>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -335,6 +339,87 @@ INSTANTIATE_TEST_SUITE_P(
         // buffer a file keeps before it writes.
         OutputCase{"PngToFullDisk", {"--png", "{disk}/pic.png", "2013", "300", "100"}, Output::Captured, "pic.png: cannot write"}),
     [](const testing::TestParamInfo<OutputCase>& info) { return std::string(info.param.name); });
+
+// --png into a named pipe, directly or through a link: written into it while someone reads it,
+// refused at once with status 1 while nobody does; it stays a pipe and the link a link.
+struct PipeCase
+{
+    const char* name;
+    bool throughLink;
+    bool read;
+};
+
+void PrintTo(const PipeCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class PngIntoPipe : public testing::TestWithParam<PipeCase>
+{
+};
+
+TEST_P(PngIntoPipe, WritesIntoItOrRefusesItAndNeverReplacesIt)
+{
+    const PipeCase& row = GetParam();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pipe = folder.filePath(QStringLiteral("pipe.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString target = row.throughLink ? folder.filePath(QStringLiteral("link.png")) : pipe;
+    if (row.throughLink) {
+        ASSERT_TRUE(QFile::link(QStringLiteral("pipe.png"), target));
+    }
+    // The reader, opened before the command runs: it takes what comes until the writer closes.
+    int reader = -1;
+    std::future<QByteArray> received;
+    if (row.read) {
+        reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        received = std::async(std::launch::async, [reader] {
+            QByteArray bytes;
+            for (bool opened = false;;) {
+                pollfd ready{reader, POLLIN, 0};
+                if (::poll(&ready, 1, kRunTimeoutMs) <= 0)
+                    return bytes;
+                char buffer[65536];
+                const ssize_t n = ::read(reader, buffer, sizeof buffer);
+                if (n > 0) {
+                    opened = true;
+                    bytes.append(buffer, qsizetype(n));
+                } else if (n == 0 && opened) {
+                    return bytes;
+                } else if (n == 0) {
+                    ::usleep(10000); // no writer yet
+                }
+            }
+        });
+    }
+
+    const Result result = runTrace({QStringLiteral("--png"), target, kField, kZero, kZero});
+
+    ASSERT_FALSE(result.crashed) << result.err.toStdString();
+    EXPECT_EQ(result.exitCode, row.read ? TraceOk : TraceBadFile) << result.err.toStdString();
+    if (row.read) {
+        EXPECT_TRUE(received.get().startsWith("\x89PNG\r\n\x1a\n"));
+        ::close(reader);
+    } else {
+        EXPECT_TRUE(result.err.contains(QStringLiteral("cannot write (a named pipe that nobody reads)")))
+            << result.err.toStdString();
+    }
+    struct stat status{};
+    ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    if (row.throughLink) {
+        EXPECT_EQ(QFileInfo(target).symLinkTarget(), pipe);
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(),
+              row.throughLink ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PngIntoPipe,
+                         testing::Values(PipeCase{"Read", false, true}, PipeCase{"NobodyReads", false, false},
+                                         PipeCase{"LinkRead", true, true}, PipeCase{"LinkNobodyReads", true, false}),
+                         [](const testing::TestParamInfo<PipeCase>& info) { return std::string(info.param.name); });
 
 // Field everywhere: each ray circles, gains a little speed every turn and so spirals out of the
 // area. Thousands of steps per ray, but every ray leaves within the step limit.

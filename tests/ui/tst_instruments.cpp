@@ -13,6 +13,8 @@
 #include "ValueBox.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -20,6 +22,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextDocument>
+
+#include <utility>
 
 #include <memory>
 
@@ -161,18 +165,38 @@ void TestInstruments::typedValuesInUnits_data()
     QTest::addColumn<int>("expected"); // the slider's position; 1000, 30 or 7 where it stays
     QTest::addColumn<QString>("shown"); // in the box afterwards
     QTest::addColumn<QString>("hint");
+    QTest::addColumn<int>("key");       // that ends the input: Enter, or Tab to the next control
     const QString fieldRange = "B zwischen 0 und 649,5" + kNarrow + "mT";
-    QTest::newRow("decimal comma") << "SpinEdit1" << "145,3" << 2013 << "145,3" << "";
-    QTest::newRow("decimal point") << "SpinEdit1" << "145.3" << 2013 << "145,3" << "";
-    QTest::newRow("lowest") << "SpinEdit1" << "0" << 0 << "0,0" << "";
-    // The top position is 649,55 mT: 649,5 lies nearer to the one below it.
-    QTest::newRow("highest") << "SpinEdit1" << "649,5" << 8999 << "649,5" << "";
-    QTest::newRow("above the range") << "SpinEdit1" << "650" << 1000 << "650" << fieldRange;
-    QTest::newRow("below the range") << "SpinEdit1" << "-1" << 1000 << "-1" << fieldRange;
-    QTest::newRow("letters") << "SpinEdit1" << "abc" << 1000 << "abc" << "Keine Zahl. " + fieldRange;
-    QTest::newRow("nothing") << "SpinEdit1" << "" << 1000 << "" << "Keine Zahl. " + fieldRange;
-    QTest::newRow("spread, percent") << "SpinEdit2" << "10" << 300 << "10,0" << "";
-    QTest::newRow("divergence, degrees") << "SpinEdit3" << "0" << 0 << "0,0" << "";
+    struct Row
+    {
+        const char* name;
+        QString box, typed;
+        int expected;
+        QString shown, hint;
+    };
+    const Row rows[] = {
+        {"decimal comma", "SpinEdit1", "145,3", 2013, "145,3", ""},
+        {"decimal point", "SpinEdit1", "145.3", 2013, "145,3", ""},
+        {"lowest", "SpinEdit1", "0", 0, "0,0", ""},
+        // The top position is 649,55 mT: 649,5 lies nearer to the one below it.
+        {"highest", "SpinEdit1", "649,5", 8999, "649,5", ""},
+        {"above the range", "SpinEdit1", "650", 1000, "650", fieldRange},
+        {"below the range", "SpinEdit1", "-1", 1000, "-1", fieldRange},
+        {"letters", "SpinEdit1", "abc", 1000, "abc", "Keine Zahl. " + fieldRange},
+        {"nothing", "SpinEdit1", "", 1000, "", "Keine Zahl. " + fieldRange},
+        {"spread, percent", "SpinEdit2", "10", 300, "10,0", ""},
+        {"divergence, degrees", "SpinEdit3", "0", 0, "0,0", ""},
+        // Taken from the text as typed, once: never again from the value shown after it.
+        {"spread between two shown values", "SpinEdit2", "0,05", 2, "0,1", ""},
+        {"the top position's value", "SpinEdit1", "649,55", 9000, "649,5", ""},
+        {"between two positions", "SpinEdit1", "145,34", 2014, "145,4", ""},
+        // Longer than a box takes: refused as a whole, as in the page, which cuts it shorter.
+        {"overlong", "SpinEdit1", "145" + QString(5000, u' ') + "x", 1000, "145" + QString(5000, u' ') + "x",
+         "Keine Zahl. " + fieldRange},
+    };
+    for (const Row& row : rows)
+        for (const auto& [key, name] : {std::pair{int(Qt::Key_Return), "Enter"}, std::pair{int(Qt::Key_Tab), "Tab"}})
+            QTest::addRow("%s, %s", row.name, name) << row.box << row.typed << row.expected << row.shown << row.hint << key;
 }
 
 // A value typed in the slider's unit and confirmed with Enter moves the slider to the nearest
@@ -185,6 +209,7 @@ void TestInstruments::typedValuesInUnits()
     QFETCH(int, expected);
     QFETCH(QString, shown);
     QFETCH(QString, hint);
+    QFETCH(int, key);
 
     checkBox("CheckBox1")->setChecked(true);
     setPositions(*form, {1000, 30, 7});
@@ -197,10 +222,18 @@ void TestInstruments::typedValuesInUnits()
 
     input->setFocus();
     input->selectAll();
-    QTest::keyClicks(input, typed);
+    if (typed.size() > 100) { // pasted, as no one types that much
+        QGuiApplication::clipboard()->setText(typed);
+        QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(input, typed);
+    }
     if (typed.isEmpty())
         QTest::keyClick(input, Qt::Key_Delete);
-    QTest::keyClick(input, Qt::Key_Return);
+    QTest::keyClick(input, Qt::Key(key));
+    // Enter, then leaving the box: nothing more is taken.
+    if (key == Qt::Key_Return)
+        input->clearFocus();
 
     QCOMPARE(moved->value(), expected);
     QCOMPARE(input->text(), shown);

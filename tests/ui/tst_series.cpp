@@ -1,6 +1,8 @@
 // The measurement series in the window: rows taken by the command, its key and "Reihe aufnehmen",
-// deleted and cleared (after a question), kept across a restart, plotted with the core's fit, and
-// handed out as CSV, tab-separated text and PNG; a save that cannot be done leaves no file.
+// deleted and cleared (after a question), kept across a restart, shared by two windows without a
+// row lost, a store that cannot be read kept aside instead of written over, a pipe or a folder in
+// the store's place said and left alone, plotted with the core's fit, and handed out as CSV,
+// tab-separated text and PNG; a save that cannot be done leaves no file.
 #include "FormTestSupport.h"
 #include "SeriesBook.h"
 #include "SeriesFile.h"
@@ -24,6 +26,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QValueAxis>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(sim::SliderPositions)
 
@@ -55,12 +65,18 @@ private slots:
     void takesASeries();
     void deletesRowsAndClearsAfterAsking();
     void keepsTheSeriesAcrossARestart();
-    void leavesAnUnreadableStoreAlone();
+    void keepsAnUnreadableStoreAside_data();
+    void keepsAnUnreadableStoreAside();
+    void twoWindowsLoseNoRow();
+    void twoWindowsBeyondTheCapKeepBoth();
+    void leavesAPipeOrAFolderAloneWithoutWaiting_data();
+    void leavesAPipeOrAFolderAloneWithoutWaiting();
     void plotsTheChoices_data();
     void plotsTheChoices();
     void exportsCsvClipboardAndPng();
     void failedSavesLeaveNoFile();
     void storageThatFailsKeepsTheSeriesInMemory();
+    void aFailedStoreIsSaidInWholeSentences();
 
 private:
     void startForm();
@@ -70,6 +86,8 @@ private:
     void takeRows(std::initializer_list<sim::SliderPositions> settings);
     /// Waits for the question before clearing and answers it with the button of this text.
     void answerQuestionWith(const QString& answer);
+    /// The warning the window shows, once it shows one.
+    QString warningShown();
 
     std::unique_ptr<TForm1> form;
     QTemporaryDir folder;
@@ -82,16 +100,28 @@ void TestSeries::initTestCase()
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 }
 
+namespace {
+
+// The store, whatever a test left in its place: a file, a pipe, a folder.
+void removeStore()
+{
+    const QString path = SeriesBook::defaultStorePath();
+    if (!QFile::remove(path))
+        QDir(path).removeRecursively();
+}
+
+} // namespace
+
 void TestSeries::init()
 {
-    QFile::remove(SeriesBook::defaultStorePath());
+    removeStore();
     startForm();
 }
 
 void TestSeries::cleanup()
 {
     form.reset();
-    QFile::remove(SeriesBook::defaultStorePath());
+    removeStore();
 }
 
 void TestSeries::startForm()
@@ -120,6 +150,13 @@ void TestSeries::answerQuestionWith(const QString& answer)
             if (button->text() == answer)
                 button->click();
     });
+}
+
+QString TestSeries::warningShown()
+{
+    QMessageBox* message = nullptr;
+    [&] { QTRY_VERIFY((message = form->findChild<QMessageBox*>()) != nullptr); }();
+    return message ? message->text() : QString();
 }
 
 void TestSeries::takesRowsByCommandAndKey()
@@ -256,30 +293,221 @@ void TestSeries::keepsTheSeriesAcrossARestart()
     QVERIFY(!form->findChild<QMessageBox*>());
 }
 
-void TestSeries::leavesAnUnreadableStoreAlone()
+namespace {
+
+QByteArray storedRows(int count, int version = 1)
 {
+    QByteArray text = "Bahnwender-Messreihe;" + QByteArray::number(version)
+        + "\nFeldposition;Dispersionsposition;Divergenzposition;Schirmzeile\n";
+    for (int n = 0; n < count; ++n)
+        text += QByteArray::number(n % 9000) + ";0;0;540\n";
+    return text + "Ende;" + QByteArray::number(count) + "\n";
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::vector<int> fieldsOf(const sim::Series& series)
+{
+    std::vector<int> fields;
+    for (const sim::SeriesRow& row : series.rows())
+        fields.push_back(row.setting.positions.field);
+    return fields;
+}
+
+std::vector<int> fieldsStoredIn(const QString& path)
+{
+    std::vector<int> fields;
+    for (const sim::SeriesSetting& s : sim::ReadStoredSeries(contentsOf(path).toStdString()).settings)
+        fields.push_back(s.positions.field);
+    return fields;
+}
+
+// The store's folder but for the store itself: where it was kept aside.
+QStringList asideFiles()
+{
+    const QFileInfo store(SeriesBook::defaultStorePath());
+    QStringList names = store.dir().entryList({QStringLiteral("messreihe-*")}, QDir::Files);
+    return names;
+}
+
+void removeAsideFiles()
+{
+    const QFileInfo store(SeriesBook::defaultStorePath());
+    for (const QString& name : asideFiles())
+        QFile::remove(store.dir().filePath(name));
+}
+
+} // namespace
+
+void TestSeries::keepsAnUnreadableStoreAside_data()
+{
+    QTest::addColumn<QByteArray>("kept");
+    QTest::addColumn<QString>("reason"); // how the message begins
+    QTest::addColumn<int>("loaded");     // rows read all the same
+    QTest::newRow("cut short") << storedRows(3).left(80) << "Die gespeicherte Messreihe ist in Zeile" << 0;
+    QTest::newRow("newer version") << storedRows(2, 2) << "Die gespeicherte Messreihe stammt aus einer neueren Version"
+                                   << 0;
+    QTest::newRow("over the cap") << storedRows(int(sim::Series::kMostRows) + 1)
+                                  << "Die gespeicherte Messreihe hat mehr als 1000 Zeilen; die ersten 1000 sind geladen."
+                                  << int(sim::Series::kMostRows);
+    QTest::newRow("over the reader's bytes") << storedRows(5000) << "Die gespeicherte Messreihe hat mehr als 1000 Zeilen"
+                                             << int(sim::Series::kMostRows);
+    QTest::newRow("garbage") << QByteArray("\x89PNG\r\n\x1a\n\0\0garbage", 18)
+                             << "Die gespeicherten Daten sind keine Messreihe dieses Programms" << 0;
+    QTest::newRow("empty") << QByteArray() << "Die gespeicherten Daten sind keine Messreihe dieses Programms" << 0;
+}
+
+// A store that cannot be read is moved aside, under the store's name with the date, before anything
+// is written in its place, and the message says where; a series over the cap is read up to the cap.
+void TestSeries::keepsAnUnreadableStoreAside()
+{
+    QFETCH(QByteArray, kept);
+    QFETCH(QString, reason);
+    QFETCH(int, loaded);
     form.reset();
-    const QByteArray unreadable = "Bahnwender-Messreihe;1\nFeldposition;Dispersionsposition;Divergenzposition;Schirmzeile\n"
-                                  "2013;0;x;540\nEnde;1\n";
+    removeAsideFiles();
     {
         QFile file(SeriesBook::defaultStorePath());
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(unreadable);
+        file.write(kept);
     }
     startForm();
-    QMessageBox* message = nullptr;
-    QTRY_VERIFY((message = form->findChild<QMessageBox*>()) != nullptr);
-    QCOMPARE(message->text(), QStringLiteral("Die gespeicherte Messreihe ist in Zeile 3 beschädigt und wurde nicht geladen."));
-    QVERIFY(form->seriesBook().series().empty());
-    const auto stored = [] {
-        QFile file(SeriesBook::defaultStorePath());
-        file.open(QIODevice::ReadOnly);
-        return file.readAll();
-    };
-    QCOMPARE(stored(), unreadable);
-    // Only a change of the series writes over it.
+    const QString message = warningShown();
+    QVERIFY2(message.startsWith(reason), qPrintable(message));
+    QCOMPARE(asideFiles().size(), 1);
+    const QString aside = QFileInfo(SeriesBook::defaultStorePath()).dir().filePath(asideFiles().front());
+    QVERIFY(asideFiles().front().startsWith(QStringLiteral("messreihe-") + QDate::currentDate().toString(Qt::ISODate)));
+    QVERIFY2(message.contains(QDir::toNativeSeparators(aside)), qPrintable(message));
+    QCOMPARE(int(form->seriesBook().series().size()), loaded);
+
     takeRows({{2013, 0, 100}});
-    QCOMPARE(sim::ReadStoredSeries(stored().toStdString()).settings.size(), std::size_t(1));
+    // The old bytes are all there, and the store holds the series as it is now.
+    QCOMPARE(contentsOf(aside), kept);
+    QCOMPARE(fieldsStoredIn(SeriesBook::defaultStorePath()), fieldsOf(form->seriesBook().series()));
+    QCOMPARE(int(form->seriesBook().series().size()), loaded == 0 ? 1 : loaded);
+    removeAsideFiles();
+}
+
+// Window A takes two rows, window B, opened before, takes one: the file holds all three, and A's
+// next row adds to them. Rows deleted in one window go in the other too.
+void TestSeries::twoWindowsLoseNoRow()
+{
+    form.reset();
+    const sim::PixelFieldMap map = fieldMapFromImage(builtInFieldMapImage());
+    const sim::FieldMask mask(map);
+    const QString path = folder.filePath(QStringLiteral("geteilt.txt"));
+    SeriesBook a(mask, sim::LowestFieldRow(map), path);
+    SeriesBook b(mask, sim::LowestFieldRow(map), path);
+    QVERIFY(!a.restore());
+    QVERIFY(!b.restore());
+    QStringList toldB;
+    connect(&b, &SeriesBook::mergedFromElsewhere, this, [&toldB](const QString& text) { toldB << text; });
+    const auto at = [](int field) { return sim::SeriesSetting{{field, 0, 0}, sim::kDefaultScreenRow}; };
+
+    a.takeRow(at(1000));
+    a.takeRow(at(2000));
+    b.takeRow(at(5000));
+    QCOMPARE(fieldsStoredIn(path), (std::vector<int>{1000, 2000, 5000}));
+    QCOMPARE(fieldsOf(b.series()), (std::vector<int>{1000, 2000, 5000}));
+    QCOMPARE(toldB, QStringList{QStringLiteral("Die Messreihe wurde zugleich in einem anderen Fenster geändert; die "
+                                               "Änderungen von dort sind übernommen.")});
+    a.takeRow(at(3000));
+    QCOMPARE(fieldsStoredIn(path), (std::vector<int>{1000, 2000, 5000, 3000}));
+    QCOMPARE(fieldsOf(a.series()), (std::vector<int>{1000, 2000, 5000, 3000}));
+
+    b.removeRow(0); // B still shows three rows: 1000 goes, 3000 of A stays
+    QCOMPARE(fieldsStoredIn(path), (std::vector<int>{2000, 5000, 3000}));
+    a.clear();      // A clears what it knew; B's next row survives it
+    b.takeRow(at(7000));
+    QCOMPARE(fieldsStoredIn(path), (std::vector<int>{7000}));
+    QCOMPARE(fieldsOf(b.series()), (std::vector<int>{7000}));
+}
+
+// Where both together would hold more rows than a series keeps, each window keeps its own, and the
+// other's file is kept aside, with a message saying where.
+void TestSeries::twoWindowsBeyondTheCapKeepBoth()
+{
+    form.reset();
+    const sim::PixelFieldMap map = fieldMapFromImage(builtInFieldMapImage());
+    const sim::FieldMask mask(map);
+    const QString path = folder.filePath(QStringLiteral("voll.txt"));
+    SeriesBook a(mask, sim::LowestFieldRow(map), path);
+    SeriesBook b(mask, sim::LowestFieldRow(map), path);
+    QStringList toldB;
+    connect(&b, &SeriesBook::keptAside, this, [&toldB](const QString& text) { toldB << text; });
+    QVERIFY(!a.restore());
+    QVERIFY(!b.restore());
+    // A fills its series; B, opened before, takes 200 rows of its own.
+    const sim::SeriesRequest many{sim::Slider::Field, 100, 600, sim::kMostSeriesRows};
+    while (a.series().room() > 0)
+        a.takeSeries(many, {{0, 0, 0}, sim::kDefaultScreenRow});
+    b.takeSeries(many, {{0, 100, 0}, sim::kDefaultScreenRow});
+    QCOMPARE(b.series().size(), std::size_t(sim::kMostSeriesRows));
+    QCOMPARE(fieldsStoredIn(path), fieldsOf(b.series()));
+    QCOMPARE(toldB.size(), 1);
+    QVERIFY2(toldB.front().startsWith(QStringLiteral("Die Messreihe wurde zugleich anderswo geändert")),
+             qPrintable(toldB.front()));
+    const QStringList aside = QDir(folder.path()).entryList({QStringLiteral("voll-*.txt")});
+    QCOMPARE(aside.size(), 1);
+    QVERIFY(toldB.front().contains(QDir::toNativeSeparators(folder.filePath(aside.front()))));
+    QCOMPARE(sim::ReadStoredSeries(contentsOf(folder.filePath(aside.front())).toStdString()).settings.size(),
+             sim::Series::kMostRows);
+}
+
+void TestSeries::leavesAPipeOrAFolderAloneWithoutWaiting_data()
+{
+    QTest::addColumn<bool>("pipe");
+    QTest::addColumn<bool>("throughLink"); // the store is a symbolic link to it
+    QTest::addColumn<QString>("said");
+    QTest::newRow("named pipe") << true << false << "liegt keine gewöhnliche Datei";
+    QTest::newRow("link to a named pipe") << true << true << "liegt keine gewöhnliche Datei";
+    QTest::newRow("folder") << false << false << "liegt ein Ordner";
+}
+
+// A named pipe in the store's place is not opened to wait for a writer, and neither it nor a folder
+// is written to: the window says so in German and goes on, the series kept while it is open.
+void TestSeries::leavesAPipeOrAFolderAloneWithoutWaiting()
+{
+    QFETCH(bool, pipe);
+    QFETCH(bool, throughLink);
+    QFETCH(QString, said);
+    form.reset();
+    removeStore();
+    const QString path = SeriesBook::defaultStorePath();
+    const QByteArray name = QFile::encodeName(throughLink ? folder.filePath(QStringLiteral("pipe")) : path);
+    QVERIFY(pipe ? ::mkfifo(name.constData(), 0600) == 0 : QDir().mkdir(path));
+    if (throughLink)
+        QVERIFY(QFile::link(QFile::decodeName(name), path));
+    // Should the window wait for a writer after all, one comes after ten seconds, and the test fails.
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int n = 0; n < 100 && !done; ++n)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!done && pipe)
+            ::close(::open(name.constData(), O_WRONLY));
+    });
+    const auto start = std::chrono::steady_clock::now();
+    startForm();
+    const QString message = warningShown();
+    done = true;
+    writer.join();
+    QVERIFY(std::chrono::steady_clock::now() - start < std::chrono::seconds(8));
+    QVERIFY2(message.startsWith(QStringLiteral("An der Stelle der gespeicherten Messreihe, „%1“, ")
+                                    .arg(QDir::toNativeSeparators(path))
+                                + said),
+             qPrintable(message));
+    takeRows({{2013, 0, 100}});
+    QCOMPARE(form->seriesBook().series().size(), std::size_t(1));
+    struct stat status{};
+    QCOMPARE(::lstat(name.constData(), &status), 0);
+    QVERIFY(pipe ? S_ISFIFO(status.st_mode) : S_ISDIR(status.st_mode));
+    QCOMPARE(QFileInfo(path).isSymLink(), throughLink);
+    if (throughLink)
+        QFile::remove(QFile::decodeName(name));
 }
 
 void TestSeries::plotsTheChoices_data()
@@ -413,6 +641,27 @@ void TestSeries::storageThatFailsKeepsTheSeriesInMemory()
     QFile kept(path);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(sim::ReadStoredSeries(kept.readAll().toStdString()).settings.size(), std::size_t(sim::kMostSeriesRows));
+}
+
+// The system's reason, which has no full stop of its own, stands in the message as a sentence.
+void TestSeries::aFailedStoreIsSaidInWholeSentences()
+{
+    const sim::PixelFieldMap map = fieldMapFromImage(builtInFieldMapImage());
+    const sim::FieldMask mask(map);
+    // A file where the store's folder should be: no one, root neither, can write there.
+    QFile plain(folder.filePath(QStringLiteral("kein-ordner")));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    SeriesBook book(mask, sim::LowestFieldRow(map), folder.filePath(QStringLiteral("kein-ordner/messreihe.txt")));
+    QStringList messages;
+    connect(&book, &SeriesBook::storeFailed, this, [&messages](const QString& message) { messages << message; });
+    QVERIFY(!book.takeRow({{2013, 0, 100}, sim::kDefaultScreenRow}));
+    QCOMPARE(messages.size(), 1);
+    const QString start = QStringLiteral("Die Messreihe konnte nicht dauerhaft gespeichert werden: ");
+    const QString end = QStringLiteral(" Sie bleibt erhalten, solange das Programm offen ist;");
+    QVERIFY2(messages.front().startsWith(start) && messages.front().contains(end), qPrintable(messages.front()));
+    const QString reason = messages.front().mid(start.size(), messages.front().indexOf(end) - start.size());
+    QVERIFY2(reason.size() > 1 && reason.endsWith(u'.'), qPrintable(reason));
 }
 
 QTEST_MAIN(TestSeries)

@@ -1,12 +1,17 @@
 // The view in a link in the window: a link opens its view with one run over the view shown, bad
-// parts and arguments that are no links change nothing; "Link teilen" copies the link of the view
-// shown and shows its code, large and sharp.
+// parts and arguments that are no links change nothing, and every link of the table both editions
+// run (tests/data/link-table.json) opens what the page opens; "Link teilen" copies the link of the
+// view shown and shows its code, large and sharp.
 #include "FormTestSupport.h"
 #include "LinkDialog.h"
 #include "Unit1.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QScreen>
 
@@ -21,6 +26,28 @@ sim::ViewSetting busyView()
     view.values = view.screen = view.grid = view.coloursByMomentum = view.timeMarks = true;
     view.screenRow = 300;
     return view;
+}
+
+// A view of the table, as the page writes it, over the view it changes.
+sim::ViewSetting viewOf(const QJsonObject& parts, sim::ViewSetting view)
+{
+    view.positions = {parts.value("field").toInt(view.positions.field), parts.value("spread").toInt(view.positions.spread),
+                      parts.value("divergence").toInt(view.positions.divergence)};
+    view.values = parts.value("values").toBool(view.values);
+    view.screen = parts.value("screen").toBool(view.screen);
+    view.screenRow = parts.value("row").toInt(view.screenRow);
+    view.grid = parts.value("grid").toBool(view.grid);
+    view.coloursByMomentum = parts.value("colours").toBool(view.coloursByMomentum);
+    view.timeMarks = parts.value("marks").toBool(view.timeMarks);
+    return view;
+}
+
+QJsonObject linkTable()
+{
+    QFile file(QStringLiteral(BAHNWENDER_LINK_TABLE));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("no link table at %s", BAHNWENDER_LINK_TABLE);
+    return QJsonDocument::fromJson(file.readAll()).object();
 }
 
 } // namespace
@@ -61,22 +88,19 @@ void TestViewLink::opensTheLinksView_data()
     QTest::addColumn<QString>("link");
     QTest::addColumn<bool>("opened");
     QTest::addColumn<sim::ViewSetting>("shown");
-    const sim::ViewSetting busy = busyView();
-    sim::ViewSetting old = busy;
-    old.positions = {2013, 300, 100};
-    sim::ViewSetting plain;
-    plain.positions = {2013, 0, 100};
-    plain.screenRow = busy.screenRow; // "screen=off" leaves the screen where it stands
-    sim::ViewSetting screenOnly = busy;
-    screenOnly.grid = false;
-    screenOnly.screenRow = 420;
-    QTest::newRow("an old link of the page") << "https://schule.example/bahnwender.html#field=2013&spread=300&divergence=100" << true << old;
-    QTest::newRow("a whole view")
-        << "bahnwender.html#field=2013&spread=0&divergence=100&values=off&screen=off&grid=off&colours=off&marks=off" << true << plain;
-    QTest::newRow("a fragment alone, a bad part among good ones") << "#screen=420&grid=off&field=-3" << true << screenOnly;
-    QTest::newRow("an option of the program") << "--fullscreen" << false << busy;
-    QTest::newRow("a file name") << "bahnwender.html" << false << busy;
-    QTest::newRow("nothing good after '#'") << "x#field=99999&grid=yes" << false << busy;
+    const QJsonObject table = linkTable();
+    const sim::ViewSetting shownBefore = viewOf(table.value("shown").toObject(), {});
+    QVERIFY(shownBefore == busyView());
+    for (const QJsonValue& entry : table.value("cases").toArray()) {
+        const QJsonObject c = entry.toObject();
+        QString link;
+        for (const QJsonValue& piece : c.value("link").toArray())
+            link += piece.isString() ? piece.toString()
+                                     : piece.toObject().value("repeat").toString().repeated(piece.toObject().value("times").toInt());
+        const bool opened = c.value("read").isObject();
+        QTest::newRow(qPrintable(c.value("name").toString()))
+            << link << opened << (opened ? viewOf(c.value("read").toObject(), shownBefore) : shownBefore);
+    }
 }
 
 void TestViewLink::opensTheLinksView()

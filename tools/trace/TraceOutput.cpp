@@ -23,8 +23,13 @@ constexpr char kProgram[] = "bahnwender-trace";
 bool writeTraceFile(const QString& path, const QByteArray& bytes, QTextStream& err)
 {
     const WholeFileResult result = writeWholeFile(path, bytes);
-    if (!result)
-        err << kProgram << ": " << path << ": cannot write (" << result.reason << "); nothing was written\n";
+    if (!result) {
+        // The system's words for these two say nothing about the file.
+        const QString reason = result.noReader ? QStringLiteral("a named pipe that nobody reads")
+            : result.folder                    ? QStringLiteral("a folder is in its place")
+                                               : result.reason;
+        err << kProgram << ": " << path << ": cannot write (" << reason << "); nothing was written\n";
+    }
     return bool(result);
 }
 

@@ -5,7 +5,8 @@
 #include <QTextStream>
 
 /// Every file the tracer writes goes through here: it is written whole, or the command says why
-/// on err and leaves nothing behind. False when it failed.
+/// on err and leaves nothing behind. A named pipe or a device is written into, never replaced; a
+/// pipe that nobody reads is refused. False when it failed.
 bool writeTraceFile(const QString& path, const QByteArray& bytes, QTextStream& err);
 
 /// Writes the bytes to standard output, checked through the last byte (a full disk, /dev/full or

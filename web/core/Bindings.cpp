@@ -15,9 +15,11 @@
 #include "PhysicsTexts.h"
 #include "PicturePlaces.h"
 #include "SeriesFile.h"
+#include "SeriesMerge.h"
 #include "SeriesPlot.h"
 #include "SeriesTaking.h"
 #include "SeriesTexts.h"
+#include "SharedData.h"
 #include "TimeMarks.h"
 #include "TypedValues.h"
 #include "ViewLink.h"
@@ -327,19 +329,58 @@ val csvBytes(const sim::Series& series)
     return copyOf(reinterpret_cast<const unsigned char*>(csv.data()), csv.size());
 }
 
-/// Replaces the rows by those of a stored series, measured again: null when read, else the message
-/// why not (and the rows stay).
-val restore(sim::Series& series, const val& text)
+// The rows as the page's storage held them when last read or written here: what two tabs share.
+std::vector<sim::SeriesSetting>& sharedRows()
+{
+    static std::vector<sim::SeriesSetting> shared;
+    return shared;
+}
+
+sim::StoredSeries readStored(const val& text)
 {
     // One character more than the reader looks at has at least one byte more: refused as too large,
     // without a copy of all of a longer text.
-    const sim::StoredSeries stored =
-        sim::ReadStoredSeries(text.call<std::string>("slice", 0, int(sim::kMostStoredSeriesBytes) + 1));
-    if (stored.problem != sim::StoredSeriesProblem::None)
-        return val(stored.message);
-    series = sim::RestoreSeries(stored.settings, meter());
-    return val::null();
+    return sim::ReadStoredSeries(text.call<std::string>("slice", 0, int(sim::kMostStoredSeriesBytes) + 1));
 }
+
+/// Replaces the rows by those of a stored series, measured again: null when read, else the message
+/// why not (a series over the row cap is read up to the cap all the same; otherwise the rows stay).
+val restore(sim::Series& series, const val& text)
+{
+    const sim::StoredSeries stored = readStored(text);
+    const bool read = stored.problem == sim::StoredSeriesProblem::None;
+    if (read || !stored.settings.empty())
+        series = sim::RestoreSeries(stored, meter());
+    sharedRows() = read ? stored.settings : std::vector<sim::SeriesSetting>();
+    return read ? val::null() : val(stored.message);
+}
+
+/// Puts what another tab stored together with the rows here, over what both last shared: { kind,
+/// message }, kind "merged" (its changes are in the rows now), "both" (together too many rows:
+/// nothing merged), "aside" (it cannot be read) or "" (nothing new).
+val merge(sim::Series& series, const val& text)
+{
+    const auto result = [](const char* kind, std::string message) {
+        val out = val::object();
+        out.set("kind", std::string(kind));
+        out.set("message", message);
+        return out;
+    };
+    const sim::StoredSeries theirs = readStored(text);
+    if (theirs.problem != sim::StoredSeriesProblem::None)
+        return result("aside", theirs.message);
+    const sim::SeriesMerge merged = sim::MergeSeries(sharedRows(), sim::SettingsOf(series), theirs.settings);
+    sharedRows() = theirs.settings;
+    if (merged.tooLarge)
+        return result("both", sim::NotMergedText());
+    if (!merged.changedByOther)
+        return result("", {});
+    series = sim::RestoreSeries(merged.settings, meter(), series);
+    return result("merged", std::string(texts::series::store::otherTab));
+}
+
+/// The rows as they are now were kept: the storage holds them.
+void kept(const sim::Series& series) { sharedRows() = sim::SettingsOf(series); }
 
 val headings() { return list(sim::SeriesColumns(), [](sim::SeriesColumn c) { return sim::ColumnInfo(c).heading; }); }
 /// The plot's axes' titles, in the order of the axis indexes.
@@ -505,7 +546,9 @@ EMSCRIPTEN_BINDINGS(series)
         .function("csvBytes", &csvBytes)
         .function("tabText", &sim::SeriesTabText)
         .function("stored", &sim::WriteStoredSeries)
-        .function("restore", &restore);
+        .function("restore", &restore)
+        .function("merge", &merge)
+        .function("kept", &kept);
     function("seriesHeadings", &headings);
     function("plotAxisTitles", &axisTitles);
     function("plotChoiceNames", &choiceNames);

@@ -169,7 +169,18 @@ function seriesOf(core, style, sliders) {
     csvBytes: () => series.csvBytes(),
     tabText: () => series.tabText(),
     stored: () => series.stored(),
-    /** Replaces the rows by those of a stored series; null when read, else the message why not. */
+    /**
+     * Replaces the rows by those of a stored series; null when read, else the message why not (a
+     * series over the row cap is read up to the cap all the same).
+     */
     restore: (stored) => series.restore(stored),
+    /**
+     * Puts what another tab stored together with the rows here: { kind, message }, kind 'merged'
+     * (its changes are in the rows now), 'both' (together too many rows: nothing merged), 'aside'
+     * (it cannot be read) or '' (nothing new).
+     */
+    merge: (stored) => series.merge(stored),
+    /** The rows as they are now were kept in the storage. */
+    kept: () => series.kept(),
   };
 }

@@ -1,15 +1,12 @@
 // The view in the address: #field=2013&spread=300&divergence=100&values=on&screen=540&grid=off…
 // The core reads and writes it (sim/ViewLink), as it does for the window; this only hands it over.
 
-// No link the page writes is near this long; a longer fragment is left out as a whole.
-const MAX_FRAGMENT_LENGTH = 1000;
-
 /**
  * The view a fragment ("#…" or without "#") opens over the view shown: each good part replaces
- * its part of `shown`, each bad part is left out on its own. null when not one part is good.
+ * its part of `shown`, each bad part is left out on its own, however long the fragment. null when
+ * not one part is good.
  */
 export function parseFragment(engine, hash, shown) {
-  if (hash.length > MAX_FRAGMENT_LENGTH) return null;
   return engine.readViewLink(hash, shown);
 }
 

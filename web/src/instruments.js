@@ -101,6 +101,9 @@ export function wireInstruments({ engine, area, sliders, positions, applySetting
     setText(hints[n], hint);
   }
 
+  // Per box: text typed and not yet taken.
+  const typed = boxes.map(() => false);
+
   function update() {
     changed();
     // Assistive technology hears each slider's value in its unit.
@@ -120,6 +123,7 @@ export function wireInstruments({ engine, area, sliders, positions, applySetting
     // Each run's values replace what was typed, and its hint.
     boxes.forEach((box, n) => {
       box.value = engine.sliderValue(n, positions()).number;
+      typed[n] = false;
       showHint(n, '');
     });
   }
@@ -162,7 +166,9 @@ export function wireInstruments({ engine, area, sliders, positions, applySetting
 
   // A value typed in the slider's unit moves the slider to the nearest position, and the box shows
   // the value reached; text that is no number or a value out of range stays to be corrected, with
-  // the hint beside it. As in the window, the arrow and page keys step the slider.
+  // the hint beside it. As in the window, the arrow and page keys step the slider. What was typed is
+  // taken once, on Enter or on leaving the box, from the text as typed: the change event that
+  // follows Enter finds nothing left to take, and never reads the value shown after it.
   boxes.forEach((box, n) => {
     const slider = sliders[n];
     const steps = { ArrowUp: Number(slider.dataset.small), ArrowDown: -Number(slider.dataset.small),
@@ -173,12 +179,17 @@ export function wireInstruments({ engine, area, sliders, positions, applySetting
       slider.dispatchEvent(new Event('input'));
     }
     function take() {
-      const typed = engine.typedValue(n, box.value, positions());
-      showHint(n, typed.hint);
-      if (typed.position === null) return;
-      moveTo(typed.position);
+      if (!typed[n]) return;
+      typed[n] = false;
+      const value = engine.typedValue(n, box.value, positions());
+      showHint(n, value.hint);
+      if (value.position === null) return;
+      moveTo(value.position);
       box.value = engine.sliderValue(n, positions()).number;
     }
+    box.addEventListener('input', () => {
+      typed[n] = true;
+    });
     box.addEventListener('change', take);
     box.addEventListener('keydown', (event) => {
       if (event.altKey || event.ctrlKey || event.metaKey) return;
@@ -187,6 +198,7 @@ export function wireInstruments({ engine, area, sliders, positions, applySetting
         event.preventDefault();
         moveTo(Math.min(Number(slider.max), Math.max(Number(slider.min), Number(slider.value) + steps[event.key])));
         box.value = engine.sliderValue(n, positions()).number;
+        typed[n] = false;
         showHint(n, '');
       }
     });

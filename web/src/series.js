@@ -1,9 +1,12 @@
 // The measurement series, as the window's "Messreihe": "Messwert übernehmen" in the slider panel,
 // and a region of its own with the table, the commands on its rows, "Reihe aufnehmen", the plot with
 // its fitted line and the ways out (CSV file, clipboard, PNG). The rows live in the engine; every
-// change is kept in the browser's local storage at once.
+// change is kept in the browser's local storage at once. Two tabs of one page share the kept rows:
+// each hears the other's writes (the storage event) and looks before it writes, and what both
+// changed is merged by the core, never written over.
 
 import * as say from 'bahnwender-data/texts/series/window.js';
+import * as kept from 'bahnwender-data/texts/series/store.js';
 import { heading } from 'bahnwender-data/texts/series.js';
 import { unit as fieldUnit } from 'bahnwender-data/texts/series/columns/field.js';
 import { unit as spreadUnit } from 'bahnwender-data/texts/series/columns/spread.js';
@@ -12,7 +15,7 @@ import { Label1, Label2, Label3 } from 'bahnwender-data/form.js';
 import { fill } from './fill.js';
 import { downloadPng } from './picture.js';
 import { createSeriesPlot } from './seriesplot.js';
-import { storageKey, localStore, keepSeries, keptSeries } from './seriesstore.js';
+import { storageKey, localStore, keepSeries, keptSeries, keepAside, storageProblem } from './seriesstore.js';
 
 const byId = (id) => document.getElementById(id);
 
@@ -57,6 +60,10 @@ export function wireSeries({ engine, positions, screenRow, applySetting, fit, lo
   let selected = -1;
   let shownRows = 0;
   let storeFailing = false;
+  // The text the storage held when this page last read or wrote it; null for none.
+  let known = null;
+  // An unreadable text could not be kept aside: nothing is written over it.
+  let storeRefused = false;
 
   // The table's head, once: the row's number, then the core's headings with their units.
   table.tHead.rows[0].replaceChildren(...[say.rowNumber, ...series.headings()].map((heading) => {
@@ -76,9 +83,41 @@ export function wireSeries({ engine, positions, screenRow, applySetting, fit, lo
     message.hidden = !text;
   }
 
+  /** Keeps a text that cannot be read (or not be merged) aside; the message says where, or why not. */
+  function setAside(reason, text) {
+    const aside = keepAside(store, key, text);
+    storeRefused = aside === null;
+    showMessage(`${reason} ${aside === null ? kept.notKeptAside : fill(kept.keptAsideStorage, aside)}`);
+    setOpen(true);
+  }
+
+  /** Takes in what another tab kept since this one last read or wrote the storage. */
+  function takeOthers(text) {
+    const merged = series.merge(text);
+    if (merged.kind === 'aside' || merged.kind === 'both') {
+      setAside(merged.message, text);
+      return;
+    }
+    known = text;
+    if (merged.kind === 'merged') {
+      showRows();
+      showMessage(merged.message);
+    }
+  }
+
   function keep() {
-    const problem = keepSeries(store, key, series.stored());
-    if (problem && !storeFailing) {
+    if (storeRefused) return;
+    const there = keptSeries(store, key);
+    if (there !== null && there !== known) takeOthers(there);
+    if (storeRefused) return;
+    const stored = series.stored();
+    const problem = keepSeries(store, key, stored);
+    if (problem === null) {
+      known = stored;
+      series.kept();
+      // Said while it failed; kept again, it no longer holds.
+      if (storeFailing) showMessage('');
+    } else if (!storeFailing) {
       showMessage(fill(say.storeFailed, problem === 'full' ? say.storageFull : say.storageRefused));
       setOpen(true);
     }
@@ -184,7 +223,9 @@ export function wireSeries({ engine, positions, screenRow, applySetting, fit, lo
     openButton.focus();
   });
 
-  byId('series-take').addEventListener('submit', (event) => {
+  // "Aufnehmen" is the form's button, so Enter in a field presses it too; the form itself is never
+  // sent, which a sandboxed frame without allow-forms would not even let it be.
+  byId('series-take').querySelector('button[type=submit]').addEventListener('click', (event) => {
     event.preventDefault();
     const request = {
       slider: Number(byId('series-slider').value),
@@ -263,18 +304,47 @@ export function wireSeries({ engine, positions, screenRow, applySetting, fit, lo
   new ResizeObserver(() => plot.resize()).observe(byId('series-plot'));
   showRows();
 
+  // Another tab of this page kept its rows: they are merged here at once; what cannot be read or
+  // merged waits for the next write here, which keeps it aside.
+  window.addEventListener('storage', (event) => {
+    if (event.storageArea !== store || event.key !== key || event.newValue === null || event.newValue === known) return;
+    const merged = series.merge(event.newValue);
+    if (merged.kind === 'aside' || merged.kind === 'both') return;
+    known = event.newValue;
+    if (merged.kind === 'merged') {
+      showRows();
+      showMessage(merged.message);
+    }
+    // What only this tab had goes into the storage too.
+    if (series.stored() !== event.newValue) keep();
+  });
+
   return {
-    /** Takes up the series kept by an earlier visit; a kept text that cannot be read stays kept. */
+    /**
+     * Takes up the series kept by an earlier visit. A kept text that cannot be read is kept aside
+     * first (of a series over the row cap, the rows up to the cap are taken and kept at once);
+     * where nothing can be kept, the page says so now, not at the first row.
+     */
     restore() {
-      const kept = keptSeries(store, key);
-      if (kept === null) return;
-      const problem = series.restore(kept);
-      if (problem) {
-        showMessage(problem);
+      if (storageProblem(store) === 'refused') {
+        storeFailing = true;
+        showMessage(kept.noStorage);
         setOpen(true);
         return;
       }
-      showRows();
+      const text = keptSeries(store, key);
+      if (text === null) return;
+      const problem = series.restore(text);
+      if (!problem) {
+        known = text;
+        showRows();
+        return;
+      }
+      setAside(problem, text);
+      if (series.size() > 0) {
+        showRows();
+        keep();
+      }
     },
   };
 }

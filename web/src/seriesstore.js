@@ -1,8 +1,11 @@
 // The series kept in the browser's local storage, so that it outlives a reload and a closed tab.
 // Pages opened from files share one origin (file://), so the key names the page's own address:
-// two copies of the page in different folders keep two series.
+// two copies of the page in different folders keep two series. A kept text that cannot be read is
+// never written over: it is kept aside under a second key, with the date, first.
 
 const KEY_PREFIX = 'bahnwender-messreihe:';
+// A key written and taken away again, to learn at once whether the storage takes anything.
+const PROBE_KEY = 'bahnwender-probe';
 
 /** The key of this page's series: its path, without the fragment or query that links add. */
 export function storageKey(location) {
@@ -41,6 +44,37 @@ export function keepSeries(storage, key, stored) {
 export function keptSeries(storage, key) {
   try {
     return storage ? storage.getItem(key) : null;
+  } catch {
+    return null;
+  }
+}
+
+/** Whether the storage takes anything at all: null, or as keepSeries says why not. */
+export function storageProblem(storage) {
+  const problem = keepSeries(storage, PROBE_KEY, '');
+  try {
+    storage?.removeItem(PROBE_KEY);
+  } catch {
+    // Nothing was kept.
+  }
+  return problem;
+}
+
+const twoDigits = (n) => String(n).padStart(2, '0');
+
+/**
+ * Moves a text that cannot be read out of key, to key with the date (and a number where that one
+ * is taken): "…/bahnwender.html:2024-05-06". Returns that key, or null where the storage takes no
+ * copy; the text then stays under key.
+ */
+export function keepAside(storage, key, text, date = new Date()) {
+  try {
+    const day = `${date.getFullYear()}-${twoDigits(date.getMonth() + 1)}-${twoDigits(date.getDate())}`;
+    let aside = `${key}:${day}`;
+    for (let n = 2; storage.getItem(aside) !== null; ++n) aside = `${key}:${day}-${n}`;
+    storage.setItem(aside, text);
+    if (storage.getItem(key) === text) storage.removeItem(key);
+    return aside;
   } catch {
     return null;
   }

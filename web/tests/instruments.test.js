@@ -68,33 +68,49 @@ const typed = [
   { box: 'Magnetfeld B in Millitesla', text: 'abc', hint: 'Keine Zahl. B zwischen 0 und 649,5\u202fmT' },
   { box: 'Magnetfeld B in Millitesla', text: '', hint: 'Keine Zahl. B zwischen 0 und 649,5\u202fmT' },
   { box: 'Dispersion der Geschwindigkeit in Prozent', text: '10', position: 300, shown: '10,0' },
+  // Taken from the text as typed, once: never again from the value shown after it.
+  { box: 'Dispersion der Geschwindigkeit in Prozent', text: '0,05', position: 2, shown: '0,1' },
+  { box: 'Magnetfeld B in Millitesla', text: '649,55', position: 9000, shown: '649,5' },
+  { box: 'Magnetfeld B in Millitesla', text: '145,34', position: 2014, shown: '145,4' },
+  // Longer than a box takes: refused as a whole, wherever the text would be cut.
+  { box: 'Magnetfeld B in Millitesla', text: `145${' '.repeat(5000)}x`, hint: 'Keine Zahl. B zwischen 0 und 649,5\u202fmT' },
 ];
 
 test.describe('in a German browser', () => {
   test.use({ locale: 'de-DE' });
 
-  test('typed values in units move the slider to the nearest position, or give a hint', async ({ page }) => {
+  test('typed values in units move the slider to the nearest position, or give a hint, with Enter or Tab', async ({ page }) => {
     const start = [1000, 30, 7];
     await openPage(page, fragmentOf(start));
     await switchOn(page, 'Messwerte');
     for (const t of typed) {
-      await page.evaluate((field) => {
-        const slider = document.getElementById('ScrollBar1');
-        slider.value = String(field);
-        slider.dispatchEvent(new Event('input'));
-      }, start[0]);
-      await expect.poll(() => tracedPositions(page)).toEqual(start);
-      const box = page.getByRole('textbox', { name: t.box });
-      await expect(box).toHaveAttribute('inputmode', 'decimal');
-      await box.fill(t.text);
-      await box.press('Enter');
-      const n = ['Magnetfeld', 'Dispersion', 'Divergenz'].findIndex((w) => t.box.startsWith(w));
-      const wanted = start.map((p, k) => (k === n && t.hint === undefined ? t.position : p));
-      expect(await sliderPositions(page), t.text).toEqual(wanted);
-      await expect.poll(() => tracedPositions(page)).toEqual(wanted);
-      await expect(box, t.text).toHaveValue(t.hint === undefined ? t.shown : t.text);
-      await expect(box).toHaveAccessibleDescription(t.hint ?? '');
-      await expect(page.locator(`#SpinHint${n + 1}`)).toHaveText(t.hint ?? '');
+      for (const key of ['Enter', 'Tab']) {
+        await page.evaluate((positions) => {
+          ['ScrollBar1', 'ScrollBar2', 'ScrollBar3'].forEach((id, n) => {
+            const slider = document.getElementById(id);
+            slider.value = String(positions[n]);
+            slider.dispatchEvent(new Event('input'));
+          });
+        }, start);
+        await expect.poll(() => tracedPositions(page)).toEqual(start);
+        const box = page.getByRole('textbox', { name: t.box });
+        await expect(box).toHaveAttribute('inputmode', 'decimal');
+        await box.fill(t.text);
+        await box.press(key);
+        const what = `${t.text.slice(0, 12)} with ${key}`;
+        const n = ['Magnetfeld', 'Dispersion', 'Divergenz'].findIndex((w) => t.box.startsWith(w));
+        const wanted = start.map((p, k) => (k === n && t.hint === undefined ? t.position : p));
+        expect(await sliderPositions(page), what).toEqual(wanted);
+        await expect.poll(() => tracedPositions(page)).toEqual(wanted);
+        await expect(box, what).toHaveValue(t.hint === undefined ? t.shown : t.text);
+        await expect(box).toHaveAccessibleDescription(t.hint ?? '');
+        await expect(page.locator(`#SpinHint${n + 1}`)).toHaveText(t.hint ?? '');
+        // Leaving the box after Enter takes nothing more.
+        if (key === 'Enter') {
+          await box.blur();
+          expect(await sliderPositions(page), `${what}, then left`).toEqual(wanted);
+        }
+      }
     }
     // The sliders tell their values in units; the arrow keys in a box step its slider.
     await page.getByRole('button', { name: 'Fokussierung' }).click();

@@ -1,7 +1,8 @@
 // The measurement series in the page: rows taken by the button, its key and "Reihe aufnehmen",
-// deleted and cleared (after the question), found again after a reload; the plot's ready choices;
-// the CSV file, the copied table and the PNG; a storage that refuses keeps the series on the page;
-// and the region never lies over the picture. The series' logic is tested under node
+// deleted and cleared (after the question), found again after a reload; two tabs that lose no row;
+// a kept text that cannot be read kept aside, not written over; the plot's ready choices; the CSV
+// file, the copied table and the PNG; a storage that refuses keeps the series on the page and says
+// so; and the region never lies over the picture. The series' logic is tested under node
 // (tests/node/series.test.js); this checks the wiring.
 import { readFileSync } from 'node:fs';
 import { test, expect, openPage, sliderPositions } from './fixtures.js';
@@ -122,24 +123,127 @@ test('the plot choices, the CSV file, the copied table and the PNG', async ({ pa
   expect([...readFileSync(await png.path()).subarray(1, 4)]).toEqual([0x50, 0x4e, 0x47]);
 });
 
-const refusals = [
-  { name: 'full', error: 'QuotaExceededError', reason: 'Der Speicher ist voll.' },
-  { name: 'refused', error: 'SecurityError', reason: 'Der Browser erlaubt dieser Seite keinen Speicher.' },
+// Refused storage is said at once; a full one at the first row, and no more once it takes rows again.
+test('a storage that refuses says so at once, and the series stays on the page', async ({ page }) => {
+  await page.addInitScript(() => {
+    Storage.prototype.setItem = () => {
+      throw new DOMException('not here', 'SecurityError');
+    };
+  });
+  await openKept(page);
+  await expect(page.locator('#series-message')).toHaveText(
+    'Der Browser erlaubt dieser Seite keinen Speicher: Die Messreihe bleibt nur erhalten, solange die Seite offen ist; '
+    + '„Als CSV speichern“ sichert sie als Datei.');
+  await page.locator('#Button10').click();
+  await page.locator('#Button10').click();
+  await expect(rows(page)).toHaveCount(2);
+});
+
+test('a full storage says so, and no more once it keeps the series again', async ({ page }) => {
+  await page.addInitScript(() => {
+    const setItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function full(key, value) {
+      if (globalThis.storageFull && !key.endsWith('probe')) throw new DOMException('no room', 'QuotaExceededError');
+      return setItem.call(this, key, value);
+    };
+  });
+  await openKept(page);
+  await page.evaluate(() => { globalThis.storageFull = true; });
+  await page.locator('#Button10').click();
+  await expect(page.locator('#series-message')).toContainText('Der Speicher ist voll.');
+  await page.evaluate(() => { globalThis.storageFull = false; });
+  await page.locator('#Button10').click();
+  await expect(page.locator('#series-message')).toBeHidden();
+  await expect(rows(page)).toHaveCount(2);
+});
+
+const storedHead = 'Bahnwender-Messreihe;1\nFeldposition;Dispersionsposition;Divergenzposition;Schirmzeile\n';
+const storedRows = (count, version = 1) => `${storedHead.replace(';1\n', `;${version}\n`)}${
+  Array.from({ length: count }, (_, n) => `${n};0;0;540\n`).join('')}Ende;${count}\n`;
+const unreadable = [
+  { name: 'cut short', text: storedRows(3).slice(0, 80), reason: 'Die gespeicherte Messreihe ist in Zeile', loaded: 0 },
+  { name: 'of a newer version', text: storedRows(2, 2), reason: 'Die gespeicherte Messreihe stammt aus einer neueren Version', loaded: 0 },
+  { name: 'over the row cap', text: storedRows(1001), reason: 'Die gespeicherte Messreihe hat mehr als 1000 Zeilen; die ersten 1000 sind geladen.', loaded: 1000 },
+  { name: 'over the reader\'s bytes', text: storedRows(5000), reason: 'Die gespeicherte Messreihe hat mehr als 1000 Zeilen', loaded: 1000 },
+  { name: 'garbage', text: '{"rows":[[2013,0,100,540]]}', reason: 'Die gespeicherten Daten sind keine Messreihe dieses Programms', loaded: 0 },
+  { name: 'empty', text: '', reason: 'Die gespeicherten Daten sind keine Messreihe dieses Programms', loaded: 0 },
 ];
-for (const r of refusals) {
-  test(`a ${r.name} storage says so and the series stays on the page`, async ({ page }) => {
-    await page.addInitScript((name) => {
-      Storage.prototype.setItem = () => {
-        throw new DOMException('no room', name);
-      };
-    }, r.error);
+for (const u of unreadable) {
+  test(`a kept text ${u.name} is kept aside under a second name before anything is written`, async ({ page }) => {
     await openKept(page);
-    await page.locator('#Button10').click();
-    await page.locator('#Button10').click();
-    await expect(page.locator('#series-message')).toContainText(r.reason);
-    await expect(rows(page)).toHaveCount(2);
+    const key = await page.evaluate(() => `bahnwender-messreihe:file://${location.pathname}`);
+    await page.evaluate(([k, text]) => { localStorage.clear(); localStorage.setItem(k, text); }, [key, u.text]);
+    await page.reload();
+    await page.waitForFunction(() => document.documentElement.dataset.seriesRestored === '1');
+    const message = await page.locator('#series-message').textContent();
+    expect(message.startsWith(u.reason), message).toBe(true);
+    const aside = await page.evaluate((k) => Object.keys(localStorage).filter((n) => n.startsWith(`${k}:`)), key);
+    expect(aside).toHaveLength(1);
+    expect(aside[0]).toMatch(/:\d{4}-\d\d-\d\d$/);
+    expect(message).toContain(`„${aside[0]}“`);
+    await expect(rows(page)).toHaveCount(u.loaded);
+    if (u.loaded === 0) await page.locator('#Button10').click();
+    const stored = await page.evaluate(([k, a]) => [localStorage.getItem(k), localStorage.getItem(a)], [key, aside[0]]);
+    expect(stored[1]).toBe(u.text);
+    expect(stored[0].split('\n').at(-2)).toBe(`Ende;${u.loaded || 1}`);
   });
 }
+
+// Two tabs of the same file: A takes two rows, B, opened before, one; the storage and both tabs
+// hold all three, and A's next row comes after them. A row deleted in one goes in the other.
+test('two tabs share one series and lose no row', async ({ page, context }) => {
+  const other = await context.newPage();
+  await openKept(page);
+  await page.evaluate(() => localStorage.clear());
+  await page.reload();
+  await page.waitForFunction(() => document.documentElement.dataset.seriesRestored === '1');
+  await openKept(other);
+  const fieldsKept = () => page.evaluate(() => {
+    const text = Object.entries(localStorage).find(([k]) => k.startsWith('bahnwender-messreihe:'))?.[1] ?? '';
+    return text.split('\n').slice(2, -2).map((line) => Number(line.split(';')[0]));
+  });
+  const fieldsShown = async (tab) => (await tab.locator('#series-table tbody tr th + td').allTextContents()).map(Number);
+  const take = async (tab, field) => {
+    await tab.evaluate((f) => { location.hash = `#field=${f}`; }, field);
+    await expect.poll(() => tab.evaluate(() => document.documentElement.dataset.traced)).toBe(`${field},0,0`);
+    await tab.locator('#Button10').click();
+  };
+
+  await take(page, 1000);
+  await take(page, 2000);
+  await take(other, 5000);
+  await expect.poll(fieldsKept).toEqual([1000, 2000, 5000]);
+  await expect.poll(() => fieldsShown(other)).toEqual([1000, 2000, 5000]);
+  await expect.poll(() => fieldsShown(page)).toEqual([1000, 2000, 5000]);
+  await take(page, 3000);
+  await expect.poll(fieldsKept).toEqual([1000, 2000, 5000, 3000]);
+  await expect.poll(() => fieldsShown(other)).toEqual([1000, 2000, 5000, 3000]);
+
+  await other.locator('#series-table tbody tr').first().click();
+  await other.locator('#series-delete').click();
+  await expect.poll(fieldsKept).toEqual([2000, 5000, 3000]);
+  await expect.poll(() => fieldsShown(page)).toEqual([2000, 5000, 3000]);
+});
+
+// Written by the other tab while this one had not yet heard of it: both tabs' rows are merged.
+test('a row taken before the other tab\'s is heard of is merged, not written over', async ({ page, context }) => {
+  await openKept(page);
+  await page.evaluate(() => localStorage.clear());
+  await page.reload();
+  await page.waitForFunction(() => document.documentElement.dataset.seriesRestored === '1');
+  // The storage changes under the page without its event, as from a tab not heard of yet.
+  const key = await page.evaluate(() => {
+    globalThis.addEventListener('storage', (event) => event.stopImmediatePropagation(), true);
+    return `bahnwender-messreihe:file://${location.pathname}`;
+  });
+  await page.evaluate(([k, text]) => localStorage.setItem(k, text), [key, storedRows(2)]);
+  await page.locator('#Button10').click();
+  const kept = await page.evaluate((k) => localStorage.getItem(k), key);
+  expect(kept.split('\n').slice(2, -2)).toEqual(['0;0;0;540', '1;0;0;540', '0;0;0;540']);
+  await expect(rows(page)).toHaveCount(3);
+  await expect(page.locator('#series-message')).toHaveText(
+    'Die Messreihe wurde zugleich in einem anderen Tab geändert; die Änderungen von dort sind übernommen.');
+});
 
 const screens = [
   { name: 'laptop 1366 × 768', viewport: { width: 1366, height: 768 } },
@@ -162,3 +266,19 @@ for (const s of screens) {
     });
   });
 }
+
+test.describe('a phone across, 320 × 240', () => {
+  test.use({ viewport: { width: 320, height: 240 }, hasTouch: true, isMobile: true });
+  test('with the series open the form keeps a scale and the series the rest', async ({ page }) => {
+    await openKept(page, '#field=2013&divergence=100');
+    const alone = await page.locator('#area').boundingBox();
+    await page.locator('#Button11').click();
+    await expect(page.locator('#series')).toBeVisible();
+    const area = await page.locator('#area').boundingBox();
+    const region = await page.locator('#series').boundingBox();
+    expect(area.width, JSON.stringify({ alone, area })).toBeGreaterThanOrEqual(alone.width / 2 - 1);
+    expect(region.width * region.height).toBeGreaterThan(0);
+    const apart = region.x >= area.x + area.width - 0.5 || region.y >= area.y + area.height - 0.5;
+    expect(apart, JSON.stringify({ area, region })).toBe(true);
+  });
+});

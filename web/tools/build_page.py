@@ -107,6 +107,14 @@ def read_form(path):
 
 # --- The modules of the shared data and the form, and the bundle ---------------------------------
 
+def sealed(page_bytes):
+    """The page with its seal as the last line: the SHA-256 of every byte before it. The service
+    worker keeps a page it fetched only where the seal checks out, so that neither a captive
+    portal's login page nor a page cut short in the upload ever replaces the page it keeps."""
+    digest = hashlib.sha256(page_bytes).hexdigest()
+    return page_bytes + f"<!-- bahnwender-page sha256={digest} -->\n".encode("ascii")
+
+
 def write_if_changed(path, text):
     """Left alone when unchanged, so that the bundler sees no change for nothing."""
     if not path.exists() or path.read_text(encoding="utf-8") != text:
@@ -293,7 +301,7 @@ def main():
 
     template = (WEB / "page.html").read_text(encoding="utf-8")
     page = re.sub(r"\{\{([\w.]+)\}\}", substitute, template)
-    page_bytes = page.encode("utf-8")
+    page_bytes = sealed(page.encode("utf-8"))
     if len(page_bytes) > MAX_PAGE_BYTES:
         fail(f"the page is {len(page_bytes)} bytes, more than {MAX_PAGE_BYTES}")
     (out / "bahnwender.html").write_bytes(page_bytes)

@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { startEngine } from './engine.js';
 import { seriesPlacement } from '../../src/seriesroom.js';
-import { storageKey, keepSeries, keptSeries } from '../../src/seriesstore.js';
+import { storageKey, keepSeries, keptSeries, keepAside } from '../../src/seriesstore.js';
 
 const SCREEN_ROW = 540;
 const FOCUSED = { field: 2013, spread: 0, divergence: 100 };
@@ -74,8 +74,49 @@ test('the stored form brings the same rows back, and a bad one is refused with t
   const bad = stored.replace('2013;0;100;300', '2013;0;x;300');
   assert.equal(second.restore(bad), 'Die gespeicherte Messreihe ist in Zeile 9 beschädigt und wurde nicht geladen.');
   assert.equal(second.size(), 7); // the rows stay as they were
-  assert.equal(second.restore('x'.repeat(70000)), 'Die gespeicherte Messreihe ist zu groß und wurde nicht geladen.');
+  assert.match(second.restore('x'.repeat(70000)), /keine Messreihe dieses Programms/);
   assert.match(second.restore('Notizen'), /keine Messreihe dieses Programms/);
+  assert.equal(second.size(), 7);
+  // Over the row cap, and far over what the reader looks at: read up to the cap all the same.
+  const many = (count) => `${stored.split('\n').slice(0, 2).join('\n')}\n${'3000;0;0;540\n'.repeat(count)}Ende;${count}\n`;
+  for (const count of [1001, 5000]) {
+    assert.equal(second.restore(many(count)), 'Die gespeicherte Messreihe hat mehr als 1000 Zeilen; die ersten 1000 sind geladen.');
+    assert.equal(second.size(), 1000);
+  }
+});
+
+// What two tabs made of the rows they last shared is put together by the core.
+test('rows another tab kept are merged with the rows taken here', async () => {
+  const tab = async () => (await startEngine('de-DE')).series;
+  const [a, b] = [await tab(), await tab()];
+  const at = (field) => ({ field, spread: 0, divergence: 0 });
+  const fields = (series) => Array.from({ length: series.size() }, (_, n) => Number(series.row(n)[0]));
+  a.takeRow(at(1000), SCREEN_ROW);
+  a.takeRow(at(2000), SCREEN_ROW);
+  a.kept();
+  b.takeRow(at(5000), SCREEN_ROW);
+  assert.deepEqual(b.merge(a.stored()), { kind: 'merged', message: 'Die Messreihe wurde zugleich in einem anderen Tab geändert; die Änderungen von dort sind übernommen.' });
+  assert.deepEqual(fields(b), [1000, 2000, 5000]);
+  b.kept();
+  a.takeRow(at(3000), SCREEN_ROW);
+  assert.equal(a.merge(b.stored()).kind, 'merged');
+  assert.deepEqual(fields(a), [1000, 2000, 5000, 3000]);
+  // Nothing new from the other: nothing changes.
+  a.kept();
+  assert.deepEqual(a.merge(a.stored()), { kind: '', message: '' });
+  // A text that cannot be read is not merged, and not taken.
+  assert.equal(a.merge('Notizen').kind, 'aside');
+  assert.equal(a.size(), 4);
+  // Together more rows than a series keeps: each keeps its own.
+  const full = await tab();
+  full.take({ slider: 0, start: '100', end: '600', rows: 200 }, at(0), SCREEN_ROW);
+  for (let n = 0; n < 4; ++n) full.take({ slider: 0, start: '100', end: '600', rows: 200 }, at(0), SCREEN_ROW);
+  assert.equal(full.size(), 1000);
+  a.takeRow(at(4000), SCREEN_ROW);
+  const both = a.merge(full.stored());
+  assert.equal(both.kind, 'both');
+  assert.match(both.message, /mehr als 1000 Zeilen/);
+  assert.deepEqual(fields(a), [1000, 2000, 5000, 3000, 4000]);
 });
 
 test('the CSV file for spreadsheets and the copied table', async () => {
@@ -130,6 +171,18 @@ for (const c of viewports) {
   });
 }
 
+// Smaller than the region's least room: the form keeps half the scale it has alone, the region the rest.
+for (const [width, height] of [[320, 240], [240, 320], [480, 320]]) {
+  test(`on a screen of ${width} × ${height} the form keeps half its scale beside the series`, () => {
+    const placement = seriesPlacement(width, height, 1009, 685);
+    const alone = Math.min(width / 1009, height / 685);
+    assert.ok(Math.min(placement.room.width / 1009, placement.room.height / 685) >= alone / 2 - 0.002, JSON.stringify(placement));
+    assert.ok(placement.size > 0);
+    const along = placement.side === 'right' ? 'width' : 'height';
+    assert.equal(placement.room[along] + placement.size, { width, height }[along]);
+  });
+}
+
 function storage(failure) {
   const kept = new Map();
   return {
@@ -154,4 +207,22 @@ test('kept per page, and a full or refused storage says so', () => {
   assert.equal(keepSeries(storage('QuotaExceededError'), a, 'Reihe'), 'full');
   assert.equal(keepSeries(storage('SecurityError'), a, 'Reihe'), 'refused');
   assert.equal(keepSeries(null, a, 'Reihe'), 'refused');
+});
+
+test('a kept text that cannot be read goes aside under a second name with the date', () => {
+  const key = storageKey(new URL('file:///schule/bahnwender.html'));
+  const kept = storage();
+  kept.removeItem = (k) => kept.kept.delete(k);
+  const day = new Date(2024, 4, 6);
+  kept.setItem(key, 'Bahnwender-Messreihe;2\n');
+  assert.equal(keepAside(kept, key, 'Bahnwender-Messreihe;2\n', day), `${key}:2024-05-06`);
+  assert.equal(keptSeries(kept, key), null);
+  assert.equal(keptSeries(kept, `${key}:2024-05-06`), 'Bahnwender-Messreihe;2\n');
+  // Another one that day takes the next number; one the storage cannot take stays where it is.
+  kept.setItem(key, 'x');
+  assert.equal(keepAside(kept, key, 'x', day), `${key}:2024-05-06-2`);
+  const full = storage('QuotaExceededError');
+  full.kept.set(key, 'y');
+  assert.equal(keepAside(full, key, 'y', day), null);
+  assert.equal(keptSeries(full, key), 'y');
 });
