@@ -349,7 +349,7 @@ void TestSeries::keepsAnUnreadableStoreAside_data()
     QTest::addColumn<QString>("reason"); // how the message begins
     QTest::addColumn<int>("loaded");     // rows read all the same
     QTest::newRow("cut short") << storedRows(3).left(80) << "Die gespeicherte Messreihe ist in Zeile" << 0;
-    QTest::newRow("newer version") << storedRows(2, 2) << "Die gespeicherte Messreihe stammt aus einer neueren Version"
+    QTest::newRow("newer version") << storedRows(2, 3) << "Die gespeicherte Messreihe stammt aus einer neueren Version"
                                    << 0;
     QTest::newRow("over the cap") << storedRows(int(sim::Series::kMostRows) + 1)
                                   << "Die gespeicherte Messreihe hat mehr als 1000 Zeilen; die ersten 1000 sind geladen."

@@ -162,7 +162,7 @@ const storedRows = (count, version = 1) => `${storedHead.replace(';1\n', `;${ver
   Array.from({ length: count }, (_, n) => `${n};0;0;540\n`).join('')}Ende;${count}\n`;
 const unreadable = [
   { name: 'cut short', text: storedRows(3).slice(0, 80), reason: 'Die gespeicherte Messreihe ist in Zeile', loaded: 0 },
-  { name: 'of a newer version', text: storedRows(2, 2), reason: 'Die gespeicherte Messreihe stammt aus einer neueren Version', loaded: 0 },
+  { name: 'of a newer version', text: storedRows(2, 3), reason: 'Die gespeicherte Messreihe stammt aus einer neueren Version', loaded: 0 },
   { name: 'over the row cap', text: storedRows(1001), reason: 'Die gespeicherte Messreihe hat mehr als 1000 Zeilen; die ersten 1000 sind geladen.', loaded: 1000 },
   { name: 'over the reader\'s bytes', text: storedRows(5000), reason: 'Die gespeicherte Messreihe hat mehr als 1000 Zeilen', loaded: 1000 },
   { name: 'garbage', text: '{"rows":[[2013,0,100,540]]}', reason: 'Die gespeicherten Daten sind keine Messreihe dieses Programms', loaded: 0 },

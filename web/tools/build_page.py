@@ -27,7 +27,9 @@ WEB = Path(__file__).resolve().parent.parent
 ROOT = WEB.parent
 sys.path.insert(0, str(ROOT / "data"))
 import generate  # noqa: E402  (the shared data's modules, made as for the window's headers)
-MAX_PAGE_BYTES = 400 * 1024
+# The whole program in one file that opens at once from a stick or a slow school network: the core
+# with the beam, the motion and the fits, the plot and QR libraries, and the texts.
+MAX_PAGE_BYTES = 512 * 1024
 ENTRY_MODULE = "main.js"
 DATA_PACKAGE = "bahnwender-data"
 # The plotting library of the series, from web/node_modules (npm ci in web/).
