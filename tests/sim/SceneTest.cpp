@@ -2,6 +2,7 @@
 #include "FakeMeasure.h"
 #include "FieldMap.h"
 #include "InstrumentTexts.h"
+#include "PhysicsTexts.h"
 #include "PicturePlaces.h"
 #include "PictureScenes.h"
 #include "RayStyle.h"
@@ -203,6 +204,10 @@ TEST(AreaScene, TimeMarksAreDotsInTheRaysColours)
         EXPECT_EQ(dot->colour.b, 255);
         EXPECT_DOUBLE_EQ(dot->radius, look::timeMarks::radius);
     }
+    // Their legend is written as the reader writes numbers.
+    content.style.decimalSeparator = ".";
+    EXPECT_NE(textOf(ComposeOverRays(content, {}, kMeasure), TimeMarkLegend(content.style)), nullptr);
+    EXPECT_NE(TimeMarkLegend(content.style), TimeMarkLegend());
 }
 
 TEST(SheetScene, WritesTheValuesTablesRichTextAsPlainPartsAndWrapsTheCaption)

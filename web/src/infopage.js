@@ -1,32 +1,18 @@
 // The info page: the German explanation (built into the page from data/de.json) and the two
 // drawings, which the engine traces at load as the window's info page does: the simulation area
-// at the info page's positions, cut to the part around the magnet, with the word "Fokus" at the
-// focus and the words for the slow and the fast end of the fan under the ends of its outer rays,
-// where the core finds them. Places and sizes are the shared ones (data/look.json).
+// at the info page's positions, cut to the part around the magnet. The core composes their frames
+// and the words at their rays ("Fokus" at the focus, the slow and the fast end of the fan), which
+// each figure's canvas replays at the screen's resolution. Places and sizes are the shared ones
+// (data/look.json).
 
 import * as info from 'bahnwender-data/look/info.js';
-import { focus as focusWord, slow, fast } from 'bahnwender-data/texts/info.js';
-import { pageFont } from './fonts.js';
+import { canvasOf, replayInto } from './area.js';
+import { FITTED } from './layout.js';
 
 const px = (n) => `${n}px`;
 
 function placeAt(element, [x, y, w, h]) {
   Object.assign(element.style, { left: px(x), top: px(y), width: px(w), height: px(h) });
-}
-
-function traceDrawing(engine, [field, spread, divergence]) {
-  const [x, y, w, h] = info.drawingArea;
-  engine.trace(field, spread, divergence);
-  const drawing = new ImageData(engine.pixelsAt(x, y, w, h), w, h);
-  engine.clearRays();
-  return drawing;
-}
-
-function word(text, style) {
-  const span = document.createElement('span');
-  span.textContent = text;
-  Object.assign(span.style, style);
-  return span;
 }
 
 // A section at the page's foot: a light rule over its width, then its text.
@@ -42,8 +28,8 @@ function placeFootSection(section, html, [x, y, w, h]) {
   });
 }
 
-/** Fills the info page: lays it out and traces its two drawings. Leaves the rays cleared. */
-export function buildInfoPage(page, engine) {
+/** Fills the info page: lays it out and draws its two drawings. Leaves the area without rays. */
+export function buildInfoPage(page, engine, form) {
   const [title, body] = [page.querySelector('.info-title'), page.querySelector('.info-body')];
   const [tx, ty, tw, th] = info.title;
   placeAt(title, [tx, ty, tw, info.ruleY - ty]);
@@ -63,57 +49,32 @@ export function buildInfoPage(page, engine) {
   placeFootSection(page.querySelector('.info-model'), engine.infoModel(), info.model);
   placeFootSection(page.querySelector('.info-relativity'), engine.infoRelativity(), info.relativity);
 
-  const figures = page.querySelectorAll('.info-figure');
-  const drawings = [traceDrawing(engine, info.focusPositions), traceDrawing(engine, info.fanPositions)];
-  figures.forEach((figure, n) => {
-    const caption = info.captions[n];
-    const [, drawingTop, w, h] = info.drawings[n];
-    const labels = info.labels[n];
-    const [fx, fy] = caption;
-    placeAt(figure, [fx, fy, w, labels[1] + labels[3] - fy]);
-    const captionBox = figure.querySelector('figcaption');
-    placeAt(captionBox, [0, 0, w, caption[3]]);
-    captionBox.style.fontSize = px(info.captionPixelSize);
+  // Each figure's canvas holds its drawing with the frame around it and the strip of words under it.
+  const [w, h] = info.drawingArea.slice(2);
+  const { drawings, scene } = engine.infoFigures();
+  const pictures = [, , ...drawings.map((bytes) => canvasOf(new ImageData(bytes, w, h)))];
+  const canvases = [...page.querySelectorAll('.info-figure')].map((figure, n) => {
+    const [fx, fy] = info.captions[n];
+    const [x, y] = info.drawings[n];
+    const [, labelsY, , labelsH] = info.labels[n];
+    const box = [x - 1, y - 1, w + 2, labelsY + labelsH - y + 1];
+    placeAt(figure, [fx, fy, w, labelsY + labelsH - fy]);
+    placeAt(figure.querySelector('figcaption'), [0, 0, w, info.captions[n][3]]);
+    figure.querySelector('figcaption').style.fontSize = px(info.captionPixelSize);
     const canvas = figure.querySelector('canvas');
-    canvas.width = w;
-    canvas.height = h;
-    placeAt(canvas, [0, drawingTop - fy, w, h]);
-    canvas.getContext('2d').putImageData(drawings[n], 0, 0);
-    const strip = figure.querySelector('.info-labels');
-    placeAt(strip, [0, drawingTop - fy, w, labels[1] + labels[3] - drawingTop]);
-    strip.style.fontSize = px(info.labelPixelSize);
-    strip.style.lineHeight = px(2 * info.labelPixelSize);
+    placeAt(canvas, [box[0] - fx, box[1] - fy, box[2], box[3]]);
+    // Its words, for those who do not see them.
+    const words = scene.filter((p) => p.text && p.box.x >= box[0] && p.box.x < box[0] + box[2]);
+    canvas.setAttribute('aria-label', words.map((p) => p.text).join(', '));
+    return { canvas, box };
   });
-
-  const marks = engine.infoMarks();
-  // "Fokus" left of the focus, with a tick pointing at it.
-  if (marks.focus) {
-    const strip = figures[0].querySelector('.info-labels');
-    const [focusX, focusY] = marks.focus;
-    const tickEnd = focusX - info.focusTickGap;
-    const tickStart = tickEnd - info.focusTickLength;
-    const tick = document.createElement('div');
-    tick.className = 'info-tick';
-    Object.assign(tick.style, { left: px(tickStart), top: px(focusY), width: px(info.focusTickLength) });
-    strip.append(tick);
-    strip.append(word(focusWord, {
-      right: px(info.drawings[0][2] - (tickStart - info.focusLabelGap)),
-      top: px(focusY - info.labelPixelSize),
-      height: px(2 * info.labelPixelSize),
-    }));
-  }
-
-  // "langsam" and "schnell" under the ends of the fan's outer rays, kept inside the strip.
-  if (marks.fan) {
-    const strip = figures[1].querySelector('.info-labels');
-    const [, labelsTop, width] = info.labels[1];
-    const stripTop = labelsTop - info.drawings[1][1];
-    const measure = document.createElement('canvas').getContext('2d');
-    measure.font = pageFont(info.labelPixelSize, true);
-    for (const [x, text] of [[marks.fan[0], slow], [marks.fan[1], fast]]) {
-      const textWidth = Math.ceil(measure.measureText(text).width);
-      const left = Math.min(Math.max(x - Math.floor(textWidth / 2), 0), width - textWidth);
-      strip.append(word(text, { left: px(left), top: px(stripTop), lineHeight: 'normal' }));
+  // At the form's scale on the screen, so that the words are sharp.
+  function paint() {
+    const scale = parseFloat(form.style.getPropertyValue('--scale') || '1') * (window.devicePixelRatio || 1);
+    for (const { canvas, box: [x, y, bw, bh] } of canvases) {
+      replayInto(canvas, scene, pictures, Math.round(bw * scale), Math.round(bh * scale), scale, x, y);
     }
   }
+  paint();
+  form.addEventListener(FITTED, paint);
 }

@@ -5,7 +5,7 @@
 
 import { extent as FORM_EXTENT } from 'bahnwender-data/form.js';
 import { layOutPanelRows } from './touchrows.js';
-import { stripHeight } from './strip.js';
+import { stripShare } from 'bahnwender-data/look/projector.js';
 import { acrossArrangement, uprightArrangement, valuesBeside, valuesShortfall, arrangePanels } from './panels.js';
 import { seriesPlacement } from './seriesroom.js';
 
@@ -68,7 +68,7 @@ export function fitToViewport(form) {
     const projector = form.classList.contains('projector');
     // In projector mode the strip of key values takes the bottom of the screen.
     let availableHeight = (viewport ? Math.min(viewport.height, window.innerHeight) : window.innerHeight)
-      - (projector ? stripHeight(window.innerHeight) : 0);
+      - (projector ? Math.round(stripShare * window.innerHeight) : 0); // sim::ProjectorStripHeight
     // While the series is open it takes a side of the viewport, and the form the rest.
     const root = document.documentElement;
     if (root.classList.contains('series-open') && !projector) {

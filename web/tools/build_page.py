@@ -198,8 +198,6 @@ def shared_style(look):
         "--page-font": css_families(look["fonts"]["page"]),
         "--info-ink": rgb(info["ink"]),
         "--info-rule": rgb(info["rule"]),
-        "--info-frame": rgb(info["frame"]),
-        "--info-label-ink": rgb(info["labelInk"]),
     }
     return ":root {\n" + "".join(f"  {k}: {v};\n" for k, v in properties.items()) + "}\n"
 
