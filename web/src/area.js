@@ -43,15 +43,15 @@ export function canvasOf(pixels) {
 }
 
 /**
- * Replays a scene onto a canvas of this size in device pixels, scaled from the scene's units, with
- * the scene's point (x, y) at its top-left corner.
+ * Replays the part [x, y, w, h] of a scene onto a canvas of width × height device pixels, which
+ * it fills.
  */
-export function replayInto(canvas, scene, pictures, width, height, scale, x = 0, y = 0) {
+export function replayInto(canvas, scene, pictures, [width, height], [x, y, w, h]) {
   if (canvas.width !== width || canvas.height !== height) [canvas.width, canvas.height] = [width, height];
   const context = canvas.getContext('2d');
   context.setTransform(1, 0, 0, 1, 0, 0);
   context.clearRect(0, 0, width, height);
-  context.setTransform(scale, 0, 0, scale, -x * scale, -y * scale);
+  context.setTransform(width / w, 0, 0, height / h, (-x * width) / w, (-y * height) / h);
   replayScene(context, scene, pictures);
 }
 
@@ -111,7 +111,7 @@ export function createArea({ engine, canvas, layer, strip, focused }) {
         : [...engine.ground(shown), ...engine.overGround(shown)];
       if (layer.hidden !== !scene.length) layer.hidden = !scene.length;
       if (!scene.length) return;
-      replayInto(layer, scene, pictures, screenSize.width, screenSize.height, shown.scale);
+      replayInto(layer, scene, pictures, [screenSize.width, screenSize.height], [0, 0, W, H]);
       // For tests and drivers: where the legends cover the picture.
       const boxes = engine.legendBoxes(shown);
       for (const [key, box] of [['legendRect', boxes.colours], ['timeMarkLegendRect', boxes.marks]]) {
@@ -133,7 +133,8 @@ export function createArea({ engine, canvas, layer, strip, focused }) {
       const height = engine.stripHeight(window.innerHeight);
       strip.style.height = `${height}px`;
       const scene = engine.strip(window.innerWidth, window.innerHeight);
-      replayInto(strip, scene, [], Math.round(window.innerWidth * ratio), Math.round(height * ratio), ratio);
+      replayInto(strip, scene, [], [Math.round(window.innerWidth * ratio), Math.round(height * ratio)],
+        [0, 0, window.innerWidth, height]);
       const texts = scene.filter((p) => p.text);
       strip.setAttribute('aria-label', texts.map((p) => p.text).join(' · '));
       strip.dataset.textSize = String(texts[0].font.pixelSize);

@@ -61,17 +61,19 @@ export async function loadEngine(createEngine, locale, { measure = EVEN_MEASURE,
   return {
     width,
     height,
+    /** The area's RGBA bytes as shown, which every run changes in place. */
+    pixels,
     /**
-     * The simulation area as shown, as an ImageData over the engine's own pixels, so that
-     * putImageData copies straight from them; and the bare field map. (Null under node.)
+     * The same as an ImageData over the engine's own pixels, so that putImageData copies straight
+     * from them; and the bare field map. (Null under node.)
      */
     image: image(pixels),
     fieldMap: image(fieldMap),
-    /** The rays alone, transparent elsewhere: what the picture shows over its background. */
-    raysImage() {
+    /** The rays alone as RGBA bytes, transparent elsewhere: what the picture shows over its background. */
+    rayPixels() {
       const [shown, under, rays] = [words(pixels), words(background), new Uint32Array(width * height)];
       for (let i = 0; i < rays.length; ++i) if (shown[i] !== under[i]) rays[i] = shown[i];
-      return image(new Uint8ClampedArray(rays.buffer));
+      return new Uint8ClampedArray(rays.buffer);
     },
     /** Lays RGBA pixels (w × h) onto the background at (x, y), under the rays; returns what changed. */
     setBackground(x, y, w, h, rgba) {

@@ -71,8 +71,8 @@ export function buildInfoPage(page, engine, form) {
   // At the form's scale on the screen, so that the words are sharp.
   function paint() {
     const scale = parseFloat(form.style.getPropertyValue('--scale') || '1') * (window.devicePixelRatio || 1);
-    for (const { canvas, box: [x, y, bw, bh] } of canvases) {
-      replayInto(canvas, scene, pictures, Math.round(bw * scale), Math.round(bh * scale), scale, x, y);
+    for (const { canvas, box } of canvases) {
+      replayInto(canvas, scene, pictures, [Math.round(box[2] * scale), Math.round(box[3] * scale)], box);
     }
   }
   paint();

@@ -3,7 +3,7 @@
 // magnified without smoothing (style.css). Where a whole number of screen pixels per picture pixel
 // costs little of the size, the form takes that scale, and every ray pixel becomes an equal block.
 
-import { extent as FORM_EXTENT } from 'bahnwender-data/form.js';
+import { extent as FORM_EXTENT, Image1 } from 'bahnwender-data/form.js';
 import { layOutPanelRows } from './touchrows.js';
 import { stripShare } from 'bahnwender-data/look/projector.js';
 import { acrossArrangement, uprightArrangement, valuesBeside, valuesShortfall, arrangePanels } from './panels.js';
@@ -94,8 +94,15 @@ export function fitToViewport(form) {
     form.style.setProperty('--scale', String(scale));
     form.style.setProperty('--form-w', `${formWidth}px`);
     form.style.setProperty('--form-h', `${formHeight}px`);
-    form.style.setProperty('--left', `${Math.max(0, (availableWidth - formWidth * scale) / 2)}px`);
-    form.style.setProperty('--top', `${Math.max(0, (availableHeight - formHeight * scale) / 2)}px`);
+    // The picture's corner on a whole device pixel, so that what is drawn at the screen's pixels
+    // over it is shown as drawn, neither resampled nor shifted (by less than half a pixel).
+    const ratio = window.devicePixelRatio || 1;
+    const placed = (room, inset) => {
+      const snapped = Math.round((Math.max(0, room / 2) + inset * scale) * ratio) / ratio - inset * scale;
+      return Math.max(0, Math.min(snapped, room));
+    };
+    form.style.setProperty('--left', `${placed(availableWidth - formWidth * scale, Image1.x)}px`);
+    form.style.setProperty('--top', `${placed(availableHeight - formHeight * scale, Image1.y)}px`);
     form.style.setProperty('--min-text', upright ? `${PORTRAIT_MIN_TEXT_CSS_PX / scale}px` : '0px');
     form.classList.toggle('portrait', upright);
     form.style.setProperty('--touch-min', `${touchMinimumAt(scale)}px`);

@@ -7,13 +7,13 @@ import { Form1, Label1, Label2, Label3 } from 'bahnwender-data/form.js';
 import { FLAT, canvasOf, replayInto } from './area.js';
 
 // The pictures a scene of the area names: the field map, and the rays as the core traced them.
-const picturesOf = (engine) => [canvasOf(engine.fieldMap), canvasOf(engine.raysImage())];
+const picturesOf = (engine) => [canvasOf(engine.fieldMap), canvasOf(new ImageData(engine.rayPixels(), engine.width, engine.height))];
 
 /** Draws the sheet for the lesson's positions, today, into `canvas`, which takes the size it needs. */
 export function drawSheet(engine, canvas = document.createElement('canvas')) {
   const caption = engine.caption([Label1.text, Label2.text, Label3.text], Form1.title, new Date());
   const { scene, width, height } = engine.sheet(caption);
-  replayInto(canvas, scene, picturesOf(engine), Math.ceil(width), Math.ceil(height), 1);
+  replayInto(canvas, scene, picturesOf(engine), [Math.ceil(width), Math.ceil(height)], [0, 0, Math.ceil(width), Math.ceil(height)]);
   const table = engine.options().withValues ? engine.valuesTable() : [];
   canvas.setAttribute('aria-label', [caption, ...table.map((row) => row.join(' '))].join('\n'));
   return canvas;
@@ -38,7 +38,8 @@ export function canCopyPictures() {
 /** Puts the area without its caption on the clipboard. */
 export function copyPng(engine) {
   const canvas = document.createElement('canvas');
-  replayInto(canvas, [...engine.ground(FLAT), ...engine.overGround(FLAT)], picturesOf(engine), engine.width, engine.height, 1);
+  const size = [engine.width, engine.height];
+  replayInto(canvas, [...engine.ground(FLAT), ...engine.overGround(FLAT)], picturesOf(engine), size, [0, 0, ...size]);
   const png = new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
   return navigator.clipboard.write([new ClipboardItem({ 'image/png': png })]);
 }
