@@ -24,6 +24,7 @@
 
 #include <emscripten/bind.h>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <string>
@@ -31,16 +32,17 @@
 #include <vector>
 
 using emscripten::val;
+using namespace sim;
 
 namespace {
 
-const sim::PixelFieldMap& fieldMap()
+const PixelFieldMap& fieldMap()
 {
-    static const sim::PixelFieldMap map = builtInFieldMap();
+    static const PixelFieldMap map = builtInFieldMap();
     return map;
 }
 
-// --- Values as JavaScript takes them: lists as arrays, none as null --------------------------------
+// --- Values as JavaScript takes them: lists as arrays, none as null, numbers as typed arrays -------
 
 template <typename T> val toJs(const T& value) { return val(value); }
 template <typename T> val toJs(const std::optional<T>& value) { return value ? toJs(*value) : val::null(); }
@@ -58,133 +60,98 @@ template <typename Items> val list(const Items& items)
 }
 template <typename T> val toJs(const std::vector<T>& items) { return list(items); }
 
-/// A typed array of its own with these numbers.
+/// A typed array of its own with these numbers; of x, y pairs.
 template <typename T> val copyOf(const T* numbers, std::size_t count)
 {
     return val(emscripten::typed_memory_view(count, numbers)).call<val>("slice");
 }
-
-// A std::array of N values as a JavaScript array of N.
-template <typename T, std::size_t... I> void bindArray(const char* name, std::index_sequence<I...>)
+template <typename Point> val pairsOf(const std::vector<Point>& points)
 {
-    emscripten::value_array<std::array<T, sizeof...(I)>> array(name);
-    (array.element(emscripten::index<I>()), ...);
+    static_assert(sizeof(Point) == 2 * sizeof(double), "points are x, y pairs");
+    return copyOf(points.empty() ? nullptr : &points.front().x, 2 * points.size());
 }
-template <typename T, std::size_t N> void bindArray(const char* name) { bindArray<T>(name, std::make_index_sequence<N>()); }
 
-// A member that JavaScript reads and writes as a number: an enum, an int of another meaning.
+/// RGBA bytes over the area's own pixels: the engine's memory never grows, so the view stays valid.
+val bytesOf(const std::uint32_t* pixels)
+{
+    const std::size_t bytes = std::size_t(kAreaWidth) * kAreaHeight * sizeof *pixels;
+    return val(emscripten::typed_memory_view(bytes, reinterpret_cast<const unsigned char*>(pixels)));
+}
+
+// A member that JavaScript reads and writes as a number: an enum.
 template <typename Enum, typename Record, Enum Record::*Member> int numberOf(const Record& r) { return int(r.*Member); }
 template <typename Enum, typename Record, Enum Record::*Member> void setNumber(Record& r, int n) { r.*Member = Enum(n); }
 #define BW_NUMBER(Record, Enum, member) &numberOf<Enum, Record, &Record::member>, &setNumber<Enum, Record, &Record::member>
 
 // The view's positions stand beside its options, as the page keeps a view.
-template <int sim::SliderPositions::*Position> int viewPosition(const sim::ViewSetting& view)
-{
-    return view.positions.*Position;
-}
-template <int sim::SliderPositions::*Position> void setViewPosition(sim::ViewSetting& view, int position)
+template <int SliderPositions::*Position> int viewPosition(const ViewSetting& view) { return view.positions.*Position; }
+template <int SliderPositions::*Position> void setViewPosition(ViewSetting& view, int position)
 {
     view.positions.*Position = position;
 }
 
-// --- The page's measure of texts ------------------------------------------------------------------
-
 /// Texts measured by the page: a JavaScript object { width(text, font), lineHeight(font) } that
 /// measures them as its canvas draws them.
-class PageMeasure final : public sim::TextMeasure
+class PageMeasure final : public TextMeasure
 {
 public:
     explicit PageMeasure(val measure) : measure_(std::move(measure)) {}
-    double width(const std::string& text, const sim::Font& font) const override
-    {
-        return measure_.call<double>("width", text, font);
-    }
-    double lineHeight(const sim::Font& font) const override { return measure_.call<double>("lineHeight", font); }
+    double width(const std::string& text, const Font& font) const override { return measure_.call<double>("width", text, font); }
+    double lineHeight(const Font& font) const override { return measure_.call<double>("lineHeight", font); }
 
 private:
     val measure_;
 };
 
 /// A scene as an array of its primitives (scene.js says their shape).
-val sceneOf(const sim::Scene& scene) { return list(scene.primitives); }
+val sceneOf(const Scene& scene) { return list(scene.primitives); }
 
-val pointsOf(const sim::Primitive& p)
-{
-    static_assert(sizeof(sim::AreaPoint) == 2 * sizeof(double), "points are x, y pairs");
-    return copyOf(p.points.empty() ? nullptr : &p.points.front().x, 2 * p.points.size());
-}
-
-// --- The lesson and its area -----------------------------------------------------------------------
-
-sim::Lesson* makeLesson() { return new sim::Lesson(fieldMap(), sim::kPictureStepLimit); }
-sim::AreaPixels* makeAreaPixels() { return new sim::AreaPixels(fieldMap()); }
-
-/// RGBA bytes over the area's own pixels: the engine's memory never grows, so the view stays valid.
-val bytesOf(const std::uint32_t* pixels)
-{
-    const std::size_t bytes = std::size_t(sim::kAreaWidth) * sim::kAreaHeight * sizeof *pixels;
-    return val(emscripten::typed_memory_view(bytes, reinterpret_cast<const unsigned char*>(pixels)));
-}
+// --- The lesson --------------------------------------------------------------------------------
 
 /// The rays shown, each a list of [x, y] points; none before the first run.
-val rays(const sim::Lesson& lesson)
+val rays(const Lesson& lesson)
 {
-    if (!lesson.shown())
-        return val::array();
-    return list(lesson.shown()->rays, [](const sim::RecordedRay& ray) { return list(ray.points); });
+    return lesson.shown() ? list(lesson.shown()->rays, [](const RecordedRay& ray) { return list(ray.points); }) : val::array();
 }
 
-val readout(const sim::Lesson& lesson) { return toJs(lesson.readout()); }
-
-/// What the instruments show: the values under the sliders and the texts on the beam, the rays and
-/// the screen, of the measurements at the lesson's positions and screen row.
-struct Reading : sim::MeasurementTexts
+/// What the instruments show of the measurements at the lesson's positions and screen row: the
+/// values under the sliders, the texts on the beam (MeasurementTexts), the rays and the screen.
+val reading(Lesson& lesson, const NumberStyle& style)
 {
-    std::array<std::string, 3> sliderValues;
-    int richBeamLine = int(sim::kRichBeamLine);
-};
-
-Reading reading(sim::Lesson& lesson, const sim::NumberStyle& style)
-{
-    Reading out;
-    static_cast<sim::MeasurementTexts&>(out) = sim::MeasurementTextsOf(lesson.measurements(), style);
-    out.sliderValues = sim::SliderValueTexts(lesson.positions(), style);
+    const MeasurementTexts texts = MeasurementTextsOf(lesson.measurements(), style);
+    val out = val::object();
+    out.set("sliderValues", list(SliderValueTexts(lesson.positions(), style)));
+    out.set("beam", list(texts.beam));
+    out.set("richBeamLine", int(kRichBeamLine));
+    out.set("columns", list(texts.columns));
+    out.set("rays", list(texts.rays, [](const auto& cells) { return list(cells); }));
+    out.set("screen", list(texts.screen));
+    out.set("focus", texts.focus);
     return out;
 }
 
-std::vector<std::vector<std::string>> valuesTable(sim::Lesson& lesson, const sim::NumberStyle& style)
+std::vector<std::vector<std::string>> valuesTable(Lesson& lesson, const NumberStyle& style)
 {
-    return sim::ValuesTableRows(sim::MeasurementTextsOf(lesson.measurements(), style));
+    return ValuesTableRows(MeasurementTextsOf(lesson.measurements(), style));
 }
 
-/// The rows of the values table beside a saved picture, without markup, as a screen reader reads them.
-val plainValuesTable(sim::Lesson& lesson, const sim::NumberStyle& style)
+/// The caption of a saved picture: each slider's caption with its value, the title and the day.
+std::string caption(const Lesson& lesson, const val& sliders, const std::string& title, const Date& date,
+                    const NumberStyle& style)
 {
-    return list(valuesTable(lesson, style), [](const auto& row) { return list(row, &sim::PlainText); });
-}
-
-std::string caption(const sim::Lesson& lesson, const std::array<std::string, 3>& sliderCaptions,
-                    const std::string& title, const sim::Date& date, const sim::NumberStyle& style)
-{
-    return sim::CaptionText(lesson.positions(), {sliderCaptions[0], sliderCaptions[1], sliderCaptions[2]}, title,
-                            date, style);
+    const auto at = [&](int n) { return sliders[n].as<std::string>(); };
+    return CaptionText(lesson.positions(), {at(0), at(1), at(2)}, title, date, style);
 }
 
 /// What a value typed into a slider's box does: { position } to move it to, or { position: null,
 /// hint } to show beside the box.
-val typedValue(sim::Slider slider, const std::string& text, const sim::SliderPositions& positions,
-               const sim::NumberStyle& style)
+val typedValue(Slider slider, const std::string& text, const SliderPositions& positions, const NumberStyle& style)
 {
-    const sim::TypedValue typed = sim::ReadTypedValue(slider, text, positions, style);
+    const TypedValue typed = ReadTypedValue(slider, text, positions, style);
     val out = val::object();
     out.set("position", toJs(typed.position));
     out.set("hint", typed.hint);
     return out;
-}
-
-val readViewLink(const std::string& fragment, const sim::ViewSetting& shown)
-{
-    return toJs(sim::ReadViewLink(fragment, shown));
 }
 
 // --- The scenes --------------------------------------------------------------------------------
@@ -192,83 +159,75 @@ val readViewLink(const std::string& fragment, const sim::ViewSetting& shown)
 /// The parts of the area's scene that the page lays on one canvas, as bits: bottom to top.
 enum AreaPart : unsigned
 {
-    Ground = 1,
-    Readout = 2,
-    Rays = 4,
-    OverRays = 8,
+    GroundPart = 1,
+    ReadoutPart = 2,
+    RaysPart = 4,
+    OverRaysPart = 8,
 };
 
 /// These parts of what the area shows now, for the area's form (the readout's place, font and
 /// colours, the screen's caption) as the page has it.
-val areaScene(sim::Lesson& lesson, const sim::AreaContent& form, const sim::AreaDisplay& display, unsigned parts,
-              const val& measure)
+val areaScene(Lesson& lesson, const AreaContent& form, const AreaDisplay& display, unsigned parts, const val& measure)
 {
-    const sim::AreaContent content = lesson.areaContent(form);
+    const AreaContent content = lesson.areaContent(form);
     const PageMeasure measured(measure);
-    sim::Scene scene;
-    if (parts & Ground)
-        scene.append(sim::ComposeGround(content, display, measured));
-    if (parts & Readout)
-        scene.append(sim::ComposeReadout(content, measured));
-    if (parts & Rays)
-        scene.append(sim::ComposeRays(content, display));
-    if (parts & OverRays)
-        scene.append(sim::ComposeOverRays(content, display, measured));
+    Scene scene;
+    if (parts & GroundPart)
+        scene.append(ComposeGround(content, display, measured));
+    if (parts & ReadoutPart)
+        scene.append(ComposeReadout(content, measured));
+    if (parts & RaysPart)
+        scene.append(ComposeRays(content, display));
+    if (parts & OverRaysPart)
+        scene.append(ComposeOverRays(content, display, measured));
     return sceneOf(scene);
 }
 
 /// Where the legends of the colours and of the time marks stand, each null where not shown.
-val legendBoxes(sim::Lesson& lesson, const sim::AreaContent& form, const sim::AreaDisplay& display, const val& measure)
+val legendBoxes(Lesson& lesson, const AreaContent& form, const AreaDisplay& display, const val& measure)
 {
-    const sim::AreaContent content = lesson.areaContent(form);
+    const AreaContent content = lesson.areaContent(form);
     const PageMeasure measured(measure);
     val out = val::object();
-    out.set("colours", toJs(sim::ColourLegendBox(content, display, measured)));
-    out.set("marks", toJs(sim::TimeMarkLegendBox(content, display, measured)));
+    out.set("colours", toJs(ColourLegendBox(content, display, measured)));
+    out.set("marks", toJs(TimeMarkLegendBox(content, display, measured)));
     return out;
 }
 
 /// The sheet of a saved or printed picture: the area at scale 1 with the caption under it and, with
 /// "mit Messwerten", the values table at its right. { scene, width, height }.
-val sheet(sim::Lesson& lesson, const sim::AreaContent& form, const std::string& caption, const sim::NumberStyle& style,
-          const val& measure)
+val sheet(Lesson& lesson, const AreaContent& form, const std::string& caption, const NumberStyle& style, const val& measure)
 {
     const PageMeasure measured(measure);
     const auto table = lesson.options().withValues ? valuesTable(lesson, style) : std::vector<std::vector<std::string>>{};
-    const sim::Box size = sim::SheetSize(caption, table, measured);
+    const Box size = SheetSize(caption, table, measured);
     val out = val::object();
-    out.set("scene", sceneOf(sim::ComposeSheet(sim::ComposeArea(lesson.areaContent(form), {}, measured), caption, table,
-                                               measured)));
+    out.set("scene", sceneOf(ComposeSheet(ComposeArea(lesson.areaContent(form), {}, measured), caption, table, measured)));
     out.set("width", size.w);
     out.set("height", size.h);
     return out;
 }
 
 /// The projector's strip, width wide on a screen screenHeight high, with the lesson's key values.
-val projectorStrip(sim::Lesson& lesson, double width, double screenHeight, const sim::NumberStyle& style,
-                   const val& measure)
+val projectorStrip(Lesson& lesson, double width, double screenHeight, const NumberStyle& style, const val& measure)
 {
-    return sceneOf(sim::ComposeProjectorStrip(sim::ProjectorStripTexts(lesson.measurements(), style), width,
-                                              screenHeight, PageMeasure(measure)));
+    const auto values = ProjectorStripTexts(lesson.measurements(), style);
+    return sceneOf(ComposeProjectorStrip(values, width, screenHeight, PageMeasure(measure)));
 }
 
 // --- The series --------------------------------------------------------------------------------
 
-constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
-
-const sim::PlotAxis* axisAt(int index)
+const PlotAxis* axisAt(int index)
 {
-    const auto& axes = sim::PlotAxes();
+    const auto& axes = PlotAxes();
     return index >= 0 && std::size_t(index) < axes.size() ? &axes[std::size_t(index)] : nullptr;
 }
 
-sim::Series* seriesOf(sim::Lesson& lesson) { return &lesson.series(); }
-
 /// "Messwert übernehmen": null when taken, else the hint why not.
-val takeRow(sim::Lesson& lesson, const sim::SliderPositions& positions, int screenRow, const sim::NumberStyle& style)
+val takeRow(Lesson& lesson, const SliderPositions& positions, int screenRow, const NumberStyle& style)
 {
     if (lesson.series().room() == 0)
-        return val(sim::SeriesFullHint(style));
+        return val(SeriesFullHint(style));
     lesson.series().add(lesson.meter().measure({positions, screenRow}));
     lesson.seriesChanged();
     return val::null();
@@ -276,12 +235,14 @@ val takeRow(sim::Lesson& lesson, const sim::SliderPositions& positions, int scre
 
 /// "Reihe aufnehmen" from the start to the end as typed: { hint } when nothing was taken, else
 /// { last }, the last positions measured.
-val take(sim::Lesson& lesson, sim::Slider slider, const std::string& start, const std::string& end, int rows,
-         const sim::SliderPositions& positions, int screenRow, const sim::NumberStyle& style)
+val take(Lesson& lesson, Slider slider, const std::string& start, const std::string& end, int rows,
+         const SliderPositions& positions, int screenRow, const NumberStyle& style)
 {
-    const auto number = [](const std::string& text) { return sim::ParseTypedNumber(text).value_or(kNone); };
-    const sim::SeriesTaken taken = sim::TakeSeries({slider, number(start), number(end), rows}, {positions, screenRow},
-                                                   lesson.meter(), lesson.series(), style);
+    const auto number = [](const std::string& text) {
+        return ParseTypedNumber(text).value_or(std::numeric_limits<double>::quiet_NaN());
+    };
+    const SeriesTaken taken = TakeSeries({slider, number(start), number(end), rows}, {positions, screenRow},
+                                         lesson.meter(), lesson.series(), style);
     val out = val::object();
     if (taken.hint.empty()) {
         out.set("last", taken.last.positions);
@@ -294,78 +255,61 @@ val take(sim::Lesson& lesson, sim::Slider slider, const std::string& start, cons
 
 /// Replaces the rows by those of a stored series, measured again: null when read, else the message
 /// why not (and the rows stay).
-val restore(sim::Lesson& lesson, const val& text)
+val restore(Lesson& lesson, const val& text)
 {
     // One character more than the reader looks at has at least one byte more: refused as too large,
     // without a copy of all of a longer text.
-    const sim::StoredSeries stored =
-        sim::ReadStoredSeries(text.call<std::string>("slice", 0, int(sim::kMostStoredSeriesBytes) + 1));
-    if (stored.problem != sim::StoredSeriesProblem::None)
+    const StoredSeries stored = ReadStoredSeries(text.call<std::string>("slice", 0, int(kMostStoredSeriesBytes) + 1));
+    if (stored.problem != StoredSeriesProblem::None)
         return val(stored.message);
-    lesson.series() = sim::RestoreSeries(stored.settings, lesson.meter());
+    lesson.series() = RestoreSeries(stored.settings, lesson.meter());
     lesson.seriesChanged();
     return val::null();
 }
 
 /// The cells of a row as the table shows them; none for a row that is not there.
-val row(const sim::Series& series, std::size_t index, const sim::NumberStyle& style)
+val row(const Series& series, std::size_t index, const NumberStyle& style)
 {
     if (index >= series.size())
         return val::array();
-    return list(sim::SeriesColumns(), [&](sim::SeriesColumn c) { return sim::CellText(series.rows()[index], c, style); });
+    return list(SeriesColumns(), [&](SeriesColumn c) { return CellText(series.rows()[index], c, style); });
 }
 
-/// The plot of axis y over axis x as the core frames it: the points { xs, ys } in the order of the
+/// The plot of axis y over axis x as the core frames it: the points (x, y, x, y …) in the order of the
 /// rows, the ranges x and y with their ticks, the fitted line across the frame [x0, y0, x1, y1] (null
 /// without a fit) and the lines written beside it.
-val plot(const sim::Series& series, int x, int y, const sim::NumberStyle& style)
+val plot(const Series& series, int x, int y, const NumberStyle& style)
 {
     if (!axisAt(x) || !axisAt(y))
         return val::null();
-    const sim::PlotFrame frame = sim::FramePlot(series, *axisAt(x), *axisAt(y));
-    std::vector<double> xs, ys;
-    for (const sim::PlotPoint& p : frame.points) {
-        xs.push_back(p.x);
-        ys.push_back(p.y);
-    }
+    const PlotFrame frame = FramePlot(series, *axisAt(x), *axisAt(y));
     val out = val::object();
-    out.set("xs", copyOf(xs.data(), xs.size()));
-    out.set("ys", copyOf(ys.data(), ys.size()));
+    out.set("points", pairsOf(frame.points));
     out.set("x", frame.x);
     out.set("y", frame.y);
-    out.set("line", frame.lineFrom ? list(std::array<double, 4>{frame.lineFrom->x, frame.lineFrom->y, frame.lineTo->x,
-                                                                frame.lineTo->y})
-                                   : val::null());
-    out.set("lines", list(sim::FitTexts(sim::FitSeries(series, *axisAt(x), *axisAt(y)), *axisAt(x), *axisAt(y), style)));
+    out.set("line", frame.lineFrom ? pairsOf(std::vector<PlotPoint>{*frame.lineFrom, *frame.lineTo}) : val::null());
+    out.set("lines", list(FitTexts(FitSeries(series, *axisAt(x), *axisAt(y)), *axisAt(x), *axisAt(y), style)));
     return out;
 }
 
 /// The CSV file's bytes as they are to be saved, byte order mark included (a text would lose it).
-val csvBytes(const sim::Series& series)
+val csvBytes(const Series& series)
 {
-    const std::string csv = sim::SeriesCsv(series);
+    const std::string csv = SeriesCsv(series);
     return copyOf(reinterpret_cast<const unsigned char*>(csv.data()), csv.size());
 }
 
-val headings() { return list(sim::SeriesColumns(), [](sim::SeriesColumn c) { return sim::ColumnInfo(c).heading; }); }
-/// The plot's axes' titles, in the order of the axis indexes.
-val axisTitles() { return list(sim::PlotAxes(), [](const sim::PlotAxis& a) { return sim::AxisInfo(a).heading; }); }
-val choiceNames() { return list(sim::PlotChoices(), [](const sim::PlotChoice& c) { return c.name; }); }
-
-/// The axes of a ready choice as [x, y] indexes; [-1, -1] for no choice.
-val choiceAxes(int choice)
+/// The ready plots: each its name and the indexes of its axes in PlotAxes(), { name, axes: [x, y] }.
+val plotChoices()
 {
-    const auto& choices = sim::PlotChoices();
-    const auto& axes = sim::PlotAxes();
-    std::array<int, 2> out{-1, -1};
-    if (choice >= 0 && std::size_t(choice) < choices.size())
-        for (std::size_t n = 0; n < axes.size(); ++n) {
-            if (axes[n] == choices[std::size_t(choice)].x)
-                out[0] = int(n);
-            if (axes[n] == choices[std::size_t(choice)].y)
-                out[1] = int(n);
-        }
-    return list(out);
+    const auto& axes = PlotAxes();
+    const auto indexOf = [&](const PlotAxis& axis) { return int(std::find(axes.begin(), axes.end(), axis) - axes.begin()); };
+    return list(PlotChoices(), [&](const PlotChoice& choice) {
+        val out = val::object();
+        out.set("name", choice.name);
+        out.set("axes", list(std::array<int, 2>{indexOf(choice.x), indexOf(choice.y)}));
+        return out;
+    });
 }
 
 // --- The info page -----------------------------------------------------------------------------
@@ -373,28 +317,26 @@ val choiceAxes(int choice)
 /// The info page's drawings: each its part of the area as the tracer draws it at its positions
 /// (RGBA bytes), traced onto the area's pixels and taken off again, and the scene of their frames
 /// and the words at their rays, in the page's pixels. { focus, fan, scene }.
-val infoFigures(const sim::Lesson& lesson, sim::AreaPixels& pixels, const val& measure)
+val infoFigures(const Lesson& lesson, AreaPixels& pixels, const val& measure)
 {
-    const sim::AreaRect part = sim::InfoDrawingArea();
+    const AreaRect part = InfoDrawingArea();
+    const std::pair<const char*, SliderPositions> drawings[] = {{"focus", InfoFocusPositions()}, {"fan", InfoFanPositions()}};
+    std::array<std::vector<RecordedRay>, 2> traced;
     val out = val::object();
-    std::array<std::vector<sim::RecordedRay>, 2> traced;
-    const std::pair<const char*, sim::SliderPositions> drawings[] = {{"focus", sim::InfoFocusPositions()},
-                                                                    {"fan", sim::InfoFanPositions()}};
     for (std::size_t n = 0; n < traced.size(); ++n) {
-        sim::RayRecorder recorder(&pixels);
-        sim::TraceQuantities quantities;
-        sim::TraceRays(drawings[n].second, recorder, lesson.fieldMask(), quantities, sim::kPictureStepLimit);
+        RayRecorder recorder(&pixels);
+        TraceQuantities quantities;
+        TraceRays(drawings[n].second, recorder, lesson.fieldMask(), quantities, kPictureStepLimit);
         traced[n] = recorder.rays();
-        std::vector<std::uint32_t> bytes;
+        std::vector<std::uint32_t> cut;
         for (int y = part.y; y < part.y + part.h; ++y)
-            bytes.insert(bytes.end(), pixels.pixels() + y * sim::kAreaWidth + part.x,
-                         pixels.pixels() + y * sim::kAreaWidth + part.x + part.w);
-        out.set(drawings[n].first, copyOf(reinterpret_cast<const unsigned char*>(bytes.data()), 4 * bytes.size()));
+            cut.insert(cut.end(), pixels.pixels() + y * kAreaWidth + part.x, pixels.pixels() + y * kAreaWidth + part.x + part.w);
+        out.set(drawings[n].first, copyOf(reinterpret_cast<const unsigned char*>(cut.data()), 4 * cut.size()));
         pixels.Refresh();
     }
     pixels.takeChanged();
-    out.set("scene", sceneOf(sim::ComposeInfoFigures(sim::InfoFocusPoint(traced[0], fieldMap()),
-                                                     sim::InfoFanEnds(traced[1]), PageMeasure(measure))));
+    const PageMeasure measured(measure);
+    out.set("scene", sceneOf(ComposeInfoFigures(InfoFocusPoint(traced[0], fieldMap()), InfoFanEnds(traced[1]), measured)));
     return out;
 }
 
@@ -403,198 +345,163 @@ val infoFigures(const sim::Lesson& lesson, sim::AreaPixels& pixels, const val& m
 EMSCRIPTEN_BINDINGS(records)
 {
     using namespace emscripten;
-    value_object<sim::NumberStyle>("NumberStyle")
-        .field("decimalSeparator", &sim::NumberStyle::decimalSeparator)
-        .field("groupThousands", &sim::NumberStyle::groupThousands);
-    function("numberStyle", +[](std::string separator) {
-        sim::NumberStyle style;
-        style.decimalSeparator = std::move(separator);
-        return style;
-    });
-    enum_<sim::Slider>("Slider")
-        .value("Field", sim::Slider::Field)
-        .value("Spread", sim::Slider::Spread)
-        .value("Divergence", sim::Slider::Divergence);
-    value_object<sim::SliderPositions>("SliderPositions")
-        .field("field", &sim::SliderPositions::field)
-        .field("spread", &sim::SliderPositions::spread)
-        .field("divergence", &sim::SliderPositions::divergence);
-    value_object<sim::AreaPixels::Rect>("Rect")
-        .field("x", &sim::AreaPixels::Rect::x)
-        .field("y", &sim::AreaPixels::Rect::y)
-        .field("w", &sim::AreaPixels::Rect::w)
-        .field("h", &sim::AreaPixels::Rect::h);
-    value_array<sim::PixelPoint>("PixelPoint").element(&sim::PixelPoint::x).element(&sim::PixelPoint::y);
-    value_object<sim::Date>("Date")
-        .field("year", &sim::Date::year)
-        .field("month", &sim::Date::month)
-        .field("day", &sim::Date::day);
-    value_object<sim::ViewSetting>("ViewSetting")
-        .field("field", &viewPosition<&sim::SliderPositions::field>, &setViewPosition<&sim::SliderPositions::field>)
-        .field("spread", &viewPosition<&sim::SliderPositions::spread>, &setViewPosition<&sim::SliderPositions::spread>)
-        .field("divergence", &viewPosition<&sim::SliderPositions::divergence>,
-               &setViewPosition<&sim::SliderPositions::divergence>)
-        .field("values", &sim::ViewSetting::values)
-        .field("screen", &sim::ViewSetting::screen)
-        .field("row", &sim::ViewSetting::screenRow)
-        .field("grid", &sim::ViewSetting::grid)
-        .field("colours", &sim::ViewSetting::coloursByMomentum)
-        .field("marks", &sim::ViewSetting::timeMarks);
-    value_object<sim::LessonOptions>("LessonOptions")
-        .field("values", &sim::LessonOptions::values)
-        .field("screen", &sim::LessonOptions::screen)
-        .field("grid", &sim::LessonOptions::grid)
-        .field("colours", &sim::LessonOptions::coloursByMomentum)
-        .field("marks", &sim::LessonOptions::timeMarks)
-        .field("withValues", &sim::LessonOptions::withValues)
-        .field("projector", &sim::LessonOptions::projector);
-    value_object<sim::AxisRange>("AxisRange")
-        .field("min", &sim::AxisRange::min)
-        .field("max", &sim::AxisRange::max)
-        .field("step", &sim::AxisRange::step)
-        .field("decimals", &sim::AxisRange::decimals);
-    bindArray<std::string, 2>("Texts2");
-    bindArray<std::string, 3>("Texts3");
-    bindArray<std::string, 4>("Texts4");
-    bindArray<std::array<std::string, 4>, sim::kRayCount>("RayTexts");
-    value_object<Reading>("Reading")
-        .field("sliderValues", &Reading::sliderValues)
-        .field("beam", &Reading::beam)
-        .field("richBeamLine", &Reading::richBeamLine)
-        .field("columns", &Reading::columns)
-        .field("rays", &Reading::rays)
-        .field("screen", &Reading::screen)
-        .field("focus", &Reading::focus);
+    value_object<NumberStyle>("NumberStyle")
+        .field("decimalSeparator", &NumberStyle::decimalSeparator)
+        .field("groupThousands", &NumberStyle::groupThousands);
+    function("numberStyle", +[](std::string separator) { return NumberStyle{std::move(separator)}; });
+    enum_<Slider>("Slider").value("Field", Slider::Field).value("Spread", Slider::Spread).value("Divergence", Slider::Divergence);
+    value_object<SliderPositions>("SliderPositions")
+        .field("field", &SliderPositions::field)
+        .field("spread", &SliderPositions::spread)
+        .field("divergence", &SliderPositions::divergence);
+    using Rect = AreaPixels::Rect;
+    value_object<Rect>("Rect").field("x", &Rect::x).field("y", &Rect::y).field("w", &Rect::w).field("h", &Rect::h);
+    value_array<PixelPoint>("PixelPoint").element(&PixelPoint::x).element(&PixelPoint::y);
+    value_object<Date>("Date").field("year", &Date::year).field("month", &Date::month).field("day", &Date::day);
+    value_object<ViewSetting>("ViewSetting")
+        .field("field", &viewPosition<&SliderPositions::field>, &setViewPosition<&SliderPositions::field>)
+        .field("spread", &viewPosition<&SliderPositions::spread>, &setViewPosition<&SliderPositions::spread>)
+        .field("divergence", &viewPosition<&SliderPositions::divergence>, &setViewPosition<&SliderPositions::divergence>)
+        .field("values", &ViewSetting::values)
+        .field("screen", &ViewSetting::screen)
+        .field("row", &ViewSetting::screenRow)
+        .field("grid", &ViewSetting::grid)
+        .field("colours", &ViewSetting::coloursByMomentum)
+        .field("marks", &ViewSetting::timeMarks);
+    value_object<LessonOptions>("LessonOptions")
+        .field("values", &LessonOptions::values)
+        .field("screen", &LessonOptions::screen)
+        .field("grid", &LessonOptions::grid)
+        .field("colours", &LessonOptions::coloursByMomentum)
+        .field("marks", &LessonOptions::timeMarks)
+        .field("withValues", &LessonOptions::withValues)
+        .field("projector", &LessonOptions::projector);
+    value_object<AxisRange>("AxisRange")
+        .field("min", &AxisRange::min)
+        .field("max", &AxisRange::max)
+        .field("step", &AxisRange::step)
+        .field("decimals", &AxisRange::decimals);
 }
 
 EMSCRIPTEN_BINDINGS(lesson)
 {
     using namespace emscripten;
-    function("fieldMapWidth", +[] { return fieldMap().width(); });
-    function("fieldMapHeight", +[] { return fieldMap().height(); });
-    constant("firstScreenRow", sim::kFirstScreenRow);
-    constant("lastScreenRow", sim::kLastScreenRow);
-    class_<sim::AreaPixels>("AreaPixels")
-        .constructor(&makeAreaPixels, allow_raw_pointers())
-        .function("pixels", +[](const sim::AreaPixels& area) { return bytesOf(area.pixels()); })
-        .function("background", +[](sim::AreaPixels& area) { return bytesOf(area.background()); })
-        .function("compose", &sim::AreaPixels::compose)
-        .function("takeChanged", &sim::AreaPixels::takeChanged);
-    class_<sim::Lesson>("Lesson")
-        .constructor(&makeLesson, allow_raw_pointers())
-        .function("positions", &sim::Lesson::positions)
-        .function("setPositions", &sim::Lesson::setPositions)
-        .function("options", &sim::Lesson::options)
-        .function("setOptions", &sim::Lesson::setOptions)
-        .function("screenRow", &sim::Lesson::screenRow)
-        .function("setScreenRow", &sim::Lesson::setScreenRow)
-        .function("trace", +[](sim::Lesson& lesson, sim::AreaPixels& area) { lesson.trace(area); })
-        .function("redrawRays", +[](const sim::Lesson& lesson, sim::AreaPixels& area) { lesson.redrawRays(area); })
+    constant("areaWidth", kAreaWidth);
+    constant("areaHeight", kAreaHeight);
+    constant("firstScreenRow", kFirstScreenRow);
+    constant("lastScreenRow", kLastScreenRow);
+    class_<AreaPixels>("AreaPixels")
+        .constructor(+[] { return new AreaPixels(fieldMap()); }, allow_raw_pointers())
+        .function("pixels", +[](const AreaPixels& area) { return bytesOf(area.pixels()); })
+        .function("background", +[](AreaPixels& area) { return bytesOf(area.background()); })
+        .function("compose", &AreaPixels::compose)
+        .function("takeChanged", &AreaPixels::takeChanged);
+    class_<Lesson>("Lesson")
+        .constructor(+[] { return new Lesson(fieldMap(), kPictureStepLimit); }, allow_raw_pointers())
+        .function("positions", &Lesson::positions)
+        .function("setPositions", &Lesson::setPositions)
+        .function("options", &Lesson::options)
+        .function("setOptions", &Lesson::setOptions)
+        .function("screenRow", &Lesson::screenRow)
+        .function("setScreenRow", &Lesson::setScreenRow)
+        .function("trace", +[](Lesson& lesson, AreaPixels& area) { lesson.trace(area); })
+        .function("redrawRays", +[](const Lesson& lesson, AreaPixels& area) { lesson.redrawRays(area); })
         .function("rays", &rays)
-        .function("readout", &readout)
-        .function("updateReadout", &sim::Lesson::updateReadout)
+        .function("readout", +[](const Lesson& lesson) { return toJs(lesson.readout()); })
+        .function("updateReadout", &Lesson::updateReadout)
         .function("reading", &reading)
-        .function("valuesTable", &plainValuesTable)
-        .function("caption", &caption)
-        .function("view", &sim::Lesson::view)
-        .function("showView", &sim::Lesson::showView)
-        .function("subscribe", +[](sim::Lesson& lesson, val listener) {
-            lesson.subscribe([listener](unsigned changes) { listener(changes); });
+        .function("valuesTable", +[](Lesson& lesson, const NumberStyle& style) {
+            return list(valuesTable(lesson, style), [](const auto& row) { return list(row, &PlainText); });
         })
-        .function("series", &seriesOf, allow_raw_pointers())
+        .function("caption", &caption)
+        .function("view", &Lesson::view)
+        .function("showView", &Lesson::showView)
+        .function("subscribe", +[](Lesson& lesson, val listener) { lesson.subscribe([=](unsigned c) { listener(c); }); })
+        .function("series", +[](Lesson& lesson) { return &lesson.series(); }, allow_raw_pointers())
         .function("takeRow", &takeRow)
         .function("take", &take)
         .function("restore", &restore);
-    function("sliderValueNumber", &sim::SliderValueNumber);
-    function("sliderValueText", &sim::SliderValueText);
+    function("sliderValueNumber", &SliderValueNumber);
+    function("sliderValueText", &SliderValueText);
     function("typedValue", &typedValue);
-    function("pictureFileName", &sim::PictureFileName);
-    function("screenRowText", &sim::ScreenRowText);
-    function("readViewLink", &readViewLink);
-    function("viewLinkFragment", &sim::ViewLinkFragment);
+    function("pictureFileName", &PictureFileName);
+    function("screenRowText", &ScreenRowText);
+    function("readViewLink", +[](const std::string& link, const ViewSetting& shown) { return toJs(ReadViewLink(link, shown)); });
+    function("viewLinkFragment", &ViewLinkFragment);
 }
 
 EMSCRIPTEN_BINDINGS(scenes)
 {
     using namespace emscripten;
-    value_object<sim::Box>("Box")
-        .field("x", &sim::Box::x)
-        .field("y", &sim::Box::y)
-        .field("w", &sim::Box::w)
-        .field("h", &sim::Box::h);
-    value_object<sim::Rgba>("Rgba")
-        .field("r", &sim::Rgba::r)
-        .field("g", &sim::Rgba::g)
-        .field("b", &sim::Rgba::b)
-        .field("a", &sim::Rgba::a);
-    value_object<sim::AreaPoint>("AreaPoint").field("x", &sim::AreaPoint::x).field("y", &sim::AreaPoint::y);
-    value_object<sim::Font>("Font")
-        .field("family", BW_NUMBER(sim::Font, sim::FontFamily, family))
-        .field("pixelSize", &sim::Font::pixelSize)
-        .field("bold", &sim::Font::bold);
-    value_object<sim::Pen>("Pen")
-        .field("colour", &sim::Pen::colour)
-        .field("width", &sim::Pen::width)
-        .field("cap", BW_NUMBER(sim::Pen, sim::LineCap, cap))
-        .field("join", BW_NUMBER(sim::Pen, sim::LineJoin, join));
-    value_object<sim::Primitive>("Primitive")
-        .field("kind", BW_NUMBER(sim::Primitive, sim::PrimitiveKind, kind))
-        .field("box", &sim::Primitive::box)
-        .field("colour", &sim::Primitive::colour)
-        .field("pen", &sim::Primitive::pen)
-        .field("points", &pointsOf, +[](sim::Primitive&, val) {})
-        .field("centre", &sim::Primitive::centre)
-        .field("radius", &sim::Primitive::radius)
-        .field("text", &sim::Primitive::text)
-        .field("font", &sim::Primitive::font)
-        .field("hAlign", BW_NUMBER(sim::Primitive, sim::HAlign, hAlign))
-        .field("vAlign", BW_NUMBER(sim::Primitive, sim::VAlign, vAlign))
-        .field("picture", BW_NUMBER(sim::Primitive, sim::Picture, picture));
-    value_object<sim::AreaDisplay>("AreaDisplay")
-        .field("scale", &sim::AreaDisplay::scale)
-        .field("screenHeight", &sim::AreaDisplay::screenHeight)
-        .field("screenFocused", &sim::AreaDisplay::screenFocused);
+    value_object<Box>("Box").field("x", &Box::x).field("y", &Box::y).field("w", &Box::w).field("h", &Box::h);
+    value_object<Rgba>("Rgba").field("r", &Rgba::r).field("g", &Rgba::g).field("b", &Rgba::b).field("a", &Rgba::a);
+    value_object<AreaPoint>("AreaPoint").field("x", &AreaPoint::x).field("y", &AreaPoint::y);
+    value_object<Font>("Font")
+        .field("family", BW_NUMBER(Font, FontFamily, family))
+        .field("pixelSize", &Font::pixelSize)
+        .field("bold", &Font::bold);
+    value_object<Pen>("Pen")
+        .field("colour", &Pen::colour)
+        .field("width", &Pen::width)
+        .field("cap", BW_NUMBER(Pen, LineCap, cap))
+        .field("join", BW_NUMBER(Pen, LineJoin, join));
+    value_object<Primitive>("Primitive")
+        .field("kind", BW_NUMBER(Primitive, PrimitiveKind, kind))
+        .field("box", &Primitive::box)
+        .field("colour", &Primitive::colour)
+        .field("pen", &Primitive::pen)
+        .field("points", +[](const Primitive& p) { return pairsOf(p.points); }, +[](Primitive&, val) {})
+        .field("centre", &Primitive::centre)
+        .field("radius", &Primitive::radius)
+        .field("text", &Primitive::text)
+        .field("font", &Primitive::font)
+        .field("hAlign", BW_NUMBER(Primitive, HAlign, hAlign))
+        .field("vAlign", BW_NUMBER(Primitive, VAlign, vAlign))
+        .field("picture", BW_NUMBER(Primitive, Picture, picture));
+    value_object<AreaDisplay>("AreaDisplay")
+        .field("scale", &AreaDisplay::scale)
+        .field("screenHeight", &AreaDisplay::screenHeight)
+        .field("screenFocused", &AreaDisplay::screenFocused);
     // The area's form: what the page's form says of the readout and the screen.
-    value_object<sim::AreaContent>("AreaForm")
-        .field("readout", &sim::AreaContent::readout)
-        .field("readoutBox", &sim::AreaContent::readoutBox)
-        .field("readoutFont", &sim::AreaContent::readoutFont)
-        .field("readoutInk", &sim::AreaContent::readoutInk)
-        .field("readoutGround", &sim::AreaContent::readoutGround)
-        .field("screenCaption", &sim::AreaContent::screenCaption)
-        .field("style", &sim::AreaContent::style);
+    value_object<AreaContent>("AreaForm")
+        .field("readout", &AreaContent::readout)
+        .field("readoutBox", &AreaContent::readoutBox)
+        .field("readoutFont", &AreaContent::readoutFont)
+        .field("readoutInk", &AreaContent::readoutInk)
+        .field("readoutGround", &AreaContent::readoutGround)
+        .field("screenCaption", &AreaContent::screenCaption)
+        .field("style", &AreaContent::style);
     function("areaScene", &areaScene);
-    function("raysAsPicture", &sim::RaysAsPicture);
+    function("raysAsPicture", &RaysAsPicture);
     function("legendBoxes", &legendBoxes);
     function("sheet", &sheet);
     function("projectorStrip", &projectorStrip);
-    function("projectorStripHeight", &sim::ProjectorStripHeight);
+    function("projectorStripHeight", &ProjectorStripHeight);
 }
 
 EMSCRIPTEN_BINDINGS(series)
 {
     using namespace emscripten;
-    class_<sim::Series>("Series")
-        .function("size", &sim::Series::size)
-        .function("remove", &sim::Series::remove)
-        .function("clear", &sim::Series::clear)
+    class_<Series>("Series")
+        .function("size", &Series::size)
+        .function("remove", &Series::remove)
+        .function("clear", &Series::clear)
         .function("row", &row)
         .function("plot", &plot)
         .function("csvBytes", &csvBytes)
-        .function("tabText", &sim::SeriesTabText)
-        .function("stored", &sim::WriteStoredSeries);
-    function("seriesHeadings", &headings);
-    function("plotAxisTitles", &axisTitles);
-    function("plotChoiceNames", &choiceNames);
-    function("plotChoiceAxes", &choiceAxes);
-    function("rowCountText", &sim::RowCountText);
-    function("clearQuestionText", &sim::ClearQuestionText);
+        .function("tabText", &SeriesTabText)
+        .function("stored", &WriteStoredSeries);
+    function("seriesHeadings", +[] { return list(SeriesColumns(), [](SeriesColumn c) { return ColumnInfo(c).heading; }); });
+    function("plotAxisTitles", +[] { return list(PlotAxes(), [](const PlotAxis& a) { return AxisInfo(a).heading; }); });
+    function("plotChoices", &plotChoices);
+    function("rowCountText", &RowCountText);
+    function("clearQuestionText", &ClearQuestionText);
 }
 
 EMSCRIPTEN_BINDINGS(info)
 {
     using namespace emscripten;
-    function("infoModelText", &sim::InfoModelText);
-    function("relativityParagraph", &sim::RelativityParagraph);
+    function("infoModelText", &InfoModelText);
+    function("relativityParagraph", &RelativityParagraph);
     function("infoFigures", &infoFigures);
 }

@@ -10,37 +10,25 @@ export const CHANGED = { positions: 1, run: 2, options: 4, screenRow: 8, readout
 // The parts of the area's scene (Bindings.cpp: AreaPart).
 const [GROUND, READOUT, RAYS, OVER_RAYS] = [1, 2, 4, 8];
 
-// Without a page (under node): texts measured as if each character were 0.6 of the font's size wide.
-const EVEN_MEASURE = {
-  width: (text, font) => 0.6 * font.pixelSize * [...text].length,
-  lineHeight: (font) => 1.2 * font.pixelSize,
-};
-const NO_FORM = {
-  readout: '', readoutBox: { x: 0, y: 0, w: 0, h: 0 }, readoutFont: { family: 0, pixelSize: 12, bold: false },
-  readoutInk: { r: 0, g: 0, b: 0, a: 255 }, readoutGround: { r: 255, g: 255, b: 255, a: 255 }, screenCaption: '',
-};
-
 /** The decimal separator of a locale, as Intl writes numbers there. */
-export function decimalSeparator(locale) {
+function decimalSeparator(locale) {
   return new Intl.NumberFormat(locale).formatToParts(1.5).find((part) => part.type === 'decimal')?.value ?? '.';
 }
 
 /**
  * Starts the engine made by createEngine (the factory Emscripten made) and adapts it; numbers are
- * written as in `locale` (a tag Intl takes, or undefined for the default). The page gives its
- * measure of texts ({ width(text, font), lineHeight(font) }, scene.js) and the area's form: the
- * readout's text, box, font and colours and the screen's caption (sim::AreaContent). Positions are
- * { field, spread, divergence }; a rectangle of the area is { x, y, w, h }; a display of the area is
- * { scale (device pixels per area pixel), screenHeight (projector mode, else 0), screenFocused }.
+ * written as in `locale` (a tag Intl takes, or undefined for the default). `measure` measures texts
+ * for the core ({ width(text, font), lineHeight(font) }, scene.js); `form` is the area's form as the
+ * core takes it (sim::AreaContent: the readout's text, box, font and colours, the screen's caption).
+ * Positions are { field, spread, divergence }; a rectangle of the area is { x, y, w, h }; a display
+ * is { scale (device pixels per area pixel), screenHeight (in projector mode, else 0), screenFocused }.
  */
-export async function loadEngine(createEngine, locale, { measure = EVEN_MEASURE, form = {} } = {}) {
+export async function loadEngine(createEngine, locale, { measure, form }) {
   const core = await createEngine();
-  const width = core.fieldMapWidth();
-  const height = core.fieldMapHeight();
-  if (width === 0 || height === 0) throw new Error('the built-in field map is broken');
   const style = core.numberStyle(decimalSeparator(locale));
-  const areaForm = { ...NO_FORM, ...form, style };
+  const areaForm = { ...form, style };
   const sliders = [core.Slider.Field, core.Slider.Spread, core.Slider.Divergence];
+  const [width, height] = [core.areaWidth, core.areaHeight];
   const lesson = new core.Lesson();
   const area = new core.AreaPixels();
   // Over the area's own pixels, which every run updates in place.
@@ -50,23 +38,19 @@ export async function loadEngine(createEngine, locale, { measure = EVEN_MEASURE,
   const fieldMap = background.slice(); // before the page lays anything on it
   const image = (rgba) => (typeof ImageData === 'function' ? new ImageData(rgba, width, height) : null);
   const words = (rgba) => new Uint32Array(rgba.buffer, rgba.byteOffset, width * height);
-
   /** Does what changes the area; returns the rectangle of pixels that changed. */
-  function changing(change) {
+  const changing = (change) => {
     change();
     return area.takeChanged();
-  }
+  };
   const scene = (parts) => (display) => core.areaScene(lesson, areaForm, display, parts, measure);
 
   return {
     width,
     height,
-    /** The area's RGBA bytes as shown, which every run changes in place. */
+    /** The area's RGBA bytes as shown, which every run changes in place; as an ImageData over them,
+     * which putImageData copies straight from; and the bare field map. (No ImageData under node.) */
     pixels,
-    /**
-     * The same as an ImageData over the engine's own pixels, so that putImageData copies straight
-     * from them; and the bare field map. (Null under node.)
-     */
     image: image(pixels),
     fieldMap: image(fieldMap),
     /** The rays alone as RGBA bytes, transparent elsewhere: what the picture shows over its background. */
@@ -77,9 +61,7 @@ export async function loadEngine(createEngine, locale, { measure = EVEN_MEASURE,
     },
     /** Lays RGBA pixels (w × h) onto the background at (x, y), under the rays; returns what changed. */
     setBackground(x, y, w, h, rgba) {
-      for (let row = 0; row < h; ++row) {
-        background.set(rgba.subarray(row * w * 4, (row + 1) * w * 4), ((y + row) * width + x) * 4);
-      }
+      for (let row = 0; row < h; ++row) background.set(rgba.subarray(row * w * 4, (row + 1) * w * 4), ((y + row) * width + x) * 4);
       return changing(() => area.compose({ x, y, w, h }));
     },
 
@@ -87,12 +69,11 @@ export async function loadEngine(createEngine, locale, { measure = EVEN_MEASURE,
     onChange: (listener) => lesson.subscribe(listener),
     positions: () => lesson.positions(),
     setPositions: (positions) => lesson.setPositions(positions),
-    /** The options { values, screen, grid, colours, marks, withValues, projector }. */
+    /** The options { values, screen, grid, colours, marks, withValues, projector }; some of them set. */
     options: () => lesson.options(),
     setOptions: (changes) => lesson.setOptions({ ...lesson.options(), ...changes }),
     screenRow: () => lesson.screenRow(),
     setScreenRow: (row) => lesson.setScreenRow(row),
-    /** The rows the screen can stand in. */
     screenRows: { first: core.firstScreenRow, last: core.lastScreenRow },
     screenRowText: (row) => core.screenRowText(row),
     /** "Start": traces the rays at the lesson's positions into the area; returns what changed. */
@@ -101,7 +82,7 @@ export async function loadEngine(createEngine, locale, { measure = EVEN_MEASURE,
     redrawRays: () => changing(() => lesson.redrawRays(area)),
     /** The rays shown, each a list of [x, y] points: the start, then every step. */
     rays: () => lesson.rays(),
-    /** The readout of the latest run; null for a beam of equal speeds. Changes by updateReadout(). */
+    /** The readout of the latest run, null for a beam of equal speeds; it changes by updateReadout(). */
     readout: () => lesson.readout(),
     updateReadout: () => lesson.updateReadout(style),
     /**
@@ -117,7 +98,7 @@ export async function loadEngine(createEngine, locale, { measure = EVEN_MEASURE,
     }),
     /** What a value typed into slider n's box does: { position } to move it to, or { hint } instead. */
     typedValue: (n, typed, positions) => core.typedValue(sliders[n], typed, positions, style),
-    /** The view { field, spread, divergence, values, screen, row, grid, colours, marks }, and showing one. */
+    /** The view { field, spread, divergence, values, screen, row, grid, colours, marks }; showing one. */
     view: () => lesson.view(),
     showView: (view) => lesson.showView(view),
     /** The view a fragment opens over the view shown, or null when not one of its parts is good. */
@@ -125,18 +106,17 @@ export async function loadEngine(createEngine, locale, { measure = EVEN_MEASURE,
     /** The fragment, "#" first, that names every part of the view. */
     viewLink: (view) => core.viewLinkFragment(view),
 
-    // The scenes the core composes, for scene.js to replay (in area pixels unless said otherwise).
+    // The scenes the core composes, for scene.js to replay, in area pixels unless said otherwise.
     /** Under the rays: the field map, the grid, the field's sign and the readout. */
     ground: scene(GROUND | READOUT),
     /** The rays (their picture, or lines where the display draws them), time marks, legends, screen. */
     overGround: scene(RAYS | OVER_RAYS),
-    /** Whether the display shows the rays as the tracer's picture, magnified by a whole factor. */
     raysAsPicture: (display) => core.raysAsPicture(display),
     /** Where the legends stand: { colours, marks }, each a box or null. */
     legendBoxes: (display) => core.legendBoxes(lesson, areaForm, display, measure),
     /** The saved picture's sheet with this caption: { scene, width, height }. */
     sheet: (caption) => core.sheet(lesson, areaForm, caption, style, measure),
-    /** The projector's strip in its own pixels, width wide on a screen screenHeight high; and its height. */
+    /** The projector's strip in its own pixels, stripWidth wide on a screen screenHeight high; its height. */
     strip: (stripWidth, screenHeight) => core.projectorStrip(lesson, stripWidth, screenHeight, style, measure),
     stripHeight: (screenHeight) => core.projectorStripHeight(screenHeight),
     /** The caption of a saved picture: the sliders' captions with their positions, the title, the day. */
@@ -145,7 +125,6 @@ export async function loadEngine(createEngine, locale, { measure = EVEN_MEASURE,
     /** The values table beside a saved picture, as plain text: rows of cells. */
     valuesTable: () => lesson.valuesTable(style),
     fileName: () => core.pictureFileName(lesson.positions()),
-
     /** The info page's section on the model in numbers, and its paragraph on momentum and speed. */
     infoModel: () => core.infoModelText(style),
     infoRelativity: () => core.relativityParagraph(style),
@@ -168,6 +147,7 @@ export async function loadEngine(createEngine, locale, { measure = EVEN_MEASURE,
  */
 function seriesOf(core, lesson, style, sliders) {
   const series = lesson.series();
+  const choices = core.plotChoices();
   return {
     size: () => series.size(),
     /** "Messwert übernehmen": null when taken, else the hint why not. */
@@ -185,12 +165,12 @@ function seriesOf(core, lesson, style, sliders) {
     row: (index) => series.row(index, style),
     rowCountText: () => core.rowCountText(series.size(), style),
     clearQuestion: () => core.clearQuestionText(series.size(), style),
-    /** The plot: every axis's title, the ready choices' names and the [x, y] axes of one. */
+    /** The plot: every axis's title, the ready choices' names and the [x, y] axes of one ([-1, -1]: none). */
     axes: () => core.plotAxisTitles(),
-    choices: () => core.plotChoiceNames(),
-    choiceAxes: (choice) => core.plotChoiceAxes(choice),
+    choices: () => choices.map((choice) => choice.name),
+    choiceAxes: (choice) => choices[choice]?.axes ?? [-1, -1],
     /**
-     * The plot of y over x (axis indexes) as the core frames it: the points { xs, ys } in the
+     * The plot of y over x (axis indexes) as the core frames it: its points (x, y, x, y …) in the
      * order of the rows, the axes' ranges x and y ({ min, max, step, decimals }), the fitted line
      * [x0, y0, x1, y1] across the frame (null without a fit) and the lines beside the plot.
      */

@@ -12,6 +12,7 @@ import { layoutFont, pageFont } from './fonts.js';
 const CAPS = ['butt', 'round', 'square'];
 const JOINS = ['miter', 'round', 'bevel'];
 const H_ALIGN = ['left', 'center', 'right'];
+const V_ALIGN = ['top', 'middle', 'bottom'];
 
 /** A CSS colour of the core's { r, g, b, a }. */
 export function cssColour({ r, g, b, a }) {
@@ -52,21 +53,13 @@ function stroke(context, pen) {
   context.stroke();
 }
 
+// A text at the left, the middle or the right of its box (0, 1, 2), and at its top, middle or bottom.
 function text(context, p) {
   context.font = cssFont(p.font);
   context.fillStyle = cssColour(p.colour);
   context.textAlign = H_ALIGN[p.hAlign];
-  const x = p.hAlign === 0 ? p.box.x : p.hAlign === 2 ? p.box.x + p.box.w : p.box.x + p.box.w / 2;
-  if (p.vAlign === 0) {
-    context.textBaseline = 'top';
-    context.fillText(p.text, x, p.box.y);
-  } else if (p.vAlign === 2) {
-    context.textBaseline = 'bottom';
-    context.fillText(p.text, x, p.box.y + p.box.h);
-  } else {
-    context.textBaseline = 'middle';
-    context.fillText(p.text, x, p.box.y + p.box.h / 2);
-  }
+  context.textBaseline = V_ALIGN[p.vAlign];
+  context.fillText(p.text, p.box.x + (p.box.w * p.hAlign) / 2, p.box.y + (p.box.h * p.vAlign) / 2);
 }
 
 const DRAW = [

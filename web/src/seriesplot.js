@@ -47,10 +47,10 @@ export function createSeriesPlot(holder, fitList, engine, locale) {
     frame = engine.series.plot(shown.x, shown.y);
     lines = frame.lines;
     holder.dataset.frame = [frame.x.min, frame.x.max, frame.y.min, frame.y.max].join(',');
-    const { xs, ys, line } = frame;
-    const order = Array.from(xs.keys()).sort((a, b) => xs[a] - xs[b]);
+    const { points, line } = frame;
+    const order = Array.from({ length: points.length / 2 }, (_, n) => 2 * n).sort((a, b) => points[a] - points[b]);
     const ends = (first, last, fill) => [first, ...order.map(fill), last];
-    return [ends(frame.x.min, frame.x.max, (n) => xs[n]), ends(null, null, (n) => ys[n]),
+    return [ends(frame.x.min, frame.x.max, (n) => points[n]), ends(null, null, (n) => points[n + 1]),
       ends(line?.[1] ?? null, line?.[3] ?? null, () => null)];
   }
 

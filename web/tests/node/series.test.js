@@ -104,7 +104,7 @@ test('the ready plots: their axes, their points and the fit beside them', async 
   assert.deepEqual([titles[x], titles[y]], ['1/B in 1/T', 'r in cm']);
   // The frame holds the origin, so that the line through it can be seen; the line spans the frame.
   const plot = series.plot(x, y);
-  assert.equal(plot.xs.length, 11);
+  assert.equal(plot.points.length, 2 * 11);
   assert.deepEqual([plot.x.min, plot.y.min], [0, 0]);
   assert.deepEqual([plot.line[0], plot.line[2]], [plot.x.min, plot.x.max]);
   assert.ok(plot.line[3] > plot.line[1]);
@@ -112,7 +112,7 @@ test('the ready plots: their axes, their points and the fit beside them', async 
   assert.match(plot.lines.at(-1), /^p = e · Steigung = 6,49\d\u202fMeV\/c \(p₀ = 6,491\u202fMeV\/c\)$/);
   const [hx, hy] = series.choiceAxes(2);
   assert.deepEqual([titles[hx], titles[hy]], ['p/p₀ in %', 'x in mm']);
-  assert.ok(series.plot(hx, hy).xs.length > 11, 'five paths a row, where they hit the screen');
+  assert.ok(series.plot(hx, hy).points.length > 2 * 11, 'five paths a row, where they hit the screen');
   assert.deepEqual(series.choiceAxes(7), [-1, -1]);
 });
 
