@@ -10,7 +10,7 @@
 // and the canvas under it keeps its exact pixels unseen.
 
 import { Image1, Label4, CheckBox2 } from 'bahnwender-data/form.js';
-import { replayScene } from './scene.js';
+import { replayScene, replayInto, canvasOf } from './scene.js';
 
 const W = Image1.w;
 const H = Image1.h;
@@ -33,28 +33,6 @@ export function areaForm() {
   };
 }
 
-/** A canvas holding these pixels (ImageData), as a picture to replay. */
-export function canvasOf(pixels) {
-  const canvas = document.createElement('canvas');
-  canvas.width = pixels.width;
-  canvas.height = pixels.height;
-  canvas.getContext('2d').putImageData(pixels, 0, 0);
-  return canvas;
-}
-
-/**
- * Replays the part [x, y, w, h] of a scene onto a canvas of width × height device pixels, which
- * it fills.
- */
-export function replayInto(canvas, scene, pictures, [width, height], [x, y, w, h]) {
-  if (canvas.width !== width || canvas.height !== height) [canvas.width, canvas.height] = [width, height];
-  const context = canvas.getContext('2d');
-  context.setTransform(1, 0, 0, 1, 0, 0);
-  context.clearRect(0, 0, width, height);
-  context.setTransform(width / w, 0, 0, height / h, (-x * width) / w, (-y * height) / h);
-  replayScene(context, scene, pictures);
-}
-
 /**
  * Shows the area on `canvas` with `layer` over it, and the strip in projector mode. focused(): the
  * screen line has the keyboard's focus.
@@ -75,14 +53,26 @@ export function createArea({ engine, canvas, layer, strip, focused }) {
     if (changed.w > 0 && changed.h > 0) context.putImageData(engine.image, 0, 0, changed.x, changed.y, changed.w, changed.h);
   }
 
-  function display() {
-    const ratio = window.devicePixelRatio || 1;
+  function display(ratio) {
     if (!screenSize) {
       const shown = canvas.getBoundingClientRect();
       screenSize = { width: Math.max(1, Math.round(shown.width * ratio)), height: Math.max(1, Math.round(shown.height * ratio)) };
     }
     const screenHeight = engine.options().projector ? window.innerHeight * ratio : 0;
     return { scale: screenSize.width / W, screenHeight, screenFocused: focused() };
+  }
+
+  // The projector's strip along the bottom of the screen, in projector mode; its texts as its name.
+  function paintStrip(on, ratio) {
+    if (strip.hidden === on) strip.hidden = !on;
+    if (!on) return;
+    const height = engine.stripHeight(window.innerHeight);
+    strip.style.height = `${height}px`;
+    const scene = engine.strip(window.innerWidth, window.innerHeight);
+    replayInto(strip, scene, [], [Math.round(window.innerWidth * ratio), Math.round(height * ratio)], [0, 0, window.innerWidth, height]);
+    const texts = scene.filter((p) => p.text);
+    strip.setAttribute('aria-label', texts.map((p) => p.text).join(' · '));
+    strip.dataset.textSize = String(texts[0].font.pixelSize);
   }
 
   return {
@@ -101,9 +91,12 @@ export function createArea({ engine, canvas, layer, strip, focused }) {
       canvas.dataset.readoutRect = `${rx},${ry},${rw},${rh}`;
     },
 
-    /** Replays the layer over the canvas for the display as it is now. */
-    paint() {
-      const shown = display();
+    /** Replays the layer over the canvas and the strip as they are now; after a fit, measured anew. */
+    paint({ resized = false } = {}) {
+      const ratio = window.devicePixelRatio || 1;
+      if (resized) screenSize = null;
+      paintStrip(engine.options().projector, ratio);
+      const shown = display(ratio);
       const exact = engine.raysAsPicture(shown);
       // Written only when they change: each write makes the browser look at the page's style again.
       if (canvas.classList.contains('under-layer') === exact) canvas.classList.toggle('under-layer', !exact);
@@ -117,27 +110,6 @@ export function createArea({ engine, canvas, layer, strip, focused }) {
       for (const [key, box] of [['legendRect', boxes.colours], ['timeMarkLegendRect', boxes.marks]]) {
         if (box) layer.dataset[key] = `${box.x},${box.y},${box.w},${box.h}`;
       }
-    },
-
-    /** After the form was fitted to a changed window. */
-    resized() {
-      screenSize = null;
-    },
-
-    /** The projector's strip along the bottom of the screen, in projector mode; its texts as its name. */
-    paintStrip() {
-      const on = engine.options().projector;
-      if (strip.hidden === on) strip.hidden = !on;
-      if (!on) return;
-      const ratio = window.devicePixelRatio || 1;
-      const height = engine.stripHeight(window.innerHeight);
-      strip.style.height = `${height}px`;
-      const scene = engine.strip(window.innerWidth, window.innerHeight);
-      replayInto(strip, scene, [], [Math.round(window.innerWidth * ratio), Math.round(height * ratio)],
-        [0, 0, window.innerWidth, height]);
-      const texts = scene.filter((p) => p.text);
-      strip.setAttribute('aria-label', texts.map((p) => p.text).join(' · '));
-      strip.dataset.textSize = String(texts[0].font.pixelSize);
     },
   };
 }

@@ -10,11 +10,6 @@ export const CHANGED = { positions: 1, run: 2, options: 4, screenRow: 8, readout
 // The parts of the area's scene (Bindings.cpp: AreaPart).
 const [GROUND, READOUT, RAYS, OVER_RAYS] = [1, 2, 4, 8];
 
-/** The decimal separator of a locale, as Intl writes numbers there. */
-function decimalSeparator(locale) {
-  return new Intl.NumberFormat(locale).formatToParts(1.5).find((part) => part.type === 'decimal')?.value ?? '.';
-}
-
 /**
  * Starts the engine made by createEngine (the factory Emscripten made) and adapts it; numbers are
  * written as in `locale` (a tag Intl takes, or undefined for the default). `measure` measures texts
@@ -25,7 +20,9 @@ function decimalSeparator(locale) {
  */
 export async function loadEngine(createEngine, locale, { measure, form }) {
   const core = await createEngine();
-  const style = core.numberStyle(decimalSeparator(locale));
+  // The decimal separator of the locale, as Intl writes numbers there.
+  const separator = new Intl.NumberFormat(locale).formatToParts(1.5).find((part) => part.type === 'decimal')?.value;
+  const style = core.numberStyle(separator ?? '.');
   const areaForm = { ...form, style };
   const sliders = [core.Slider.Field, core.Slider.Spread, core.Slider.Divergence];
   const [width, height] = [core.areaWidth, core.areaHeight];
@@ -38,11 +35,8 @@ export async function loadEngine(createEngine, locale, { measure, form }) {
   const fieldMap = background.slice(); // before the page lays anything on it
   const image = (rgba) => (typeof ImageData === 'function' ? new ImageData(rgba, width, height) : null);
   const words = (rgba) => new Uint32Array(rgba.buffer, rgba.byteOffset, width * height);
-  /** Does what changes the area; returns the rectangle of pixels that changed. */
-  const changing = (change) => {
-    change();
-    return area.takeChanged();
-  };
+  // Does what changes the area; returns the rectangle of pixels that changed.
+  const changing = (change) => { change(); return area.takeChanged(); };
   const scene = (parts) => (display) => core.areaScene(lesson, areaForm, display, parts, measure);
 
   return {
@@ -69,7 +63,7 @@ export async function loadEngine(createEngine, locale, { measure, form }) {
     onChange: (listener) => lesson.subscribe(listener),
     positions: () => lesson.positions(),
     setPositions: (positions) => lesson.setPositions(positions),
-    /** The options { values, screen, grid, colours, marks, withValues, projector }; some of them set. */
+    /** The options { values, screen, grid, colours, marks, withValues, projector }; setting some. */
     options: () => lesson.options(),
     setOptions: (changes) => lesson.setOptions({ ...lesson.options(), ...changes }),
     screenRow: () => lesson.screenRow(),
@@ -85,11 +79,7 @@ export async function loadEngine(createEngine, locale, { measure, form }) {
     /** The readout of the latest run, null for a beam of equal speeds; it changes by updateReadout(). */
     readout: () => lesson.readout(),
     updateReadout: () => lesson.updateReadout(style),
-    /**
-     * The readings at the lesson's positions and screen row: the slider labels' values, the lines
-     * on the beam (the one at richBeamLine rich text), the table of the rays (columns, and a row of
-     * cells per ray), the screen's lines and the focus.
-     */
+    /** The readings at the lesson's positions and screen row (Bindings.cpp: reading). */
     reading: () => lesson.reading(style),
     /** Slider n's value in its unit: the number its box shows, and the words a screen reader says. */
     sliderValue: (n, positions) => ({
@@ -128,10 +118,7 @@ export async function loadEngine(createEngine, locale, { measure, form }) {
     /** The info page's section on the model in numbers, and its paragraph on momentum and speed. */
     infoModel: () => core.infoModelText(style),
     infoRelativity: () => core.relativityParagraph(style),
-    /**
-     * The info page's drawings, each its part of the area as the tracer draws it (RGBA), and the
-     * scene of their frames and words, in the page's pixels. Leaves the area without rays.
-     */
+    /** The info page's drawings as the tracer draws them (RGBA), and their scene; leaves no rays. */
     infoFigures() {
       const { focus, fan, scene: figures } = core.infoFigures(lesson, area, measure);
       return { drawings: [focus, fan].map((bytes) => new Uint8ClampedArray(bytes.buffer)), scene: figures };
@@ -152,10 +139,7 @@ function seriesOf(core, lesson, style, sliders) {
     size: () => series.size(),
     /** "Messwert übernehmen": null when taken, else the hint why not. */
     takeRow: (positions, screenRow) => lesson.takeRow(positions, screenRow, style),
-    /**
-     * "Reihe aufnehmen": slider 0 (field), 1 (spread) or 2 (divergence), start and end as typed.
-     * Returns { hint } when nothing was taken, else { last }: the last positions measured.
-     */
+    /** "Reihe aufnehmen" over slider 0, 1 or 2 from start to end as typed: { hint } or { last } (positions). */
     take: ({ slider, start, end, rows }, positions, screenRow) =>
       lesson.take(sliders[slider], start, end, rows, positions, screenRow, style),
     remove: (index) => series.remove(index),
@@ -169,11 +153,7 @@ function seriesOf(core, lesson, style, sliders) {
     axes: () => core.plotAxisTitles(),
     choices: () => choices.map((choice) => choice.name),
     choiceAxes: (choice) => choices[choice]?.axes ?? [-1, -1],
-    /**
-     * The plot of y over x (axis indexes) as the core frames it: its points (x, y, x, y …) in the
-     * order of the rows, the axes' ranges x and y ({ min, max, step, decimals }), the fitted line
-     * [x0, y0, x1, y1] across the frame (null without a fit) and the lines beside the plot.
-     */
+    /** The plot of y over x (axis indexes) as the core frames it (Bindings.cpp: plot). */
     plot: (x, y) => series.plot(x, y, style),
     /** The CSV file's bytes as they are to be saved, byte order mark included. */
     csvBytes: () => series.csvBytes(),

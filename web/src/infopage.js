@@ -6,7 +6,7 @@
 // end of the fan), which each figure's canvas replays at the screen's resolution.
 
 import * as info from 'bahnwender-data/look/info.js';
-import { canvasOf, replayInto } from './area.js';
+import { canvasOf, replayInto } from './scene.js';
 import { FITTED } from './layout.js';
 
 /** Fills the info page and draws its two drawings. Leaves the area without rays. */

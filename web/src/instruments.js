@@ -7,13 +7,6 @@ import * as form from 'bahnwender-data/form.js';
 
 const byId = (id) => document.getElementById(id);
 
-function element(tag, text, className) {
-  const node = document.createElement(tag);
-  if (text !== undefined) node.textContent = text;
-  if (className) node.className = className;
-  return node;
-}
-
 /** Writes a text into an element whose only child is its text, without making new nodes. */
 function setText(node, text) {
   const shown = node.firstChild;
@@ -24,52 +17,24 @@ function setText(node, text) {
   }
 }
 
-/** The beam's lines, one span each; the rich one (E_kin with its subscript) is set as markup. */
-function showBeam(paragraph, lines, richLine) {
-  if (paragraph.children.length !== lines.length) {
-    paragraph.replaceChildren(...lines.flatMap((_, n) => (n ? ['\n', element('span')] : [element('span')])));
-  }
-  lines.forEach((line, n) => {
-    const span = paragraph.children[n];
-    if (n !== richLine) setText(span, line);
+/**
+ * Shows the engine's reading in the panel's values box: the beam's lines, a table of the rays, the
+ * screen's lines and the focus. Its elements are the page's, and only their texts change: Chromium
+ * keeps a little of every new table head whose style it computes, so a table made anew on every
+ * slider step made the page grow without end.
+ */
+function showValues(box, reading) {
+  const [beam, table, screen, focus] = box.children;
+  reading.beam.forEach((line, n) => {
+    const span = beam.children[n];
+    if (n !== reading.richBeamLine) setText(span, line);
     // The texts of de.json are our own and carry inline tags meant as such.
     else if (span.dataset.shown !== line) {
       span.innerHTML = line;
       span.dataset.shown = line;
     }
   });
-}
-
-/**
- * Shows the engine's reading in the panel's values box: lines, a table of the rays, the focus.
- * Its elements are made once and afterwards only their texts change: Chromium keeps a little of
- * every new table head whose style it computes, so a table made anew on every slider step made
- * the page grow without end.
- */
-function showValues(box, reading) {
-  const [beam, table, screen, focus] = box.children;
-  if (!table) {
-    const beamLines = element('p');
-    showBeam(beamLines, reading.beam, reading.richBeamLine);
-    const made = element('table');
-    const head = made.createTHead().insertRow();
-    for (const column of reading.columns) head.append(element('th', column));
-    const body = made.createTBody();
-    for (const cells of reading.rays) {
-      const row = body.insertRow();
-      for (const cell of cells) row.append(element('td', cell));
-    }
-    box.replaceChildren(
-      beamLines,
-      made,
-      element('p', reading.screen.join('\n')),
-      element('p', reading.focus, 'focus'),
-    );
-    return;
-  }
-  showBeam(beam, reading.beam, reading.richBeamLine);
-  reading.columns.forEach((column, n) => setText(table.tHead.rows[0].cells[n], column));
-  reading.rays.forEach((cells, r) => cells.forEach((cell, n) => setText(table.tBodies[0].rows[r].cells[n], cell)));
+  [reading.columns, ...reading.rays].forEach((cells, r) => cells.forEach((cell, n) => setText(table.rows[r].cells[n], cell)));
   setText(screen, reading.screen.join('\n'));
   setText(focus, reading.focus);
 }

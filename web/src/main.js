@@ -70,18 +70,11 @@ async function start() {
     engine.setPositions({ ...positions(), ...wanted });
     Button1Click();
     engine.updateReadout();
+    updateAddressSoon();
   }
 
   const controls = new Map(sliders.map((s) => [s, wireSlider(s, sliderChange)]));
-  const instruments = wireInstruments({
-    engine,
-    sliders,
-    positions,
-    applySetting(wanted) {
-      applySetting(wanted);
-      updateAddressSoon();
-    },
-  });
+  const instruments = wireInstruments({ engine, sliders, positions, applySetting });
   const showProjector = wirePresentation({ form, engine, fit });
   const describeScreen = wireScreenLine(screenCanvas, engine, () => updateAddressSoon(), () => area.paint());
 
@@ -103,7 +96,6 @@ async function start() {
     if (changed & CHANGED.screenRow) describeScreen();
     if (changed & (CHANGED.run | CHANGED.options | CHANGED.screenRow)) instruments();
     area.paint();
-    area.paintStrip();
   }
   function showLesson(changed) {
     if (changed & CHANGED.positions) {
@@ -127,11 +119,7 @@ async function start() {
     // The options of the picture are part of the view as the sliders are.
     updateAddressSoon();
   });
-  form.addEventListener(FITTED, () => {
-    area.resized();
-    area.paint();
-    area.paintStrip();
-  });
+  form.addEventListener(FITTED, () => area.paint({ resized: true }));
   area.layGround();
 
   Button1.addEventListener('click', Button1Click);
@@ -156,24 +144,13 @@ async function start() {
     current: () => engine.view(),
     show(wanted) {
       engine.showView(wanted);
-      Button1Click();
-      engine.updateReadout();
+      applySetting({});
     },
   };
   updateAddressSoon = keepAddress({ engine, view, traced: () => 'traced' in root.dataset });
   wireShareLink({ button: byId('LinkButton'), fragment: () => formatFragment(engine, view.current()) });
 
-  const series = wireSeries({
-    engine,
-    positions,
-    screenRow: () => engine.screenRow(),
-    applySetting(wanted) {
-      applySetting(wanted);
-      updateAddressSoon();
-    },
-    fit,
-    locale,
-  });
+  const series = wireSeries({ engine, positions, screenRow: () => engine.screenRow(), applySetting, fit, locale });
 
   root.dataset.ready = '1';
   // For the start-up benchmark: when the first picture was on the canvas.

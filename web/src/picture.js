@@ -4,7 +4,8 @@
 // at its right), replayed as the screen replays the area.
 
 import { Form1, Label1, Label2, Label3 } from 'bahnwender-data/form.js';
-import { FLAT, canvasOf, replayInto } from './area.js';
+import { FLAT } from './area.js';
+import { canvasOf, replayInto } from './scene.js';
 
 // The pictures a scene of the area names: the field map, and the rays as the core traced them.
 const picturesOf = (engine) => [canvasOf(engine.fieldMap), canvasOf(new ImageData(engine.rayPixels(), engine.width, engine.height))];

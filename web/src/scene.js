@@ -7,8 +7,6 @@
 // colour: {r, g, b, a}, pen: {colour, width, cap, join}, points (x, y, x, y … as a Float64Array),
 // centre: {x, y}, radius, text, font: {family, pixelSize, bold}, hAlign, vAlign, picture }.
 
-import { layoutFont, pageFont } from './fonts.js';
-
 const CAPS = ['butt', 'round', 'square'];
 const JOINS = ['miter', 'round', 'bevel'];
 const H_ALIGN = ['left', 'center', 'right'];
@@ -19,9 +17,14 @@ export function cssColour({ r, g, b, a }) {
   return a === 255 ? `rgb(${r}, ${g}, ${b})` : `rgba(${r}, ${g}, ${b}, ${a / 255})`;
 }
 
-/** The canvas font of the core's { family, pixelSize, bold } (family 0: the layout's, 1: the page's). */
+// The fonts of the shared data (data/look.json), as the page's build writes them into custom
+// properties of the root: the layout's (family 0) and the info page's (1).
+const families = [];
+
+/** The canvas font of the core's { family, pixelSize, bold }. */
 export function cssFont({ family, pixelSize, bold }) {
-  return (family === 1 ? pageFont : layoutFont)(pixelSize, bold);
+  families[family] ??= getComputedStyle(document.documentElement).getPropertyValue(['--layout-font', '--page-font'][family]).trim();
+  return `${bold ? 'bold ' : ''}${pixelSize}px ${families[family]}`;
 }
 
 /** Measures texts for the core, as this canvas draws them. */
@@ -125,4 +128,25 @@ export function replayScene(context, scene, pictures = []) {
   context.save();
   for (const primitive of scene) DRAW[primitive.kind](context, primitive, pictures);
   context.restore();
+}
+
+/**
+ * Replays the part [x, y, w, h] of a scene onto a canvas of width × height device pixels, which
+ * it fills.
+ */
+export function replayInto(canvas, scene, pictures, [width, height], [x, y, w, h]) {
+  if (canvas.width !== width || canvas.height !== height) [canvas.width, canvas.height] = [width, height];
+  const context = canvas.getContext('2d');
+  context.setTransform(1, 0, 0, 1, 0, 0);
+  context.clearRect(0, 0, width, height);
+  context.setTransform(width / w, 0, 0, height / h, (-x * width) / w, (-y * height) / h);
+  replayScene(context, scene, pictures);
+}
+
+/** A canvas holding these pixels (ImageData), as a picture to replay. */
+export function canvasOf(pixels) {
+  const canvas = document.createElement('canvas');
+  [canvas.width, canvas.height] = [pixels.width, pixels.height];
+  canvas.getContext('2d').putImageData(pixels, 0, 0);
+  return canvas;
 }
