@@ -2,6 +2,7 @@
 
 #include "InstrumentTexts.h"
 #include "RayStyle.h"
+#include "SeriesFile.h"
 
 #include <algorithm>
 #include <utility>
@@ -137,6 +138,33 @@ AreaContent Lesson::areaContent(const AreaContent& form)
     if (readout_)
         content.readout = *readout_;
     return content;
+}
+
+std::optional<std::string> Lesson::takeRow(const NumberStyle& style)
+{
+    if (series_.room() == 0)
+        return SeriesFullHint(style);
+    series_.add(meter_.measure({positions_, screenRow_}));
+    notify(SeriesRows);
+    return std::nullopt;
+}
+
+SeriesTaken Lesson::takeSeries(const SeriesRequest& request, const NumberStyle& style)
+{
+    SeriesTaken taken = TakeSeries(request, {positions_, screenRow_}, meter_, series_, style);
+    if (taken.rowsAdded > 0)
+        notify(SeriesRows);
+    return taken;
+}
+
+std::optional<std::string> Lesson::restoreSeries(std::string_view stored)
+{
+    const StoredSeries read = ReadStoredSeries(stored);
+    if (read.problem != StoredSeriesProblem::None)
+        return read.message;
+    series_ = RestoreSeries(read.settings, meter_);
+    notify(SeriesRows);
+    return std::nullopt;
 }
 
 ViewSetting Lesson::view() const

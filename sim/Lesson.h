@@ -7,6 +7,7 @@
 #include "RayRecorder.h"
 #include "RayTracer.h"
 #include "Series.h"
+#include "SeriesTaking.h"
 #include "ViewLink.h"
 
 #include <functional>
@@ -107,6 +108,14 @@ public:
     const Series& series() const { return series_; }
     /// Tells the listeners that the series' rows changed.
     void seriesChanged() { notify(SeriesRows); }
+    /// "Messwert übernehmen": measures the positions with the screen's row into the series; the
+    /// hint why not (the series is full), none when taken.
+    std::optional<std::string> takeRow(const NumberStyle& style);
+    /// "Reihe aufnehmen" from the positions and the screen's row, as TakeSeries says.
+    SeriesTaken takeSeries(const SeriesRequest& request, const NumberStyle& style);
+    /// Replaces the rows by those of a stored series (its text), measured again; the message why
+    /// not, none when read. Rows that cannot be read leave the series as it is.
+    std::optional<std::string> restoreSeries(std::string_view stored);
     /// Measures settings unseen for the series, over the lesson's field map.
     SeriesMeter& meter() { return meter_; }
 

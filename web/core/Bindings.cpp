@@ -223,48 +223,18 @@ const PlotAxis* axisAt(int index)
     return index >= 0 && std::size_t(index) < axes.size() ? &axes[std::size_t(index)] : nullptr;
 }
 
-/// "Messwert übernehmen": null when taken, else the hint why not.
-val takeRow(Lesson& lesson, const SliderPositions& positions, int screenRow, const NumberStyle& style)
-{
-    if (lesson.series().room() == 0)
-        return val(SeriesFullHint(style));
-    lesson.series().add(lesson.meter().measure({positions, screenRow}));
-    lesson.seriesChanged();
-    return val::null();
-}
-
 /// "Reihe aufnehmen" from the start to the end as typed: { hint } when nothing was taken, else
 /// { last }, the last positions measured.
-val take(Lesson& lesson, Slider slider, const std::string& start, const std::string& end, int rows,
-         const SliderPositions& positions, int screenRow, const NumberStyle& style)
+val take(Lesson& lesson, Slider slider, const std::string& start, const std::string& end, int rows, const NumberStyle& style)
 {
-    const auto number = [](const std::string& text) {
-        return ParseTypedNumber(text).value_or(std::numeric_limits<double>::quiet_NaN());
-    };
-    const SeriesTaken taken = TakeSeries({slider, number(start), number(end), rows}, {positions, screenRow},
-                                         lesson.meter(), lesson.series(), style);
+    const auto number = [](const std::string& text) { return ParseTypedNumber(text).value_or(std::numeric_limits<double>::quiet_NaN()); };
+    const SeriesTaken taken = lesson.takeSeries({slider, number(start), number(end), rows}, style);
     val out = val::object();
-    if (taken.hint.empty()) {
+    if (taken.hint.empty())
         out.set("last", taken.last.positions);
-        lesson.seriesChanged();
-    } else {
+    else
         out.set("hint", taken.hint);
-    }
     return out;
-}
-
-/// Replaces the rows by those of a stored series, measured again: null when read, else the message
-/// why not (and the rows stay).
-val restore(Lesson& lesson, const val& text)
-{
-    // One character more than the reader looks at has at least one byte more: refused as too large,
-    // without a copy of all of a longer text.
-    const StoredSeries stored = ReadStoredSeries(text.call<std::string>("slice", 0, int(kMostStoredSeriesBytes) + 1));
-    if (stored.problem != StoredSeriesProblem::None)
-        return val(stored.message);
-    lesson.series() = RestoreSeries(stored.settings, lesson.meter());
-    lesson.seriesChanged();
-    return val::null();
 }
 
 /// The cells of a row as the table shows them; none for a row that is not there.
@@ -418,9 +388,13 @@ EMSCRIPTEN_BINDINGS(lesson)
         .function("showView", &Lesson::showView)
         .function("subscribe", +[](Lesson& lesson, val listener) { lesson.subscribe([=](unsigned c) { listener(c); }); })
         .function("series", +[](Lesson& lesson) { return &lesson.series(); }, allow_raw_pointers())
-        .function("takeRow", &takeRow)
+        .function("takeRow", +[](Lesson& lesson, const NumberStyle& style) { return toJs(lesson.takeRow(style)); })
         .function("take", &take)
-        .function("restore", &restore);
+        // One character more than the reader looks at has at least one byte more: refused as too
+        // large, without a copy of all of a longer text.
+        .function("restore", +[](Lesson& lesson, const val& text) {
+            return toJs(lesson.restoreSeries(text.call<std::string>("slice", 0, int(kMostStoredSeriesBytes) + 1)));
+        });
     function("sliderValueNumber", &SliderValueNumber);
     function("sliderValueText", &SliderValueText);
     function("typedValue", &typedValue);

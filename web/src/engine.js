@@ -137,11 +137,10 @@ function seriesOf(core, lesson, style, sliders) {
   const choices = core.plotChoices();
   return {
     size: () => series.size(),
-    /** "Messwert übernehmen": null when taken, else the hint why not. */
-    takeRow: (positions, screenRow) => lesson.takeRow(positions, screenRow, style),
+    /** "Messwert übernehmen" at the lesson's positions and screen row: null when taken, else the hint why not. */
+    takeRow: () => lesson.takeRow(style),
     /** "Reihe aufnehmen" over slider 0, 1 or 2 from start to end as typed: { hint } or { last } (positions). */
-    take: ({ slider, start, end, rows }, positions, screenRow) =>
-      lesson.take(sliders[slider], start, end, rows, positions, screenRow, style),
+    take: ({ slider, start, end, rows }) => lesson.take(sliders[slider], start, end, rows, style),
     remove: (index) => series.remove(index),
     clear: () => series.clear(),
     /** The table: headings with units, and each row's cells as the table shows them. */

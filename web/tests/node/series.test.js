@@ -9,11 +9,19 @@ import { storageKey, keepSeries, keptSeries } from '../../src/seriesstore.js';
 const SCREEN_ROW = 540;
 const FOCUSED = { field: 2013, spread: 0, divergence: 100 };
 
+/** The series of an engine whose lesson stands at these positions and screen row. */
+function at(engine, positions, screenRow = SCREEN_ROW) {
+  engine.setPositions(positions);
+  engine.setScreenRow(screenRow);
+  return engine.series;
+}
+
 test('rows are taken, deleted and cleared; the same setting twice gives two rows', async () => {
-  const { series } = await startEngine('de-DE');
-  assert.equal(series.takeRow(FOCUSED, SCREEN_ROW), null);
-  assert.equal(series.takeRow(FOCUSED, SCREEN_ROW), null);
-  assert.equal(series.takeRow({ field: 3000, spread: 0, divergence: 0 }, SCREEN_ROW), null);
+  const engine = await startEngine('de-DE');
+  const series = at(engine, FOCUSED);
+  assert.equal(series.takeRow(), null);
+  assert.equal(series.takeRow(), null);
+  assert.equal(at(engine, { field: 3000, spread: 0, divergence: 0 }).takeRow(), null);
   assert.equal(series.size(), 3);
   assert.deepEqual(series.row(0), series.row(1));
   assert.equal(series.headings().length, series.row(0).length);
@@ -41,8 +49,8 @@ const requests = [
 
 for (const c of requests) {
   test(`Reihe aufnehmen: ${c.name}`, async () => {
-    const { series } = await startEngine('de-DE');
-    const taken = series.take(c.request, { field: 2013, spread: 100, divergence: 50 }, SCREEN_ROW);
+    const series = at(await startEngine('de-DE'), { field: 2013, spread: 100, divergence: 50 });
+    const taken = series.take(c.request);
     if (c.hint || c.hintStart) {
       assert.equal(series.size(), 0);
       if (c.hint) assert.equal(taken.hint, c.hint);
@@ -63,9 +71,10 @@ for (const c of requests) {
 }
 
 test('the stored form brings the same rows back, and a bad one is refused with the reason', async () => {
-  const first = (await startEngine('de-DE')).series;
-  first.take({ slider: 0, start: '100', end: '600', rows: 6 }, FOCUSED, SCREEN_ROW);
-  first.takeRow(FOCUSED, 300);
+  const engine = await startEngine('de-DE');
+  const first = at(engine, FOCUSED);
+  first.take({ slider: 0, start: '100', end: '600', rows: 6 });
+  at(engine, FOCUSED, 300).takeRow();
   const stored = first.stored();
   const second = (await startEngine('de-DE')).series;
   assert.equal(second.restore(stored), null);
@@ -79,9 +88,10 @@ test('the stored form brings the same rows back, and a bad one is refused with t
 });
 
 test('the CSV file for spreadsheets and the copied table', async () => {
-  const { series } = await startEngine('de-DE');
-  series.takeRow(FOCUSED, SCREEN_ROW);
-  series.takeRow({ field: 2013, spread: 300, divergence: 0 }, SCREEN_ROW);
+  const engine = await startEngine('de-DE');
+  at(engine, FOCUSED).takeRow();
+  const series = at(engine, { field: 2013, spread: 300, divergence: 0 });
+  series.takeRow();
   const bytes = series.csvBytes();
   assert.deepEqual([...bytes.subarray(0, 3)], [0xef, 0xbb, 0xbf]);
   const csv = new TextDecoder('utf-8', { ignoreBOM: true }).decode(bytes).slice(1);
@@ -96,8 +106,8 @@ test('the CSV file for spreadsheets and the copied table', async () => {
 });
 
 test('the ready plots: their axes, their points and the fit beside them', async () => {
-  const { series } = await startEngine('de-DE');
-  series.take({ slider: 0, start: '100', end: '600', rows: 11 }, { field: 2013, spread: 100, divergence: 100 }, SCREEN_ROW);
+  const series = at(await startEngine('de-DE'), { field: 2013, spread: 100, divergence: 100 });
+  series.take({ slider: 0, start: '100', end: '600', rows: 11 });
   const titles = series.axes();
   assert.deepEqual(series.choices(), ['r über 1/B', 'Fokusabstand über B', 'Auftreffort über p/p₀']);
   const [x, y] = series.choiceAxes(0);
