@@ -143,55 +143,18 @@ std::string caption(const Lesson& lesson, const val& sliders, const std::string&
     return CaptionText(lesson.positions(), {at(0), at(1), at(2)}, title, date, style);
 }
 
-/// What a value typed into a slider's box does: { position } to move it to, or { position: null,
-/// hint } to show beside the box.
-val typedValue(Slider slider, const std::string& text, const SliderPositions& positions, const NumberStyle& style)
-{
-    const TypedValue typed = ReadTypedValue(slider, text, positions, style);
-    val out = val::object();
-    out.set("position", toJs(typed.position));
-    out.set("hint", typed.hint);
-    return out;
-}
-
 // --- The scenes --------------------------------------------------------------------------------
 
-/// The parts of the area's scene that the page lays on one canvas, as bits: bottom to top.
-enum AreaPart : unsigned
-{
-    GroundPart = 1,
-    ReadoutPart = 2,
-    RaysPart = 4,
-    OverRaysPart = 8,
-};
-
-/// These parts of what the area shows now, for the area's form (the readout's place, font and
-/// colours, the screen's caption) as the page has it.
-val areaScene(Lesson& lesson, const AreaContent& form, const AreaDisplay& display, unsigned parts, const val& measure)
+/// What the area shows now under the rays (the ground and the readout), or over that ground (the
+/// rays and what lies over them), for the area's form as the page has it: the readout's place,
+/// font and colours, the screen's caption.
+val areaScene(Lesson& lesson, const AreaContent& form, const AreaDisplay& display, bool overGround, const val& measure)
 {
     const AreaContent content = lesson.areaContent(form);
     const PageMeasure measured(measure);
-    Scene scene;
-    if (parts & GroundPart)
-        scene.append(ComposeGround(content, display, measured));
-    if (parts & ReadoutPart)
-        scene.append(ComposeReadout(content, measured));
-    if (parts & RaysPart)
-        scene.append(ComposeRays(content, display));
-    if (parts & OverRaysPart)
-        scene.append(ComposeOverRays(content, display, measured));
+    Scene scene = overGround ? ComposeRays(content, display) : ComposeGround(content, display, measured);
+    scene.append(overGround ? ComposeOverRays(content, display, measured) : ComposeReadout(content, measured));
     return sceneOf(scene);
-}
-
-/// Where the legends of the colours and of the time marks stand, each null where not shown.
-val legendBoxes(Lesson& lesson, const AreaContent& form, const AreaDisplay& display, const val& measure)
-{
-    const AreaContent content = lesson.areaContent(form);
-    const PageMeasure measured(measure);
-    val out = val::object();
-    out.set("colours", toJs(ColourLegendBox(content, display, measured)));
-    out.set("marks", toJs(TimeMarkLegendBox(content, display, measured)));
-    return out;
 }
 
 /// The sheet of a saved or printed picture: the area at scale 1 with the caption under it and, with
@@ -397,7 +360,14 @@ EMSCRIPTEN_BINDINGS(lesson)
         });
     function("sliderValueNumber", &SliderValueNumber);
     function("sliderValueText", &SliderValueText);
-    function("typedValue", &typedValue);
+    // What a value typed into a slider's box does: { position } to move it to, or { position: null,
+    // hint } to show beside the box.
+    value_object<TypedValue>("TypedValue")
+        .field("position", +[](const TypedValue& typed) { return toJs(typed.position); }, +[](TypedValue&, val) {})
+        .field("hint", &TypedValue::hint);
+    function("typedValue", +[](Slider slider, const std::string& text, const SliderPositions& at, const NumberStyle& style) {
+        return ReadTypedValue(slider, text, at, style);
+    });
     function("pictureFileName", &PictureFileName);
     function("screenRowText", &ScreenRowText);
     function("readViewLink", +[](const std::string& link, const ViewSetting& shown) { return toJs(ReadViewLink(link, shown)); });
@@ -447,7 +417,6 @@ EMSCRIPTEN_BINDINGS(scenes)
         .field("style", &AreaContent::style);
     function("areaScene", &areaScene);
     function("raysAsPicture", &RaysAsPicture);
-    function("legendBoxes", &legendBoxes);
     function("sheet", &sheet);
     function("projectorStrip", &projectorStrip);
     function("projectorStripHeight", &ProjectorStripHeight);

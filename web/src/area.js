@@ -14,7 +14,7 @@ import { replayScene, replayInto, canvasOf } from './scene.js';
 
 const W = Image1.w;
 const H = Image1.h;
-const IMAGE = 6; // a primitive's kind: a picture the page holds
+const [FRAME, IMAGE] = [1, 6]; // primitives' kinds: a framed box, a picture the page holds
 // The area as a saved picture shows it: one canvas pixel per area pixel, outside projector mode.
 export const FLAT = { scale: 1, screenHeight: 0, screenFocused: false };
 
@@ -105,11 +105,12 @@ export function createArea({ engine, canvas, layer, strip, focused }) {
       if (layer.hidden !== !scene.length) layer.hidden = !scene.length;
       if (!scene.length) return;
       replayInto(layer, scene, pictures, [screenSize.width, screenSize.height], [0, 0, W, H]);
-      // For tests and drivers: where the legends cover the picture.
-      const boxes = engine.legendBoxes(shown);
-      for (const [key, box] of [['legendRect', boxes.colours], ['timeMarkLegendRect', boxes.marks]]) {
-        if (box) layer.dataset[key] = `${box.x},${box.y},${box.w},${box.h}`;
-      }
+      // For tests and drivers: where the legends cover the picture, the framed boxes over the rays
+      // (the time marks' first).
+      const frames = scene.filter((p) => p.kind === FRAME).map(({ box }) => `${box.x},${box.y},${box.w},${box.h}`);
+      const { marks, colours } = engine.options();
+      if (marks) layer.dataset.timeMarkLegendRect = frames.shift();
+      if (colours) layer.dataset.legendRect = frames.shift();
     },
   };
 }

@@ -7,9 +7,6 @@
 /** What changed in the lesson, as the bits a listener hears (sim::Lesson::Change). */
 export const CHANGED = { positions: 1, run: 2, options: 4, screenRow: 8, readout: 16, series: 32 };
 
-// The parts of the area's scene (Bindings.cpp: AreaPart).
-const [GROUND, READOUT, RAYS, OVER_RAYS] = [1, 2, 4, 8];
-
 /**
  * Starts the engine made by createEngine (the factory Emscripten made) and adapts it; numbers are
  * written as in `locale` (a tag Intl takes, or undefined for the default). `measure` measures texts
@@ -37,7 +34,7 @@ export async function loadEngine(createEngine, locale, { measure, form }) {
   const words = (rgba) => new Uint32Array(rgba.buffer, rgba.byteOffset, width * height);
   // Does what changes the area; returns the rectangle of pixels that changed.
   const changing = (change) => { change(); return area.takeChanged(); };
-  const scene = (parts) => (display) => core.areaScene(lesson, areaForm, display, parts, measure);
+  const scene = (overGround) => (display) => core.areaScene(lesson, areaForm, display, overGround, measure);
 
   return {
     width,
@@ -98,12 +95,10 @@ export async function loadEngine(createEngine, locale, { measure, form }) {
 
     // The scenes the core composes, for scene.js to replay, in area pixels unless said otherwise.
     /** Under the rays: the field map, the grid, the field's sign and the readout. */
-    ground: scene(GROUND | READOUT),
+    ground: scene(false),
     /** The rays (their picture, or lines where the display draws them), time marks, legends, screen. */
-    overGround: scene(RAYS | OVER_RAYS),
+    overGround: scene(true),
     raysAsPicture: (display) => core.raysAsPicture(display),
-    /** Where the legends stand: { colours, marks }, each a box or null. */
-    legendBoxes: (display) => core.legendBoxes(lesson, areaForm, display, measure),
     /** The saved picture's sheet with this caption: { scene, width, height }. */
     sheet: (caption) => core.sheet(lesson, areaForm, caption, style, measure),
     /** The projector's strip in its own pixels, stripWidth wide on a screen screenHeight high; its height. */

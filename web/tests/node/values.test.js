@@ -9,7 +9,7 @@ import { CHANGED } from '../../src/engine.js';
 
 const engine = await startEngine('de-DE');
 const FOCUSED = { field: 2013, spread: 0, divergence: 100 };
-const [TEXT, IMAGE, POLYLINE] = [5, 6, 2];
+const [FRAME, POLYLINE, TEXT, IMAGE] = [1, 2, 5, 6];
 const texts = (count) => (list) => list.length === count && list.every((t) => typeof t === 'string' && t !== '');
 const box = (b) => ['x', 'y', 'w', 'h'].every((k) => Number.isFinite(b[k]));
 const textsOf = (scene) => scene.filter((p) => p.kind === TEXT).map((p) => p.text);
@@ -40,13 +40,14 @@ const cases = [
       && textsOf(scene).includes('Schirm') && textsOf(scene).includes('Zeitmarken alle 0,1\u202fns'),
   },
   {
-    name: 'where the legends stand, and none where they are off',
+    name: 'the legends in their framed boxes over the rays, and none where they are off',
     value: () => {
-      const on = engine.legendBoxes(display);
+      const frames = () => engine.overGround(display).filter((p) => p.kind === FRAME).length;
+      const on = frames();
       engine.setOptions({ colours: false, marks: false });
-      return [on, engine.legendBoxes(display)];
+      return [on, frames()];
     },
-    holds: ([on, off]) => box(on.colours) && box(on.marks) && off.colours === null && off.marks === null,
+    expected: [2, 0],
   },
   {
     name: 'the sheet "mit Messwerten": the area and the values beside it, no text with markup',
