@@ -22,16 +22,10 @@ const rgba = (hex) => ({ r: parseInt(hex.slice(1, 3), 16), g: parseInt(hex.slice
 const readoutBox = { x: Label4.x - Image1.x, y: Label4.y - Image1.y, w: 0, h: Label4.h };
 
 /** The area's form as the core takes it: the readout's place, font and colours, the screen's caption. */
-export function areaForm() {
-  return {
-    readout: Label4.text,
-    readoutBox,
-    readoutFont: { family: 0, pixelSize: Label4.fontPx, bold: Label4.bold },
-    readoutInk: rgba(Label4.ink),
-    readoutGround: rgba(Label4.background),
-    screenCaption: CheckBox2.text,
-  };
-}
+export const AREA_FORM = {
+  readout: Label4.text, readoutBox, readoutFont: { family: 0, pixelSize: Label4.fontPx, bold: Label4.bold },
+  readoutInk: rgba(Label4.ink), readoutGround: rgba(Label4.background), screenCaption: CheckBox2.text,
+};
 
 /**
  * Shows the area on `canvas` with `layer` over it, and the strip in projector mode. focused(): the
@@ -41,9 +35,8 @@ export function createArea({ engine, canvas, layer, strip, focused }) {
   // Kept in memory rather than on the graphics card: a run changes only its pixels, and a copy
   // into memory costs far less than waiting for the card on every slider step.
   const context = canvas.getContext('2d', { willReadFrequently: true });
-  const ground = document.createElement('canvas');
-  [ground.width, ground.height] = [W, H];
-  const groundContext = ground.getContext('2d', { willReadFrequently: true });
+  const groundContext = Object.assign(document.createElement('canvas'), { width: W, height: H })
+    .getContext('2d', { willReadFrequently: true });
   const pictures = [canvasOf(engine.fieldMap)];
   // The area's size in device pixels, measured once per change of the form's size: measuring it
   // makes the browser lay the page out, which would cost every slider step a layout.
@@ -84,7 +77,7 @@ export function createArea({ engine, canvas, layer, strip, focused }) {
       const scene = engine.ground(FLAT);
       replayScene(groundContext, scene, pictures);
       const [y, h] = readoutOnly ? [readoutBox.y, readoutBox.h] : [0, H];
-      show(engine.setBackground(0, y, W, h, groundContext.getImageData(0, y, W, h).data));
+      show(engine.setBackground(y, groundContext.getImageData(0, y, W, h).data));
       // For tests and drivers: where the picture shows the readout (its ground, the scene's last
       // fill) rather than the field map.
       const { x: rx, y: ry, w: rw, h: rh } = scene.at(-2).box;

@@ -50,10 +50,10 @@ export async function loadEngine(createEngine, locale, { measure, form }) {
       for (let i = 0; i < rays.length; ++i) if (shown[i] !== under[i]) rays[i] = shown[i];
       return new Uint8ClampedArray(rays.buffer);
     },
-    /** Lays RGBA pixels (w × h) onto the background at (x, y), under the rays; returns what changed. */
-    setBackground(x, y, w, h, rgba) {
-      for (let row = 0; row < h; ++row) background.set(rgba.subarray(row * w * 4, (row + 1) * w * 4), ((y + row) * width + x) * 4);
-      return changing(() => area.compose({ x, y, w, h }));
+    /** Lays RGBA rows from row y on onto the background, under the rays; returns what changed. */
+    setBackground(y, rgba) {
+      background.set(rgba, y * width * 4);
+      return changing(() => area.compose({ x: 0, y, w: width, h: rgba.length / (4 * width) }));
     },
 
     /** Calls listener(changes) after every change of the lesson, with the bits of CHANGED. */

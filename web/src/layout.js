@@ -120,12 +120,10 @@ export function fitToViewport(form) {
   const shownOrHidden = new MutationObserver(fit);
   form.querySelectorAll('.spin').forEach((box) => shownOrHidden.observe(box, { attributeFilter: ['hidden'] }));
   shownOrHidden.observe(infoPage, { attributeFilter: ['hidden'] });
-  const values = document.getElementById('Label6');
   const valueLines = new ResizeObserver(() => {
     if (valuesShortfall() > 0) fit();
   });
-  new MutationObserver(() => [...values.children].forEach((line) => valueLines.observe(line)))
-    .observe(values, { childList: true });
+  for (const line of document.getElementById('Label6').children) valueLines.observe(line);
   fit();
   return fit;
 }

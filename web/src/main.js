@@ -6,7 +6,7 @@
 import * as browser from 'bahnwender-data/texts/browser.js';
 import { Label4 } from 'bahnwender-data/form.js';
 import { loadEngine, CHANGED } from './engine.js';
-import { createArea, areaForm } from './area.js';
+import { createArea, AREA_FORM } from './area.js';
 import { canvasMeasure } from './scene.js';
 import { fill } from './fill.js';
 import { wireSlider } from './sliders.js';
@@ -39,7 +39,7 @@ async function start() {
   const form = byId('form');
   const fit = fitToViewport(form);
   const locale = pageLocale();
-  const engine = await loadEngine(globalThis.createBahnwenderEngine, locale, { measure: canvasMeasure(), form: areaForm() });
+  const engine = await loadEngine(globalThis.createBahnwenderEngine, locale, { measure: canvasMeasure(), form: AREA_FORM });
   const sliders = ['ScrollBar1', 'ScrollBar2', 'ScrollBar3'].map(byId);
   const boxes = Object.entries(OPTION_BOXES).map(([key, id]) => [key, byId(id)]);
   const [Button1, Button2, Button4, Panel3, readout, screenCanvas] = ['Button1', 'Button2', 'Button4', 'Panel3', 'readout', 'Shape1'].map(byId);
