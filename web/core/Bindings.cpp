@@ -96,23 +96,17 @@ class PageMeasure final : public TextMeasure
 {
 public:
     explicit PageMeasure(val measure) : measure_(std::move(measure)) {}
-    double width(const std::string& text, const Font& font) const override { return measure_.call<double>("width", text, font); }
+    double width(const std::string& text, const Font& font) const override
+    {
+        return measure_.call<double>("width", text, font);
+    }
     double lineHeight(const Font& font) const override { return measure_.call<double>("lineHeight", font); }
 
 private:
     val measure_;
 };
 
-/// A scene as an array of its primitives (scene.js says their shape).
-val sceneOf(const Scene& scene) { return list(scene.primitives); }
-
 // --- The lesson --------------------------------------------------------------------------------
-
-/// The rays shown, each a list of [x, y] points; none before the first run.
-val rays(const Lesson& lesson)
-{
-    return lesson.shown() ? list(lesson.shown()->rays, [](const RecordedRay& ray) { return list(ray.points); }) : val::array();
-}
 
 /// What the instruments show of the measurements at the lesson's positions and screen row: the
 /// values under the sliders, the texts on the beam (MeasurementTexts), the rays and the screen.
@@ -154,7 +148,7 @@ val areaScene(Lesson& lesson, const AreaContent& form, const AreaDisplay& displa
     const PageMeasure measured(measure);
     Scene scene = overGround ? ComposeRays(content, display) : ComposeGround(content, display, measured);
     scene.append(overGround ? ComposeOverRays(content, display, measured) : ComposeReadout(content, measured));
-    return sceneOf(scene);
+    return list(scene.primitives);
 }
 
 /// The sheet of a saved or printed picture: the area at scale 1 with the caption under it and, with
@@ -165,7 +159,8 @@ val sheet(Lesson& lesson, const AreaContent& form, const std::string& caption, c
     const auto table = lesson.options().withValues ? valuesTable(lesson, style) : std::vector<std::vector<std::string>>{};
     const Box size = SheetSize(caption, table, measured);
     val out = val::object();
-    out.set("scene", sceneOf(ComposeSheet(ComposeArea(lesson.areaContent(form), {}, measured), caption, table, measured)));
+    const Scene area = ComposeArea(lesson.areaContent(form), {}, measured);
+    out.set("scene", list(ComposeSheet(area, caption, table, measured).primitives));
     out.set("width", size.w);
     out.set("height", size.h);
     return out;
@@ -175,7 +170,7 @@ val sheet(Lesson& lesson, const AreaContent& form, const std::string& caption, c
 val projectorStrip(Lesson& lesson, double width, double screenHeight, const NumberStyle& style, const val& measure)
 {
     const auto values = ProjectorStripTexts(lesson.measurements(), style);
-    return sceneOf(ComposeProjectorStrip(values, width, screenHeight, PageMeasure(measure)));
+    return list(ComposeProjectorStrip(values, width, screenHeight, PageMeasure(measure)).primitives);
 }
 
 // --- The series --------------------------------------------------------------------------------
@@ -190,7 +185,9 @@ const PlotAxis* axisAt(int index)
 /// { last }, the last positions measured.
 val take(Lesson& lesson, Slider slider, const std::string& start, const std::string& end, int rows, const NumberStyle& style)
 {
-    const auto number = [](const std::string& text) { return ParseTypedNumber(text).value_or(std::numeric_limits<double>::quiet_NaN()); };
+    const auto number = [](const std::string& typed) {
+        return ParseTypedNumber(typed).value_or(std::numeric_limits<double>::quiet_NaN());
+    };
     const SeriesTaken taken = lesson.takeSeries({slider, number(start), number(end), rows}, style);
     val out = val::object();
     if (taken.hint.empty())
@@ -225,13 +222,6 @@ val plot(const Series& series, int x, int y, const NumberStyle& style)
     return out;
 }
 
-/// The CSV file's bytes as they are to be saved, byte order mark included (a text would lose it).
-val csvBytes(const Series& series)
-{
-    const std::string csv = SeriesCsv(series);
-    return copyOf(reinterpret_cast<const unsigned char*>(csv.data()), csv.size());
-}
-
 /// The ready plots: each its name and the indexes of its axes in PlotAxes(), { name, axes: [x, y] }.
 val plotChoices()
 {
@@ -253,7 +243,8 @@ val plotChoices()
 val infoFigures(const Lesson& lesson, AreaPixels& pixels, const val& measure)
 {
     const AreaRect part = InfoDrawingArea();
-    const std::pair<const char*, SliderPositions> drawings[] = {{"focus", InfoFocusPositions()}, {"fan", InfoFanPositions()}};
+    const std::pair<const char*, SliderPositions> drawings[] = {{"focus", InfoFocusPositions()},
+                                                                {"fan", InfoFanPositions()}};
     std::array<std::vector<RecordedRay>, 2> traced;
     val out = val::object();
     for (std::size_t n = 0; n < traced.size(); ++n) {
@@ -262,14 +253,17 @@ val infoFigures(const Lesson& lesson, AreaPixels& pixels, const val& measure)
         TraceRays(drawings[n].second, recorder, lesson.fieldMask(), quantities, kPictureStepLimit);
         traced[n] = recorder.rays();
         std::vector<std::uint32_t> cut;
-        for (int y = part.y; y < part.y + part.h; ++y)
-            cut.insert(cut.end(), pixels.pixels() + y * kAreaWidth + part.x, pixels.pixels() + y * kAreaWidth + part.x + part.w);
+        for (int y = part.y; y < part.y + part.h; ++y) {
+            const std::uint32_t* row = pixels.pixels() + y * kAreaWidth + part.x;
+            cut.insert(cut.end(), row, row + part.w);
+        }
         out.set(drawings[n].first, copyOf(reinterpret_cast<const unsigned char*>(cut.data()), 4 * cut.size()));
         pixels.Refresh();
     }
     pixels.takeChanged();
     const PageMeasure measured(measure);
-    out.set("scene", sceneOf(ComposeInfoFigures(InfoFocusPoint(traced[0], fieldMap()), InfoFanEnds(traced[1]), measured)));
+    const Scene figures = ComposeInfoFigures(InfoFocusPoint(traced[0], fieldMap()), InfoFanEnds(traced[1]), measured);
+    out.set("scene", list(figures.primitives));
     return out;
 }
 
@@ -282,7 +276,10 @@ EMSCRIPTEN_BINDINGS(records)
         .field("decimalSeparator", &NumberStyle::decimalSeparator)
         .field("groupThousands", &NumberStyle::groupThousands);
     function("numberStyle", +[](std::string separator) { return NumberStyle{std::move(separator)}; });
-    enum_<Slider>("Slider").value("Field", Slider::Field).value("Spread", Slider::Spread).value("Divergence", Slider::Divergence);
+    enum_<Slider>("Slider")
+        .value("Field", Slider::Field)
+        .value("Spread", Slider::Spread)
+        .value("Divergence", Slider::Divergence);
     value_object<SliderPositions>("SliderPositions")
         .field("field", &SliderPositions::field)
         .field("spread", &SliderPositions::spread)
@@ -339,7 +336,11 @@ EMSCRIPTEN_BINDINGS(lesson)
         .function("setScreenRow", &Lesson::setScreenRow)
         .function("trace", +[](Lesson& lesson, AreaPixels& area) { lesson.trace(area); })
         .function("redrawRays", +[](const Lesson& lesson, AreaPixels& area) { lesson.redrawRays(area); })
-        .function("rays", &rays)
+        // The rays shown, each a list of [x, y] points; none before the first run.
+        .function("rays", +[](const Lesson& lesson) {
+            const auto points = [](const RecordedRay& ray) { return list(ray.points); };
+            return lesson.shown() ? list(lesson.shown()->rays, points) : val::array();
+        })
         .function("readout", +[](const Lesson& lesson) { return toJs(lesson.readout()); })
         .function("updateReadout", &Lesson::updateReadout)
         .function("reading", &reading)
@@ -370,7 +371,9 @@ EMSCRIPTEN_BINDINGS(lesson)
     });
     function("pictureFileName", &PictureFileName);
     function("screenRowText", &ScreenRowText);
-    function("readViewLink", +[](const std::string& link, const ViewSetting& shown) { return toJs(ReadViewLink(link, shown)); });
+    function("readViewLink", +[](const std::string& link, const ViewSetting& shown) {
+        return toJs(ReadViewLink(link, shown));
+    });
     function("viewLinkFragment", &ViewLinkFragment);
 }
 
@@ -431,7 +434,11 @@ EMSCRIPTEN_BINDINGS(series)
         .function("clear", &Series::clear)
         .function("row", &row)
         .function("plot", &plot)
-        .function("csvBytes", &csvBytes)
+        // The CSV file's bytes as they are to be saved, byte order mark included (a text would lose it).
+        .function("csvBytes", +[](const Series& series) {
+            const std::string csv = SeriesCsv(series);
+            return copyOf(reinterpret_cast<const unsigned char*>(csv.data()), csv.size());
+        })
         .function("tabText", &SeriesTabText)
         .function("stored", &WriteStoredSeries);
     function("seriesHeadings", +[] { return list(SeriesColumns(), [](SeriesColumn c) { return ColumnInfo(c).heading; }); });

@@ -17,8 +17,12 @@ const H = Image1.h;
 const [FRAME, IMAGE] = [1, 6]; // primitives' kinds: a framed box, a picture the page holds
 // The area as a saved picture shows it: one canvas pixel per area pixel, outside projector mode.
 export const FLAT = { scale: 1, screenHeight: 0, screenFocused: false };
+const rect = ({ box: { x, y, w, h } }) => `${x},${y},${w},${h}`;
 
-const rgba = (hex) => ({ r: parseInt(hex.slice(1, 3), 16), g: parseInt(hex.slice(3, 5), 16), b: parseInt(hex.slice(5, 7), 16), a: 255 });
+const rgba = (hex) => {
+  const [r, g, b] = [1, 3, 5].map((n) => parseInt(hex.slice(n, n + 2), 16));
+  return { r, g, b, a: 255 };
+};
 const readoutBox = { x: Label4.x - Image1.x, y: Label4.y - Image1.y, w: 0, h: Label4.h };
 
 /** The area's form as the core takes it: the readout's place, font and colours, the screen's caption. */
@@ -46,15 +50,6 @@ export function createArea({ engine, canvas, layer, strip, focused }) {
     if (changed.w > 0 && changed.h > 0) context.putImageData(engine.image, 0, 0, changed.x, changed.y, changed.w, changed.h);
   }
 
-  function display(ratio) {
-    if (!screenSize) {
-      const shown = canvas.getBoundingClientRect();
-      screenSize = { width: Math.max(1, Math.round(shown.width * ratio)), height: Math.max(1, Math.round(shown.height * ratio)) };
-    }
-    const screenHeight = engine.options().projector ? window.innerHeight * ratio : 0;
-    return { scale: screenSize.width / W, screenHeight, screenFocused: focused() };
-  }
-
   // The projector's strip along the bottom of the screen, in projector mode; its texts as its name.
   function paintStrip(on, ratio) {
     if (strip.hidden === on) strip.hidden = !on;
@@ -62,7 +57,8 @@ export function createArea({ engine, canvas, layer, strip, focused }) {
     const height = engine.stripHeight(window.innerHeight);
     strip.style.height = `${height}px`;
     const scene = engine.strip(window.innerWidth, window.innerHeight);
-    replayInto(strip, scene, [], [Math.round(window.innerWidth * ratio), Math.round(height * ratio)], [0, 0, window.innerWidth, height]);
+    const width = window.innerWidth;
+    replayInto(strip, scene, [], [Math.round(width * ratio), Math.round(height * ratio)], [0, 0, width, height]);
     const texts = scene.filter((p) => p.text);
     strip.setAttribute('aria-label', texts.map((p) => p.text).join(' · '));
     strip.dataset.textSize = String(texts[0].font.pixelSize);
@@ -80,16 +76,20 @@ export function createArea({ engine, canvas, layer, strip, focused }) {
       show(engine.setBackground(y, groundContext.getImageData(0, y, W, h).data));
       // For tests and drivers: where the picture shows the readout (its ground, the scene's last
       // fill) rather than the field map.
-      const { x: rx, y: ry, w: rw, h: rh } = scene.at(-2).box;
-      canvas.dataset.readoutRect = `${rx},${ry},${rw},${rh}`;
+      canvas.dataset.readoutRect = rect(scene.at(-2));
     },
 
     /** Replays the layer over the canvas and the strip as they are now; after a fit, measured anew. */
     paint({ resized = false } = {}) {
       const ratio = window.devicePixelRatio || 1;
-      if (resized) screenSize = null;
-      paintStrip(engine.options().projector, ratio);
-      const shown = display(ratio);
+      const { projector, marks, colours } = engine.options();
+      paintStrip(projector, ratio);
+      if (resized || !screenSize) {
+        const { width, height } = canvas.getBoundingClientRect();
+        screenSize = { width: Math.max(1, Math.round(width * ratio)), height: Math.max(1, Math.round(height * ratio)) };
+      }
+      const screenHeight = projector ? window.innerHeight * ratio : 0;
+      const shown = { scale: screenSize.width / W, screenHeight, screenFocused: focused() };
       const exact = engine.raysAsPicture(shown);
       // Written only when they change: each write makes the browser look at the page's style again.
       if (canvas.classList.contains('under-layer') === exact) canvas.classList.toggle('under-layer', !exact);
@@ -100,8 +100,7 @@ export function createArea({ engine, canvas, layer, strip, focused }) {
       replayInto(layer, scene, pictures, [screenSize.width, screenSize.height], [0, 0, W, H]);
       // For tests and drivers: where the legends cover the picture, the framed boxes over the rays
       // (the time marks' first).
-      const frames = scene.filter((p) => p.kind === FRAME).map(({ box }) => `${box.x},${box.y},${box.w},${box.h}`);
-      const { marks, colours } = engine.options();
+      const frames = scene.filter((p) => p.kind === FRAME).map(rect);
       if (marks) layer.dataset.timeMarkLegendRect = frames.shift();
       if (colours) layer.dataset.legendRect = frames.shift();
     },

@@ -35,6 +35,8 @@ export async function loadEngine(createEngine, locale, { measure, form }) {
   // Does what changes the area; returns the rectangle of pixels that changed.
   const changing = (change) => { change(); return area.takeChanged(); };
   const scene = (overGround) => (display) => core.areaScene(lesson, areaForm, display, overGround, measure);
+  const series = lesson.series();
+  const choices = core.plotChoices();
 
   return {
     width,
@@ -79,10 +81,8 @@ export async function loadEngine(createEngine, locale, { measure, form }) {
     /** The readings at the lesson's positions and screen row (Bindings.cpp: reading). */
     reading: () => lesson.reading(style),
     /** Slider n's value in its unit: the number its box shows, and the words a screen reader says. */
-    sliderValue: (n, positions) => ({
-      number: core.sliderValueNumber(sliders[n], positions, style),
-      spoken: core.sliderValueText(sliders[n], positions, style),
-    }),
+    sliderValue: (n, positions) => ({ number: core.sliderValueNumber(sliders[n], positions, style),
+      spoken: core.sliderValueText(sliders[n], positions, style) }),
     /** What a value typed into slider n's box does: { position } to move it to, or { hint } instead. */
     typedValue: (n, typed, positions) => core.typedValue(sliders[n], typed, positions, style),
     /** The view { field, spread, divergence, values, screen, row, grid, colours, marks }; showing one. */
@@ -119,41 +119,35 @@ export async function loadEngine(createEngine, locale, { measure, form }) {
       return { drawings: [focus, fan].map((bytes) => new Uint8ClampedArray(bytes.buffer)), scene: figures };
     },
 
-    series: seriesOf(core, lesson, style, sliders),
-  };
-}
-
-/**
- * The lesson's measurement series: rows taken at positions with the screen's row beside them, the
- * table's texts, the plot the core frames, the files and the stored form.
- */
-function seriesOf(core, lesson, style, sliders) {
-  const series = lesson.series();
-  const choices = core.plotChoices();
-  return {
-    size: () => series.size(),
-    /** "Messwert übernehmen" at the lesson's positions and screen row: null when taken, else the hint why not. */
-    takeRow: () => lesson.takeRow(style),
-    /** "Reihe aufnehmen" over slider 0, 1 or 2 from start to end as typed: { hint } or { last } (positions). */
-    take: ({ slider, start, end, rows }) => lesson.take(sliders[slider], start, end, rows, style),
-    remove: (index) => series.remove(index),
-    clear: () => series.clear(),
-    /** The table: headings with units, and each row's cells as the table shows them. */
-    headings: () => core.seriesHeadings(),
-    row: (index) => series.row(index, style),
-    rowCountText: () => core.rowCountText(series.size(), style),
-    clearQuestion: () => core.clearQuestionText(series.size(), style),
-    /** The plot: every axis's title, the ready choices' names and the [x, y] axes of one ([-1, -1]: none). */
-    axes: () => core.plotAxisTitles(),
-    choices: () => choices.map((choice) => choice.name),
-    choiceAxes: (choice) => choices[choice]?.axes ?? [-1, -1],
-    /** The plot of y over x (axis indexes) as the core frames it (Bindings.cpp: plot). */
-    plot: (x, y) => series.plot(x, y, style),
-    /** The CSV file's bytes as they are to be saved, byte order mark included. */
-    csvBytes: () => series.csvBytes(),
-    tabText: () => series.tabText(),
-    stored: () => series.stored(),
-    /** Replaces the rows by those of a stored series; null when read, else the message why not. */
-    restore: (stored) => lesson.restore(stored),
+    /**
+     * The lesson's measurement series: rows taken at positions with the screen's row beside them,
+     * the table's texts, the plot the core frames, the files and the stored form.
+     */
+    series: {
+      size: () => series.size(),
+      /** "Messwert übernehmen" at the lesson's positions and screen row: null when taken, else the hint why not. */
+      takeRow: () => lesson.takeRow(style),
+      /** "Reihe aufnehmen" over slider 0, 1 or 2 from start to end as typed: { hint } or { last } (positions). */
+      take: ({ slider, start, end, rows }) => lesson.take(sliders[slider], start, end, rows, style),
+      remove: (index) => series.remove(index),
+      clear: () => series.clear(),
+      /** The table: headings with units, and each row's cells as the table shows them. */
+      headings: () => core.seriesHeadings(),
+      row: (index) => series.row(index, style),
+      rowCountText: () => core.rowCountText(series.size(), style),
+      clearQuestion: () => core.clearQuestionText(series.size(), style),
+      /** The plot: every axis's title, the ready choices' names and the [x, y] axes of one ([-1, -1]: none). */
+      axes: () => core.plotAxisTitles(),
+      choices: () => choices.map((choice) => choice.name),
+      choiceAxes: (choice) => choices[choice]?.axes ?? [-1, -1],
+      /** The plot of y over x (axis indexes) as the core frames it (Bindings.cpp: plot). */
+      plot: (x, y) => series.plot(x, y, style),
+      /** The CSV file's bytes as they are to be saved, byte order mark included. */
+      csvBytes: () => series.csvBytes(),
+      tabText: () => series.tabText(),
+      stored: () => series.stored(),
+      /** Replaces the rows by those of a stored series; null when read, else the message why not. */
+      restore: (stored) => lesson.restore(stored),
+    },
   };
 }

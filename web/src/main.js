@@ -26,7 +26,9 @@ import { scriptStarted, refusedByPolicy } from './startup.js';
 const root = document.documentElement;
 const byId = (id) => document.getElementById(id);
 // Each option of the lesson that a check box of the form switches.
-const OPTION_BOXES = { values: 'CheckBox1', screen: 'CheckBox2', grid: 'CheckBox3', colours: 'CheckBox4', marks: 'CheckBox5', withValues: 'CheckBox6' };
+const OPTION_BOXES = {
+  values: 'CheckBox1', screen: 'CheckBox2', grid: 'CheckBox3', colours: 'CheckBox4', marks: 'CheckBox5', withValues: 'CheckBox6',
+};
 
 function showMessage(text) {
   const message = byId('message');
@@ -42,7 +44,8 @@ async function start() {
   const engine = await loadEngine(globalThis.createBahnwenderEngine, locale, { measure: canvasMeasure(), form: AREA_FORM });
   const sliders = ['ScrollBar1', 'ScrollBar2', 'ScrollBar3'].map(byId);
   const boxes = Object.entries(OPTION_BOXES).map(([key, id]) => [key, byId(id)]);
-  const [Button1, Button2, Button4, Panel3, readout, screenCanvas] = ['Button1', 'Button2', 'Button4', 'Panel3', 'readout', 'Shape1'].map(byId);
+  const [Button1, Button2, Button4, Panel3] = ['Button1', 'Button2', 'Button4', 'Panel3'].map(byId);
+  const [readout, screenCanvas] = ['readout', 'Shape1'].map(byId);
   const positions = () => engine.positions();
   // The drawings of the info page are traced first; the picture then shows the bare field map.
   buildInfoPage(byId('Image2'), engine, form);

@@ -8,13 +8,14 @@ import { FLAT } from './area.js';
 import { canvasOf, replayInto } from './scene.js';
 
 // The pictures a scene of the area names: the field map, and the rays as the core traced them.
-const picturesOf = (engine) => [canvasOf(engine.fieldMap), canvasOf(new ImageData(engine.rayPixels(), engine.width, engine.height))];
+const picturesOf = (engine) => [engine.fieldMap, new ImageData(engine.rayPixels(), engine.width, engine.height)].map(canvasOf);
 
 /** Draws the sheet for the lesson's positions, today, into `canvas`, which takes the size it needs. */
 export function drawSheet(engine, canvas = document.createElement('canvas')) {
   const caption = engine.caption([Label1.text, Label2.text, Label3.text], Form1.title, new Date());
   const { scene, width, height } = engine.sheet(caption);
-  replayInto(canvas, scene, picturesOf(engine), [Math.ceil(width), Math.ceil(height)], [0, 0, Math.ceil(width), Math.ceil(height)]);
+  const size = [Math.ceil(width), Math.ceil(height)];
+  replayInto(canvas, scene, picturesOf(engine), size, [0, 0, ...size]);
   const table = engine.options().withValues ? engine.valuesTable() : [];
   canvas.setAttribute('aria-label', [caption, ...table.map((row) => row.join(' '))].join('\n'));
   return canvas;

@@ -23,7 +23,8 @@ const families = [];
 
 /** The canvas font of the core's { family, pixelSize, bold }. */
 export function cssFont({ family, pixelSize, bold }) {
-  families[family] ??= getComputedStyle(document.documentElement).getPropertyValue(['--layout-font', '--page-font'][family]).trim();
+  const property = ['--layout-font', '--page-font'][family];
+  families[family] ??= getComputedStyle(document.documentElement).getPropertyValue(property).trim();
   return `${bold ? 'bold ' : ''}${pixelSize}px ${families[family]}`;
 }
 

@@ -16,7 +16,8 @@ export const formName = (element) => element.id || element.querySelector('input'
 
 /** Puts an element at a box of the form (its custom properties, style.css). */
 export function place(element, { x, y, w, h }) {
-  Object.entries({ '--x': x, '--y': y, '--w': w, '--h': h }).forEach(([name, value]) => element.style.setProperty(name, `${value}px`));
+  Object.entries({ '--x': x, '--y': y, '--w': w, '--h': h })
+    .forEach(([name, value]) => element.style.setProperty(name, `${value}px`));
 }
 
 /**
