@@ -45,11 +45,11 @@ export function wirePresentation({ form, engine, fit }) {
   projectorButton.addEventListener('click', () => {
     if (projector()) {
       leaveProjector();
-      return;
+    } else {
+      engine.setOptions({ projector: true });
+      // Where the browser refuses the full screen, the page still fills its window.
+      root.requestFullscreen?.().catch(() => {});
     }
-    engine.setOptions({ projector: true });
-    // Where the browser refuses the full screen, the page still fills its window.
-    root.requestFullscreen?.().catch(() => {});
   });
   // Esc (or the browser's own controls) leaves the full screen, and with it projector mode.
   document.addEventListener('fullscreenchange', () => {

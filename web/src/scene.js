@@ -66,57 +66,52 @@ function text(context, p) {
   context.fillText(p.text, p.box.x + (p.box.w * p.hAlign) / 2, p.box.y + (p.box.h * p.vAlign) / 2);
 }
 
+// A path: a box (or, at `inset`, inside it), the points of a line, or a circle.
+function rect(context, { x, y, w, h }, inset = 0) {
+  context.beginPath();
+  context.rect(x + inset, y + inset, w - 2 * inset, h - 2 * inset);
+}
+function circle(context, p) {
+  context.beginPath();
+  context.arc(p.centre.x, p.centre.y, p.radius, 0, 2 * Math.PI);
+}
+
+// By the core's kind of primitive: Fill, Frame (its line inside the box), Polyline, Dot, Ring,
+// Text, Image (a picture the page holds, without smoothing), Clip and Unclip.
 const DRAW = [
-  // Fill
   (context, p) => {
     context.fillStyle = cssColour(p.colour);
     context.fillRect(p.box.x, p.box.y, p.box.w, p.box.h);
   },
-  // Frame: its line inside the box
   (context, p) => {
-    const half = p.pen.width / 2;
-    context.beginPath();
-    context.rect(p.box.x + half, p.box.y + half, p.box.w - p.pen.width, p.box.h - p.pen.width);
+    rect(context, p.box, p.pen.width / 2);
     stroke(context, p.pen);
   },
-  // Polyline
-  (context, p) => {
-    const xy = p.points;
-    if (xy.length < 2) return;
+  (context, { points: xy, pen }) => {
     context.beginPath();
-    context.moveTo(xy[0], xy[1]);
-    for (let n = 2; n < xy.length; n += 2) context.lineTo(xy[n], xy[n + 1]);
-    stroke(context, p.pen);
+    for (let n = 0; n < xy.length; n += 2) context.lineTo(xy[n], xy[n + 1]);
+    stroke(context, pen);
   },
-  // Dot
   (context, p) => {
+    circle(context, p);
     context.fillStyle = cssColour(p.colour);
-    context.beginPath();
-    context.arc(p.centre.x, p.centre.y, p.radius, 0, 2 * Math.PI);
     context.fill();
   },
-  // Ring
   (context, p) => {
-    context.beginPath();
-    context.arc(p.centre.x, p.centre.y, p.radius, 0, 2 * Math.PI);
+    circle(context, p);
     stroke(context, p.pen);
   },
   text,
-  // Image: a picture the page holds, without smoothing
   (context, p, pictures) => {
-    const picture = pictures[p.picture];
-    if (!picture) return;
+    if (!pictures[p.picture]) return;
     context.imageSmoothingEnabled = false;
-    context.drawImage(picture, p.box.x, p.box.y, p.box.w, p.box.h);
+    context.drawImage(pictures[p.picture], p.box.x, p.box.y, p.box.w, p.box.h);
   },
-  // Clip
   (context, p) => {
     context.save();
-    context.beginPath();
-    context.rect(p.box.x, p.box.y, p.box.w, p.box.h);
+    rect(context, p.box);
     context.clip();
   },
-  // Unclip
   (context) => context.restore(),
 ];
 

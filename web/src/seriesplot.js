@@ -87,13 +87,8 @@ export function createSeriesPlot(holder, fitList, engine, locale) {
     };
   }
 
-  function showLines() {
-    fitList.replaceChildren(...lines.map((line) => {
-      const item = document.createElement('li');
-      item.textContent = line;
-      return item;
-    }));
-  }
+  const item = (line) => Object.assign(document.createElement('li'), { textContent: line });
+  const showLines = () => fitList.replaceChildren(...lines.map(item));
 
   return {
     show(x, y, titles) {
