@@ -78,7 +78,9 @@ val bytesOf(const std::uint32_t* pixels)
     return val(emscripten::typed_memory_view(bytes, reinterpret_cast<const unsigned char*>(pixels)));
 }
 
-// A member that JavaScript reads and writes as a number: an enum.
+// A record's member as the field of its name, and a member that JavaScript reads and writes as a
+// number: an enum.
+#define BW_FIELD(Record, member) .field(#member, &Record::member)
 template <typename Enum, typename Record, Enum Record::*Member> int numberOf(const Record& r) { return int(r.*Member); }
 template <typename Enum, typename Record, Enum Record::*Member> void setNumber(Record& r, int n) { r.*Member = Enum(n); }
 #define BW_NUMBER(Record, Enum, member) &numberOf<Enum, Record, &Record::member>, &setNumber<Enum, Record, &Record::member>
@@ -272,22 +274,18 @@ val infoFigures(const Lesson& lesson, AreaPixels& pixels, const val& measure)
 EMSCRIPTEN_BINDINGS(records)
 {
     using namespace emscripten;
-    value_object<NumberStyle>("NumberStyle")
-        .field("decimalSeparator", &NumberStyle::decimalSeparator)
-        .field("groupThousands", &NumberStyle::groupThousands);
+    value_object<NumberStyle>("NumberStyle") BW_FIELD(NumberStyle, decimalSeparator) BW_FIELD(NumberStyle, groupThousands);
     function("numberStyle", +[](std::string separator) { return NumberStyle{std::move(separator)}; });
     enum_<Slider>("Slider")
         .value("Field", Slider::Field)
         .value("Spread", Slider::Spread)
         .value("Divergence", Slider::Divergence);
     value_object<SliderPositions>("SliderPositions")
-        .field("field", &SliderPositions::field)
-        .field("spread", &SliderPositions::spread)
-        .field("divergence", &SliderPositions::divergence);
+        BW_FIELD(SliderPositions, field) BW_FIELD(SliderPositions, spread) BW_FIELD(SliderPositions, divergence);
     using Rect = AreaPixels::Rect;
-    value_object<Rect>("Rect").field("x", &Rect::x).field("y", &Rect::y).field("w", &Rect::w).field("h", &Rect::h);
+    value_object<Rect>("Rect") BW_FIELD(Rect, x) BW_FIELD(Rect, y) BW_FIELD(Rect, w) BW_FIELD(Rect, h);
     value_array<PixelPoint>("PixelPoint").element(&PixelPoint::x).element(&PixelPoint::y);
-    value_object<Date>("Date").field("year", &Date::year).field("month", &Date::month).field("day", &Date::day);
+    value_object<Date>("Date") BW_FIELD(Date, year) BW_FIELD(Date, month) BW_FIELD(Date, day);
     value_object<ViewSetting>("ViewSetting")
         .field("field", &viewPosition<&SliderPositions::field>, &setViewPosition<&SliderPositions::field>)
         .field("spread", &viewPosition<&SliderPositions::spread>, &setViewPosition<&SliderPositions::spread>)
@@ -299,18 +297,12 @@ EMSCRIPTEN_BINDINGS(records)
         .field("colours", &ViewSetting::coloursByMomentum)
         .field("marks", &ViewSetting::timeMarks);
     value_object<LessonOptions>("LessonOptions")
-        .field("values", &LessonOptions::values)
-        .field("screen", &LessonOptions::screen)
-        .field("grid", &LessonOptions::grid)
+        BW_FIELD(LessonOptions, values) BW_FIELD(LessonOptions, screen) BW_FIELD(LessonOptions, grid)
         .field("colours", &LessonOptions::coloursByMomentum)
         .field("marks", &LessonOptions::timeMarks)
-        .field("withValues", &LessonOptions::withValues)
-        .field("projector", &LessonOptions::projector);
+        BW_FIELD(LessonOptions, withValues) BW_FIELD(LessonOptions, projector);
     value_object<AxisRange>("AxisRange")
-        .field("min", &AxisRange::min)
-        .field("max", &AxisRange::max)
-        .field("step", &AxisRange::step)
-        .field("decimals", &AxisRange::decimals);
+        BW_FIELD(AxisRange, min) BW_FIELD(AxisRange, max) BW_FIELD(AxisRange, step) BW_FIELD(AxisRange, decimals);
 }
 
 EMSCRIPTEN_BINDINGS(lesson)
@@ -365,7 +357,7 @@ EMSCRIPTEN_BINDINGS(lesson)
     // hint } to show beside the box.
     value_object<TypedValue>("TypedValue")
         .field("position", +[](const TypedValue& typed) { return toJs(typed.position); }, +[](TypedValue&, val) {})
-        .field("hint", &TypedValue::hint);
+        BW_FIELD(TypedValue, hint);
     function("typedValue", +[](Slider slider, const std::string& text, const SliderPositions& at, const NumberStyle& style) {
         return ReadTypedValue(slider, text, at, style);
     });
@@ -380,44 +372,30 @@ EMSCRIPTEN_BINDINGS(lesson)
 EMSCRIPTEN_BINDINGS(scenes)
 {
     using namespace emscripten;
-    value_object<Box>("Box").field("x", &Box::x).field("y", &Box::y).field("w", &Box::w).field("h", &Box::h);
-    value_object<Rgba>("Rgba").field("r", &Rgba::r).field("g", &Rgba::g).field("b", &Rgba::b).field("a", &Rgba::a);
-    value_object<AreaPoint>("AreaPoint").field("x", &AreaPoint::x).field("y", &AreaPoint::y);
+    value_object<Box>("Box") BW_FIELD(Box, x) BW_FIELD(Box, y) BW_FIELD(Box, w) BW_FIELD(Box, h);
+    value_object<Rgba>("Rgba") BW_FIELD(Rgba, r) BW_FIELD(Rgba, g) BW_FIELD(Rgba, b) BW_FIELD(Rgba, a);
+    value_object<AreaPoint>("AreaPoint") BW_FIELD(AreaPoint, x) BW_FIELD(AreaPoint, y);
     value_object<Font>("Font")
-        .field("family", BW_NUMBER(Font, FontFamily, family))
-        .field("pixelSize", &Font::pixelSize)
-        .field("bold", &Font::bold);
+        .field("family", BW_NUMBER(Font, FontFamily, family)) BW_FIELD(Font, pixelSize) BW_FIELD(Font, bold);
     value_object<Pen>("Pen")
-        .field("colour", &Pen::colour)
-        .field("width", &Pen::width)
+        BW_FIELD(Pen, colour) BW_FIELD(Pen, width)
         .field("cap", BW_NUMBER(Pen, LineCap, cap))
         .field("join", BW_NUMBER(Pen, LineJoin, join));
     value_object<Primitive>("Primitive")
         .field("kind", BW_NUMBER(Primitive, PrimitiveKind, kind))
-        .field("box", &Primitive::box)
-        .field("colour", &Primitive::colour)
-        .field("pen", &Primitive::pen)
+        BW_FIELD(Primitive, box) BW_FIELD(Primitive, colour) BW_FIELD(Primitive, pen)
         .field("points", +[](const Primitive& p) { return pairsOf(p.points); }, +[](Primitive&, val) {})
-        .field("centre", &Primitive::centre)
-        .field("radius", &Primitive::radius)
-        .field("text", &Primitive::text)
-        .field("font", &Primitive::font)
+        BW_FIELD(Primitive, centre) BW_FIELD(Primitive, radius) BW_FIELD(Primitive, text) BW_FIELD(Primitive, font)
         .field("hAlign", BW_NUMBER(Primitive, HAlign, hAlign))
         .field("vAlign", BW_NUMBER(Primitive, VAlign, vAlign))
         .field("picture", BW_NUMBER(Primitive, Picture, picture));
     value_object<AreaDisplay>("AreaDisplay")
-        .field("scale", &AreaDisplay::scale)
-        .field("screenHeight", &AreaDisplay::screenHeight)
-        .field("screenFocused", &AreaDisplay::screenFocused);
+        BW_FIELD(AreaDisplay, scale) BW_FIELD(AreaDisplay, screenHeight) BW_FIELD(AreaDisplay, screenFocused);
     // The area's form: what the page's form says of the readout and the screen.
     value_object<AreaContent>("AreaForm")
-        .field("readout", &AreaContent::readout)
-        .field("readoutBox", &AreaContent::readoutBox)
-        .field("readoutFont", &AreaContent::readoutFont)
-        .field("readoutInk", &AreaContent::readoutInk)
-        .field("readoutGround", &AreaContent::readoutGround)
-        .field("screenCaption", &AreaContent::screenCaption)
-        .field("style", &AreaContent::style);
+        BW_FIELD(AreaContent, readout) BW_FIELD(AreaContent, readoutBox) BW_FIELD(AreaContent, readoutFont)
+        BW_FIELD(AreaContent, readoutInk) BW_FIELD(AreaContent, readoutGround) BW_FIELD(AreaContent, screenCaption)
+        BW_FIELD(AreaContent, style);
     function("areaScene", &areaScene);
     function("raysAsPicture", &RaysAsPicture);
     function("sheet", &sheet);

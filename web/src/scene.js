@@ -31,20 +31,12 @@ export function cssFont({ family, pixelSize, bold }) {
 /** Measures texts for the core, as this canvas draws them. */
 export function canvasMeasure() {
   const context = document.createElement('canvas').getContext('2d');
-  let font = '';
-  const use = (f) => {
-    const css = cssFont(f);
-    if (css !== font) context.font = font = css;
-  };
+  const measured = (text, font) => Object.assign(context, { font: cssFont(font) }).measureText(text);
   return {
-    width(text, f) {
-      use(f);
-      return context.measureText(text).width;
-    },
-    lineHeight(f) {
-      use(f);
-      const m = context.measureText('Hg');
-      return m.fontBoundingBoxAscent + m.fontBoundingBoxDescent;
+    width: (text, font) => measured(text, font).width,
+    lineHeight(font) {
+      const { fontBoundingBoxAscent: ascent, fontBoundingBoxDescent: descent } = measured('Hg', font);
+      return ascent + descent;
     },
   };
 }
