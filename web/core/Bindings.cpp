@@ -87,10 +87,7 @@ template <typename Enum, typename Record, Enum Record::*Member> void setNumber(R
 
 // The view's positions stand beside its options, as the page keeps a view.
 template <int SliderPositions::*Position> int viewPosition(const ViewSetting& view) { return view.positions.*Position; }
-template <int SliderPositions::*Position> void setViewPosition(ViewSetting& view, int position)
-{
-    view.positions.*Position = position;
-}
+template <int SliderPositions::*Position> void setViewPosition(ViewSetting& view, int p) { view.positions.*Position = p; }
 
 /// Texts measured by the page: a JavaScript object { width(text, font), lineHeight(font) } that
 /// measures them as its canvas draws them.

@@ -1,13 +1,10 @@
 // The simulation area and the projector's strip: the canvas shows the pixels the core traced
 // (sim::AreaPixels), and canvases over it replay at the screen's resolution what the core composed.
-//
-// What lies under the rays (the field map, the grid, the field's sign and the readout) is replayed
-// into the core's background, so the core lays the rays over it exactly as over the field map:
-// where the area is shown at a whole number of screen pixels per area pixel, the canvas is the
-// picture under the layer, and with nothing laid on it exactly bahnwender-trace --png. The layer
-// over it then holds what lies over the rays (time marks, legends, the screen). At other scales and
-// in projector mode the layer replays the whole area at the screen's resolution, every text sharp,
-// and the canvas under it keeps its exact pixels unseen.
+// What lies under the rays is replayed into the core's background, so the core lays the rays over
+// it exactly as over the field map: at a whole number of screen pixels per area pixel the canvas is
+// the picture (with nothing laid on it exactly bahnwender-trace --png), and the layer holds what lies
+// over the rays. At other scales and in projector mode the layer replays the whole area at the
+// screen's resolution, every text sharp, and the canvas under it keeps its exact pixels unseen.
 
 import { Image1, Label4, CheckBox2 } from 'bahnwender-data/form.js';
 import { replayScene, replayInto, canvasOf } from './scene.js';

@@ -1,8 +1,7 @@
 // The page's one door to the engine, the core compiled to WebAssembly with its bindings
-// (web/core/Bindings.cpp): it starts the module and adapts it to the calls the page's modules make,
-// with the numbers written as in the page's locale. The lesson (sim::Lesson) holds the page's state:
-// the controls write it and read it, and hear what changed. It imports nothing, so the tests load it
-// under node as it is.
+// (web/core/Bindings.cpp): it starts the module and adapts it to the page's modules, with numbers
+// written as in the page's locale. The lesson (sim::Lesson) holds the page's state: the controls
+// write it, read it and hear what changed. It imports nothing, so the tests load it under node.
 
 /** What changed in the lesson, as the bits a listener hears (sim::Lesson::Change). */
 export const CHANGED = { positions: 1, run: 2, options: 4, screenRow: 8, readout: 16, series: 32 };
@@ -41,8 +40,8 @@ export async function loadEngine(createEngine, locale, { measure, form }) {
   return {
     width,
     height,
-    /** The area's RGBA bytes as shown, which every run changes in place; as an ImageData over them,
-     * which putImageData copies straight from; and the bare field map. (No ImageData under node.) */
+    // The area's RGBA bytes as shown (changed in place by every run), an ImageData over them for
+    // putImageData to copy from, and the bare field map; no ImageData under node.
     pixels,
     image: image(pixels),
     fieldMap: image(fieldMap),

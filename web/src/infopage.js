@@ -1,9 +1,8 @@
-// The info page: the German explanation (put into the page, in its places, by the page's build from
-// data/de.json and data/look.json), the two sections at its foot in the core's words and numbers,
-// and the two drawings, which the engine traces at load as the window's info page does: the
-// simulation area at the info page's positions, cut to the part around the magnet. The core
-// composes their frames and the words at their rays ("Fokus" at the focus, the slow and the fast
-// end of the fan), which each figure's canvas replays at the screen's resolution.
+// The info page: its text and places are the page's (put there by the build from data/), the two
+// sections at its foot are the core's words and numbers, and the two drawings are traced by the
+// engine at load, as the window's are: the area at the info page's positions, cut to the magnet. The
+// core composes their frames and the words at their rays ("Fokus", the slow and the fast end of the
+// fan), which each figure's canvas replays at the screen's resolution.
 
 import * as info from 'bahnwender-data/look/info.js';
 import { canvasOf, replayInto } from './scene.js';

@@ -25,10 +25,6 @@ import { scriptStarted, refusedByPolicy } from './startup.js';
 
 const root = document.documentElement;
 const byId = (id) => document.getElementById(id);
-// Each option of the lesson that a check box of the form switches.
-const OPTION_BOXES = {
-  values: 'CheckBox1', screen: 'CheckBox2', grid: 'CheckBox3', colours: 'CheckBox4', marks: 'CheckBox5', withValues: 'CheckBox6',
-};
 
 function showMessage(text) {
   const message = byId('message');
@@ -43,7 +39,8 @@ async function start() {
   const locale = pageLocale();
   const engine = await loadEngine(globalThis.createBahnwenderEngine, locale, { measure: canvasMeasure(), form: AREA_FORM });
   const sliders = ['ScrollBar1', 'ScrollBar2', 'ScrollBar3'].map(byId);
-  const boxes = Object.entries(OPTION_BOXES).map(([key, id]) => [key, byId(id)]);
+  // Each option of the lesson is switched by the check box that names it.
+  const boxes = [...form.querySelectorAll('[data-option]')];
   const [Button1, Button2, Button4, Panel3] = ['Button1', 'Button2', 'Button4', 'Panel3'].map(byId);
   const [readout, screenCanvas] = ['readout', 'Shape1'].map(byId);
   const positions = () => engine.positions();
@@ -107,7 +104,7 @@ async function start() {
     }
     if (changed & CHANGED.options) {
       const options = engine.options();
-      for (const [key, box] of boxes) box.checked = options[key];
+      for (const box of boxes) box.checked = options[box.dataset.option];
     }
     if (!changes) queueMicrotask(showChanges);
     changes |= changed;
@@ -115,7 +112,7 @@ async function start() {
   engine.onChange(showLesson);
   showLesson(CHANGED.positions | CHANGED.options);
   form.addEventListener('change', (event) => {
-    const option = boxes.find(([, box]) => box === event.target)?.[0];
+    const { option } = event.target.dataset;
     if (!option) return;
     engine.setOptions({ [option]: event.target.checked });
     if (option === 'colours') area.show(engine.redrawRays());
@@ -127,17 +124,16 @@ async function start() {
 
   Button1.addEventListener('click', Button1Click);
   const covered = ['Panel1', 'Panel2', 'Panel1Instruments', 'Panel2Commands'].map(byId);
-  Button2.addEventListener('click', () => {
-    Panel3.hidden = false;
-    // What the page covers can be reached neither by the mouse nor by Tab.
-    for (const panel of covered) panel.inert = true;
-    // The page covers the button that had the focus; a keyboard user goes on from "Zurück".
-    Button4.focus();
-  });
+  // What the info page covers can be reached neither by the mouse nor by Tab; it covers the button
+  // that had the focus, and a keyboard user goes on from "Zurück".
+  function showInfo(on) {
+    Panel3.hidden = !on;
+    for (const panel of covered) panel.inert = on;
+    (on ? Button4 : Button2).focus();
+  }
+  Button2.addEventListener('click', () => showInfo(true));
   Button4.addEventListener('click', () => {
-    Panel3.hidden = true;
-    for (const panel of covered) panel.inert = false;
-    Button2.focus();
+    showInfo(false);
     // As the window does: let the uncovered page paint, then press "Start".
     requestAnimationFrame(() => Button1Click());
   });

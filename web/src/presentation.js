@@ -1,13 +1,16 @@
 // The commands for the front of the class and the worksheet: projector mode, "Bild speichern",
 // copying and printing, and the keys of the window's commands (their shortcuts in the form), each
-// named in its control's tooltip. "Farben nach Impuls" and "Zeitmarken" are options of the lesson,
-// like the instruments' check boxes.
+// named in its control's tooltip. The picture is the area as the page shows it at scale 1, and for
+// files and paper the sheet the core composes around it (the caption, "mit Messwerten" the values).
 
 import { copyShortcut, printShortcut } from 'bahnwender-data/texts/picture.js';
 import * as keyNames from 'bahnwender-data/texts/keys.js';
+import { Form1, Label1, Label2, Label3 } from 'bahnwender-data/form.js';
 import { fill } from './fill.js';
 import { keyLabel } from './keynames.js';
-import { drawSheet, downloadPng, canCopyPictures, copyPng } from './picture.js';
+import { downloadPng } from './picture.js';
+import { FLAT } from './area.js';
+import { canvasOf, replayInto } from './scene.js';
 
 // Keys that browsers keep for themselves (a new tab, a new window, closing the tab): a page never
 // sees them, so its tooltips do not offer them.
@@ -27,6 +30,34 @@ function showShortcut(control, extraLines = []) {
   const key = control.dataset.shortcut;
   const lines = [key && !BROWSER_KEYS.has(key) ? `${holder.title} (${keyLabel(key, keyNames)})` : holder.title, ...extraLines];
   holder.title = lines.join('\n');
+}
+
+// The pictures a scene of the area names: the field map, and the rays as the core traced them.
+const picturesOf = (engine) => [engine.fieldMap, new ImageData(engine.rayPixels(), engine.width, engine.height)].map(canvasOf);
+
+/** Draws the sheet for the lesson's positions, today, into `canvas`, which takes the size it needs. */
+function drawSheet(engine, canvas = document.createElement('canvas')) {
+  const caption = engine.caption([Label1.text, Label2.text, Label3.text], Form1.title, new Date());
+  const { scene, width, height } = engine.sheet(caption);
+  const size = [Math.ceil(width), Math.ceil(height)];
+  replayInto(canvas, scene, picturesOf(engine), size, [0, 0, ...size]);
+  const table = engine.options().withValues ? engine.valuesTable() : [];
+  canvas.setAttribute('aria-label', [caption, ...table.map((row) => row.join(' '))].join('\n'));
+  return canvas;
+}
+
+/** Whether this browser lets the page put a picture on the clipboard. */
+function canCopyPictures() {
+  return typeof ClipboardItem === 'function' && !!navigator.clipboard?.write && window.isSecureContext;
+}
+
+/** Puts the area without its caption on the clipboard. */
+function copyPng(engine) {
+  const canvas = document.createElement('canvas');
+  const size = [engine.width, engine.height];
+  replayInto(canvas, [...engine.ground(FLAT), ...engine.overGround(FLAT)], picturesOf(engine), size, [0, 0, ...size]);
+  const png = new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
+  return navigator.clipboard.write([new ClipboardItem({ 'image/png': png })]);
 }
 
 /**

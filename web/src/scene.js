@@ -108,9 +108,8 @@ const DRAW = [
 ];
 
 /**
- * Replays a scene onto a context whose transform maps the scene's units onto its pixels. pictures:
- * the canvases or images the page holds, by the core's picture number (field map, rays, the info
- * page's two drawings).
+ * Replays a scene onto a context whose transform maps the scene's units onto its pixels; pictures
+ * are the canvases the page holds, by the core's number (field map, rays, the info drawings).
  */
 export function replayScene(context, scene, pictures = []) {
   context.save();

@@ -1,14 +1,12 @@
-// The screen: a line across the picture at a row of the lesson, which the core draws over the rays
-// with the rays' crossings. Its control is the canvas over the area: it moves the screen by the
-// arrow and page keys and Home/End while it has the focus, and by dragging the line with the mouse
-// or a finger. The canvas itself shows nothing; its focus thickens the line the core draws.
+// The screen's control: the canvas over the area moves the lesson's screen row (which the core draws
+// with the rays' crossings) by the arrow and page keys and Home/End while it has the focus, and by
+// dragging the line with the mouse or a finger. It shows nothing; its focus thickens the line.
 
 import * as S from 'bahnwender-data/look/screen.js';
 
 /**
- * Wires the screen's canvas (the area's size, over it) to the lesson's screen row. onMove() is
- * called whenever the user has moved it; onFocus() when the control takes or loses the focus.
- * Returns describe(), which tells assistive technology the row after a change of it.
+ * Wires the canvas. onMove() is called whenever the user has moved the screen; onFocus() when the
+ * control takes or loses the focus. Returns describe(), which tells assistive technology the row.
  */
 export function wireScreenLine(canvas, engine, onMove, onFocus) {
   const rows = engine.screenRows;

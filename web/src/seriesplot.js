@@ -6,13 +6,10 @@
 import startPlotLibrary from 'uplot';
 import { fitLine, points as pointsName } from 'bahnwender-data/texts/series/window.js';
 
+// uPlot starts with the first plot (see web/tools/build_page.py), in the page's language as Intl
+// accepts it.
 let uPlot = null;
-// uPlot starts with the first plot (see web/tools/build_page.py), and formats the axes' numbers in
-// the language it is given: the page's, as Intl accepts it.
-function plotLibrary(locale) {
-  uPlot ??= startPlotLibrary({ language: locale ?? 'en-US' });
-  return uPlot;
-}
+const plotLibrary = (locale) => (uPlot ??= startPlotLibrary({ language: locale ?? 'en-US' }));
 
 const POINT_COLOUR = '#1f4fd6';
 const LINE_COLOUR = '#c0392b';
@@ -54,9 +51,7 @@ export function createSeriesPlot(holder, fitList, engine, locale) {
       ends(line?.[1] ?? null, line?.[3] ?? null, () => null)];
   }
 
-  function size() {
-    return { width: Math.max(200, holder.clientWidth), height: Math.max(120, holder.clientHeight) };
-  }
+  const size = () => ({ width: Math.max(200, holder.clientWidth), height: Math.max(120, holder.clientHeight) });
 
   function options() {
     const axis = (label, key) => ({
