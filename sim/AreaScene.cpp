@@ -134,10 +134,10 @@ Box colourLegendPlace(const AreaDisplay& display, const TextMeasure& measure)
     return LegendBox(w, h, sizes.labels);
 }
 
-Box timeMarkLegendPlace(const AreaDisplay& display, const TextMeasure& measure)
+Box timeMarkLegendPlace(const AreaContent& content, const AreaDisplay& display, const TextMeasure& measure)
 {
     const Font font = layoutFont(AreaTextSizesFor(display).legend);
-    const double w = std::ceil(measure.width(TimeMarkLegend(), font)) + 2 * legend::padding;
+    const double w = std::ceil(measure.width(TimeMarkLegend(content.numberStyle), font)) + 2 * legend::padding;
     const double h = std::ceil(measure.lineHeight(font)) + 2 * legend::padding;
     return {kAreaWidth - look::timeMarks::legendRight - w, kAreaHeight - look::timeMarks::legendBottom - h, w, h};
 }
@@ -218,7 +218,7 @@ void composeTimeMarkLegend(Scene& scene, const AreaContent& content, const AreaD
 {
     const Box box = *TimeMarkLegendBox(content, display, measure);
     legendBox(scene, box);
-    scene.text(TimeMarkLegend(), layoutFont(AreaTextSizesFor(display).legend), kBlack, inside(box, legend::padding),
+    scene.text(TimeMarkLegend(content.numberStyle), layoutFont(AreaTextSizesFor(display).legend), kBlack, inside(box, legend::padding),
                HAlign::Left, VAlign::Middle);
 }
 
@@ -260,7 +260,7 @@ std::optional<Box> TimeMarkLegendBox(const AreaContent& content, const AreaDispl
 {
     if (!content.timeMarks)
         return std::nullopt;
-    return clearOfScreen(timeMarkLegendPlace(display, measure), content, display, measure);
+    return clearOfScreen(timeMarkLegendPlace(content, display, measure), content, display, measure);
 }
 
 std::optional<Box> MotionLegendBox(const AreaContent& content, const AreaDisplay& display, const TextMeasure& measure)

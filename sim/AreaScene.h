@@ -48,7 +48,7 @@ struct AreaContent
     bool arrows = false;
     /// The electron whose values show beside it, 0 to kRayCount − 1; none.
     std::optional<int> pickedElectron;
-    /// How the motion's texts write numbers.
+    /// How the reader writes numbers: the legends' and the motion's texts are written so.
     NumberStyle numberStyle;
     /// "Strahl": the beam shown, its cloud under the rays and, with the screen, its spectrum; none:
     /// no beam, and nothing of the area changes.

@@ -1,7 +1,11 @@
 #include "Lesson.h"
 
+#include "SeriesMerge.h"
+#include "SharedData.h"
+
 #include "InstrumentTexts.h"
 #include "RayStyle.h"
+#include "SeriesFile.h"
 
 #include <algorithm>
 #include <utility>
@@ -137,6 +141,56 @@ AreaContent Lesson::areaContent(const AreaContent& form)
     if (readout_)
         content.readout = *readout_;
     return content;
+}
+
+std::optional<std::string> Lesson::takeRow(const NumberStyle& style)
+{
+    if (series_.room() == 0)
+        return SeriesFullHint(style);
+    series_.add(meter_.measure({positions_, screenRow_}));
+    notify(SeriesRows);
+    return std::nullopt;
+}
+
+SeriesTaken Lesson::takeSeries(const SeriesRequest& request, const NumberStyle& style)
+{
+    SeriesTaken taken = TakeSeries(request, {positions_, screenRow_}, meter_, series_, style);
+    if (taken.rowsAdded > 0)
+        notify(SeriesRows);
+    return taken;
+}
+
+std::optional<std::string> Lesson::restoreSeries(std::string_view stored)
+{
+    const StoredSeries read = ReadStoredSeries(stored);
+    const bool whole = read.problem == StoredSeriesProblem::None;
+    if (whole || !read.settings.empty()) {
+        series_ = RestoreSeries(read, meter_);
+        notify(SeriesRows);
+    }
+    sharedRows_ = whole ? read.settings : std::vector<SeriesSetting>();
+    return whole ? std::nullopt : std::optional<std::string>(read.message);
+}
+
+Lesson::SeriesMerged Lesson::mergeSeries(std::string_view stored)
+{
+    const StoredSeries theirs = ReadStoredSeries(stored);
+    if (theirs.problem != StoredSeriesProblem::None)
+        return {"aside", theirs.message};
+    const SeriesMerge merged = MergeSeries(sharedRows_, SettingsOf(series_), theirs.settings);
+    sharedRows_ = theirs.settings;
+    if (merged.tooLarge)
+        return {"both", NotMergedText()};
+    if (!merged.changedByOther)
+        return {};
+    series_ = RestoreSeries(merged.settings, meter_, series_);
+    notify(SeriesRows);
+    return {"merged", std::string(texts::series::store::otherTab)};
+}
+
+void Lesson::seriesKept()
+{
+    sharedRows_ = SettingsOf(series_);
 }
 
 ViewSetting Lesson::view() const

@@ -7,6 +7,7 @@
 #include "RayRecorder.h"
 #include "RayTracer.h"
 #include "Series.h"
+#include "SeriesTaking.h"
 #include "ViewLink.h"
 
 #include <functional>
@@ -107,6 +108,27 @@ public:
     const Series& series() const { return series_; }
     /// Tells the listeners that the series' rows changed.
     void seriesChanged() { notify(SeriesRows); }
+    /// "Messwert übernehmen": measures the positions with the screen's row into the series; the
+    /// hint why not (the series is full), none when taken.
+    std::optional<std::string> takeRow(const NumberStyle& style);
+    /// "Reihe aufnehmen" from the positions and the screen's row, as TakeSeries says.
+    SeriesTaken takeSeries(const SeriesRequest& request, const NumberStyle& style);
+    /// Replaces the rows by those of a stored series (its text), measured again; the message why
+    /// not, none when read. A series over the row cap is read up to the cap all the same; one that
+    /// cannot be read leaves the series as it is.
+    std::optional<std::string> restoreSeries(std::string_view stored);
+    /// What another editor of the same store (a second tab) stored, put together with the rows
+    /// here over what both last shared (SeriesMerge.h).
+    struct SeriesMerged
+    {
+        /// "merged": its changes are in the rows now; "both": together too many rows, nothing
+        /// merged; "aside": it cannot be read; "": nothing new.
+        std::string kind;
+        std::string message;
+    };
+    SeriesMerged mergeSeries(std::string_view stored);
+    /// The rows as they are now were kept: the store holds them.
+    void seriesKept();
     /// Measures settings unseen for the series, over the lesson's field map.
     SeriesMeter& meter() { return meter_; }
 
@@ -134,6 +156,8 @@ private:
     bool unseenValid_ = false;
     std::optional<Measurements> measurements_;
     Series series_;
+    /// The rows as the store held them when last read or written here: what two editors share.
+    std::vector<SeriesSetting> sharedRows_;
     SeriesMeter meter_;
     std::vector<Listener> listeners_;
 };

@@ -3,8 +3,11 @@
 #include "FakeTargets.h"
 #include "FieldMap.h"
 #include "RayStyle.h"
+#include "SeriesFile.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace sim;
 
@@ -124,4 +127,24 @@ TEST_F(LessonTest, AreaContentCarriesTheOptionsTheHitsAndThePaths)
     EXPECT_EQ(content.paths, &lesson.shown()->paths);
     EXPECT_EQ(content.readout, "monoenergetisch");
     EXPECT_EQ(content.hits, lesson.screenHits());
+}
+
+TEST_F(LessonTest, TakesRowsIntoItsSeriesAndRestoresAStoredOne)
+{
+    lesson.setPositions({2013, 0, 100});
+    lesson.setScreenRow(300);
+    EXPECT_EQ(lesson.takeRow({}), std::nullopt);
+    EXPECT_TRUE(lesson.takeSeries({Slider::Field, 100, 600, 5}, {}).hint.empty());
+    ASSERT_EQ(lesson.series().size(), 6u);
+    EXPECT_EQ(lesson.series().rows().front().setting.screenRow, 300);
+    // A request refused adds nothing.
+    EXPECT_FALSE(lesson.takeSeries({Slider::Field, 100, 600, 1}, {}).hint.empty());
+    const std::string stored = WriteStoredSeries(lesson.series());
+    lesson.series().clear();
+    EXPECT_EQ(lesson.restoreSeries(stored), std::nullopt);
+    EXPECT_EQ(lesson.series().size(), 6u);
+    // A text that is no stored series says why and leaves the rows.
+    EXPECT_NE(lesson.restoreSeries("Notizen"), std::nullopt);
+    EXPECT_EQ(lesson.series().size(), 6u);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), Lesson::SeriesRows), 3);
 }

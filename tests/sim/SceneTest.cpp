@@ -4,6 +4,7 @@
 #include "FieldMap.h"
 #include "InstrumentTexts.h"
 #include "Motion.h"
+#include "PhysicsTexts.h"
 #include "PicturePlaces.h"
 #include "PictureScenes.h"
 #include "RayStyle.h"
@@ -393,6 +394,10 @@ TEST(AreaScene, TimeMarksAreDotsInTheRaysColours)
         EXPECT_EQ(dot->colour.b, 255);
         EXPECT_DOUBLE_EQ(dot->radius, look::timeMarks::radius);
     }
+    // Their legend is written as the reader writes numbers.
+    content.numberStyle.decimalSeparator = ".";
+    EXPECT_NE(textOf(ComposeOverRays(content, {}, kMeasure), TimeMarkLegend(content.numberStyle)), nullptr);
+    EXPECT_NE(TimeMarkLegend(content.numberStyle), TimeMarkLegend());
 }
 
 TEST(SheetScene, WritesTheValuesTablesRichTextAsPlainPartsAndWrapsTheCaption)

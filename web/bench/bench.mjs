@@ -47,9 +47,13 @@ async function open(fragment = '') {
 await open('#field=2013&spread=300&divergence=100');
 const coreBatches = await page.evaluate(async ({ batches, runs, warmUpMs }) => {
   const core = await globalThis.createBahnwenderEngine();
-  const area = new core.LayerCompositor();
+  const [lesson, area] = [new core.Lesson(), new core.AreaPixels()];
   // Alternating between two neighbouring fields, so that every run replaces different rays.
-  const trace = (r) => area.trace({ field: 2013 - (r & 1), spread: 300, divergence: 100 });
+  const trace = (r) => {
+    lesson.setPositions({ field: 2013 - (r & 1), spread: 300, divergence: 100 });
+    lesson.trace(area);
+    area.takeChanged();
+  };
   for (let r = 0, until = performance.now() + warmUpMs; performance.now() < until; ++r) trace(r);
   const times = [];
   for (let b = 0; b < batches; ++b) {
@@ -80,14 +84,18 @@ console.log(`one run at (2013, 300, 100), trace, compose and show: median ${ms(m
 async function medianStep(prepare) {
   await open('#field=2013&spread=300&divergence=100');
   await prepare();
-  return median(await page.evaluate(({ batches, steps, warmUpMs }) => {
+  return median(await page.evaluate(async ({ batches, steps, warmUpMs }) => {
     const slider = document.getElementById('ScrollBar1');
-    const step = (s) => slider.dispatchEvent(new KeyboardEvent('keydown', { key: s & 1 ? 'ArrowLeft' : 'ArrowRight', bubbles: true, cancelable: true }));
-    for (let s = 0, until = performance.now() + warmUpMs; performance.now() < until; ++s) step(s);
+    // A step ends when what the page draws of it once per event is drawn, after the handler.
+    const step = (s) => {
+      slider.dispatchEvent(new KeyboardEvent('keydown', { key: s & 1 ? 'ArrowLeft' : 'ArrowRight', bubbles: true, cancelable: true }));
+      return Promise.resolve();
+    };
+    for (let s = 0, until = performance.now() + warmUpMs; performance.now() < until; ++s) await step(s);
     const times = [];
     for (let b = 0; b < batches; ++b) {
       const start = performance.now();
-      for (let s = 0; s < steps; ++s) step(s);
+      for (let s = 0; s < steps; ++s) await step(s);
       times.push((performance.now() - start) / steps);
     }
     return times;

@@ -1,7 +1,5 @@
 #include "BuiltInFieldMap.h"
 
-#include "FieldMapData.h"
-
 #include <vector>
 
 sim::PixelFieldMap builtInFieldMap()

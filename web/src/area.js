@@ -1,120 +1,105 @@
-// The simulation area: the canvas that shows the pixels the core drew, and the readout label.
-//
-// The readout lies at the window's place over the picture and under the rays. It is painted into
-// the core's background, so the core lays the rays over it exactly as over the field map: the
-// canvas then holds the whole picture the user sees, one set of pixels to show, compare and copy,
-// and no second layer has to be kept in step with it. Outside the label's rectangle the canvas
-// equals bahnwender-trace --png pixel for pixel.
+// The simulation area and the projector's strip: the canvas shows the pixels the core traced
+// (sim::AreaPixels), and canvases over it replay at the screen's resolution what the core composed.
+// What lies under the rays is replayed into the core's background, so the core lays the rays over
+// it exactly as over the field map: at a whole number of screen pixels per area pixel the canvas is
+// the picture (with nothing laid on it exactly bahnwender-trace --png), and the layer holds what lies
+// over the rays. At other scales and in projector mode the layer replays the whole area at the
+// screen's resolution, every text sharp, and the canvas under it keeps its exact pixels unseen.
 
-import { Image1, Label4 } from 'bahnwender-data/form.js';
-import { layoutFont } from './fonts.js';
+import { Image1, Label4, CheckBox2 } from 'bahnwender-data/form.js';
+import { replayScene, replayInto, canvasOf } from './scene.js';
 
-/** Shows the engine's picture on the canvas and keeps the readout label painted under the rays. */
-export function createAreaView(canvas, engine) {
+const W = Image1.w;
+const H = Image1.h;
+const [FRAME, IMAGE] = [1, 6]; // primitives' kinds: a framed box, a picture the page holds
+// The area as a saved picture shows it: one canvas pixel per area pixel, outside projector mode.
+export const FLAT = { scale: 1, screenHeight: 0, screenFocused: false };
+const rect = ({ box: { x, y, w, h } }) => `${x},${y},${w},${h}`;
+
+const rgba = (hex) => {
+  const [r, g, b] = [1, 3, 5].map((n) => parseInt(hex.slice(n, n + 2), 16));
+  return { r, g, b, a: 255 };
+};
+const readoutBox = { x: Label4.x - Image1.x, y: Label4.y - Image1.y, w: 0, h: Label4.h };
+
+/** The area's form as the core takes it: the readout's place, font and colours, the screen's caption. */
+export const AREA_FORM = {
+  readout: Label4.text, readoutBox, readoutFont: { family: 0, pixelSize: Label4.fontPx, bold: Label4.bold },
+  readoutInk: rgba(Label4.ink), readoutGround: rgba(Label4.background), screenCaption: CheckBox2.text,
+};
+
+/**
+ * Shows the area on `canvas` with `layer` over it, and the strip in projector mode. focused(): the
+ * screen line has the keyboard's focus.
+ */
+export function createArea({ engine, canvas, layer, strip, focused }) {
   // Kept in memory rather than on the graphics card: a run changes only its pixels, and a copy
   // into memory costs far less than waiting for the card on every slider step.
   const context = canvas.getContext('2d', { willReadFrequently: true });
-  const label = Label4;
-  const picture = Image1;
-  const labelX = label.x - picture.x;
-  const labelY = label.y - picture.y;
-  const labelHeight = label.h;
-  // The field map, and the ground under the label (the field map with the marks the page laid on
-  // it) in the rows the label can cover, to restore under a shorter text.
-  const fieldMap = engine.backgroundAt(0, 0, canvas.width, canvas.height);
-  const bandWidth = canvas.width - labelX;
-  let groundBand = engine.backgroundAt(labelX, labelY, bandWidth, labelHeight);
-  let readoutText = '';
-  const scratch = document.createElement('canvas');
-  scratch.width = bandWidth;
-  scratch.height = labelHeight;
-  const scratchContext = scratch.getContext('2d', { willReadFrequently: true });
-  let labelWidth = 0;
-  // In projector mode the rays are drawn larger over the canvas, which then shows what lies under them.
-  let shown = engine.image;
-  let groundChanged = () => {};
+  const groundContext = Object.assign(document.createElement('canvas'), { width: W, height: H })
+    .getContext('2d', { willReadFrequently: true });
+  const pictures = [canvasOf(engine.fieldMap)];
+  // The area's size in device pixels, measured once per change of the form's size: measuring it
+  // makes the browser lay the page out, which would cost every slider step a layout.
+  let screenSize = null;
 
   function show(changed) {
-    if (changed.w > 0 && changed.h > 0) {
-      context.putImageData(shown, 0, 0, changed.x, changed.y, changed.w, changed.h);
-    }
+    if (changed.w > 0 && changed.h > 0) context.putImageData(engine.image, 0, 0, changed.x, changed.y, changed.w, changed.h);
   }
 
-  function setReadout(text) {
-    readoutText = text;
-    scratchContext.putImageData(new ImageData(groundBand.slice(), bandWidth, labelHeight), 0, 0);
-    scratchContext.font = layoutFont(label.fontPx);
-    // A label sizes itself to its text.
-    const width = Math.min(bandWidth, Math.ceil(scratchContext.measureText(text).width));
-    scratchContext.fillStyle = label.background;
-    scratchContext.fillRect(0, 0, width, labelHeight);
-    scratchContext.fillStyle = label.ink;
-    scratchContext.textBaseline = 'middle';
-    scratchContext.fillText(text, 0, labelHeight / 2);
-    // Only the old and the new label's extent change.
-    const span = Math.max(width, labelWidth);
-    labelWidth = width;
-    const pixels = scratchContext.getImageData(0, 0, span, labelHeight).data;
-    // For tests and drivers: where the picture shows the readout rather than the field map.
-    canvas.dataset.readoutRect = `${labelX},${labelY},${width},${labelHeight}`;
-    show(engine.paintBackground(labelX, labelY, span, labelHeight, pixels));
-    groundChanged();
+  // The projector's strip along the bottom of the screen, in projector mode; its texts as its name.
+  function paintStrip(on, ratio) {
+    if (strip.hidden === on) strip.hidden = !on;
+    if (!on) return;
+    const height = engine.stripHeight(window.innerHeight);
+    strip.style.height = `${height}px`;
+    const scene = engine.strip(window.innerWidth, window.innerHeight);
+    const width = window.innerWidth;
+    replayInto(strip, scene, [], [Math.round(width * ratio), Math.round(height * ratio)], [0, 0, width, height]);
+    const texts = scene.filter((p) => p.text);
+    strip.setAttribute('aria-label', texts.map((p) => p.text).join(' · '));
+    strip.dataset.textSize = String(texts[0].font.pixelSize);
   }
 
   return {
     /** Copies what the core changed to the screen. */
     show,
 
-    /** Paints the readout's text into the picture, under the rays. */
-    setReadout,
-
-    /**
-     * Lays marks on the field map, under the readout and the rays: draw(context) draws them into
-     * a 2D context that holds the field map (nothing drawn: the bare field map again).
-     */
-    setMarks(draw) {
-      const ground = document.createElement('canvas');
-      ground.width = canvas.width;
-      ground.height = canvas.height;
-      const groundContext = ground.getContext('2d', { willReadFrequently: true });
-      groundContext.putImageData(new ImageData(fieldMap.slice(), canvas.width, canvas.height), 0, 0);
-      draw(groundContext);
-      const pixels = groundContext.getImageData(0, 0, canvas.width, canvas.height).data;
-      groundBand = groundContext.getImageData(labelX, labelY, bandWidth, labelHeight).data;
-      show(engine.paintBackground(0, 0, canvas.width, canvas.height, pixels));
-      labelWidth = bandWidth; // the label is painted anew over the whole band
-      setReadout(readoutText);
+    /** Replays what lies under the rays into the core's background: all of it, or the readout's rows. */
+    layGround(readoutOnly = false) {
+      const scene = engine.ground(FLAT);
+      replayScene(groundContext, scene, pictures);
+      const [y, h] = readoutOnly ? [readoutBox.y, readoutBox.h] : [0, H];
+      show(engine.setBackground(y, groundContext.getImageData(0, y, W, h).data));
+      // For tests and drivers: where the picture shows the readout (its ground, the scene's last
+      // fill) rather than the field map.
+      canvas.dataset.readoutRect = rect(scene.at(-2));
     },
 
-    /** Calls listener whenever what lies under the rays changes: the readout, the marks. */
-    onGroundChange(listener) {
-      groundChanged = listener;
-    },
-
-    /** Shows the picture with its rays, or only what lies under them. */
-    setRaysShown(on) {
-      shown = on ? engine.image : engine.backgroundImage;
-      show({ x: 0, y: 0, w: canvas.width, h: canvas.height });
-    },
-
-    /**
-     * Paints the readout as it lies in the picture, into a context that draws in area pixels at a
-     * larger resolution, so that its text is sharp where the picture is enlarged.
-     */
-    paintReadout(target) {
-      target.save();
-      target.font = layoutFont(label.fontPx);
-      target.fillStyle = label.background;
-      target.fillRect(labelX, labelY, labelWidth, labelHeight);
-      target.fillStyle = label.ink;
-      target.textBaseline = 'middle';
-      target.fillText(readoutText, labelX, labelY + labelHeight / 2);
-      target.restore();
-    },
-
-    /** The label's rectangle in the picture, where it covers the field map. */
-    labelRect() {
-      return { x: labelX, y: labelY, w: labelWidth, h: labelHeight };
+    /** Replays the layer over the canvas and the strip as they are now; after a fit, measured anew. */
+    paint({ resized = false } = {}) {
+      const ratio = window.devicePixelRatio || 1;
+      const { projector, marks, colours } = engine.options();
+      paintStrip(projector, ratio);
+      if (resized || !screenSize) {
+        const { width, height } = canvas.getBoundingClientRect();
+        screenSize = { width: Math.max(1, Math.round(width * ratio)), height: Math.max(1, Math.round(height * ratio)) };
+      }
+      const screenHeight = projector ? window.innerHeight * ratio : 0;
+      const shown = { scale: screenSize.width / W, screenHeight, screenFocused: focused() };
+      const exact = engine.raysAsPicture(shown);
+      // Written only when they change: each write makes the browser look at the page's style again.
+      if (canvas.classList.contains('under-layer') === exact) canvas.classList.toggle('under-layer', !exact);
+      const scene = exact ? engine.overGround(shown).filter((p) => p.kind !== IMAGE)
+        : [...engine.ground(shown), ...engine.overGround(shown)];
+      if (layer.hidden !== !scene.length) layer.hidden = !scene.length;
+      if (!scene.length) return;
+      replayInto(layer, scene, pictures, [screenSize.width, screenSize.height], [0, 0, W, H]);
+      // For tests and drivers: where the legends cover the picture, the framed boxes over the rays
+      // (the time marks' first).
+      const frames = scene.filter((p) => p.kind === FRAME).map(rect);
+      if (marks) layer.dataset.timeMarkLegendRect = frames.shift();
+      if (colours) layer.dataset.legendRect = frames.shift();
     },
   };
 }

@@ -1,186 +1,163 @@
 // The page's one door to the engine, the core compiled to WebAssembly with its bindings
-// (web/core/Bindings.cpp): it starts the module and adapts it to the calls the page's modules make,
-// with the numbers written as in the page's locale. It imports nothing, so the tests load it under
-// node as it is.
+// (web/core/Bindings.cpp): it starts the module and adapts it to the page's modules, with numbers
+// written as in the page's locale. The lesson (sim::Lesson) holds the page's state: the controls
+// write it, read it and hear what changed. It imports nothing, so the tests load it under node.
 
-/** The decimal separator of a locale, as Intl writes numbers there. */
-export function decimalSeparator(locale) {
-  return new Intl.NumberFormat(locale).formatToParts(1.5).find((part) => part.type === 'decimal')?.value ?? '.';
-}
+/** What changed in the lesson, as the bits a listener hears (sim::Lesson::Change). */
+export const CHANGED = { positions: 1, run: 2, options: 4, screenRow: 8, readout: 16, series: 32 };
 
 /**
  * Starts the engine made by createEngine (the factory Emscripten made) and adapts it; numbers are
- * written as in `locale` (a tag Intl takes, or undefined for the default). Positions are
- * { field, spread, divergence }; a rectangle of the area is { x, y, w, h }.
+ * written as in `locale` (a tag Intl takes, or undefined for the default). `measure` measures texts
+ * for the core ({ width(text, font), lineHeight(font) }, scene.js); `form` is the area's form as the
+ * core takes it (sim::AreaContent: the readout's text, box, font and colours, the screen's caption).
+ * Positions are { field, spread, divergence }; a rectangle of the area is { x, y, w, h }; a display
+ * is { scale (device pixels per area pixel), screenHeight (in projector mode, else 0), screenFocused }.
  */
-export async function loadEngine(createEngine, locale) {
+export async function loadEngine(createEngine, locale, { measure, form }) {
   const core = await createEngine();
-  const width = core.fieldMapWidth();
-  const height = core.fieldMapHeight();
-  if (width === 0 || height === 0) throw new Error('the built-in field map is broken');
-  const style = core.numberStyle(decimalSeparator(locale));
+  // The decimal separator of the locale, as Intl writes numbers there.
+  const separator = new Intl.NumberFormat(locale).formatToParts(1.5).find((part) => part.type === 'decimal')?.value;
+  const style = core.numberStyle(separator ?? '.');
+  const areaForm = { ...form, style };
   const sliders = [core.Slider.Field, core.Slider.Spread, core.Slider.Divergence];
-  const area = new core.LayerCompositor();
+  const [width, height] = [core.areaWidth, core.areaHeight];
+  const lesson = new core.Lesson();
+  const area = new core.AreaPixels();
   // Over the area's own pixels, which every run updates in place.
   const clamped = (bytes) => new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length);
   const pixels = clamped(area.pixels());
   const background = clamped(area.background());
-  const hasImageData = typeof ImageData === 'function';
-
-  /** Does what changes the area; returns the rectangle of pixels that changed. */
-  function changing(change) {
-    change();
-    return area.takeChanged();
-  }
-
-  function copyOf(source, x, y, w, h) {
-    const out = new Uint8ClampedArray(w * h * 4);
-    for (let row = 0; row < h; ++row) {
-      const from = ((y + row) * width + x) * 4;
-      out.set(source.subarray(from, from + w * 4), row * w * 4);
-    }
-    return out;
-  }
+  const fieldMap = background.slice(); // before the page lays anything on it
+  const image = (rgba) => (typeof ImageData === 'function' ? new ImageData(rgba, width, height) : null);
+  const words = (rgba) => new Uint32Array(rgba.buffer, rgba.byteOffset, width * height);
+  // Does what changes the area; returns the rectangle of pixels that changed.
+  const changing = (change) => { change(); return area.takeChanged(); };
+  const scene = (overGround) => (display) => core.areaScene(lesson, areaForm, display, overGround, measure);
+  const series = lesson.series();
+  const choices = core.plotChoices();
 
   return {
     width,
     height,
-    /**
-     * The simulation area as shown, as an ImageData over the engine's own pixels, so that
-     * putImageData copies straight from them. (Absent where there is no ImageData, as under node.)
-     */
-    image: hasImageData ? new ImageData(pixels, width, height) : null,
-    /** The background alone, without the rays, in the same way. */
-    backgroundImage: hasImageData ? new ImageData(background, width, height) : null,
-
-    trace: (field, spread, divergence) => changing(() => area.trace({ field, spread, divergence })),
-    /** Takes the rays away: the background shows alone. */
-    clearRays: () => changing(() => area.clearRays()),
-    /** Each ray in its own colour, slowest first, or all in blue. */
-    setColoursByMomentum: (on) => changing(() => area.setColoursByMomentum(on)),
-    /** Lays RGBA pixels (w × h) onto the background at (x, y), under the rays. */
-    paintBackground(x, y, w, h, rgba) {
-      for (let row = 0; row < h; ++row) {
-        background.set(rgba.subarray(row * w * 4, (row + 1) * w * 4), ((y + row) * width + x) * 4);
-      }
-      return changing(() => area.compose({ x, y, w, h }));
+    // The area's RGBA bytes as shown (changed in place by every run), an ImageData over them for
+    // putImageData to copy from, and the bare field map; no ImageData under node.
+    pixels,
+    image: image(pixels),
+    fieldMap: image(fieldMap),
+    /** The rays alone as RGBA bytes, transparent elsewhere: what the picture shows over its background. */
+    rayPixels() {
+      const [shown, under, rays] = [words(pixels), words(background), new Uint32Array(width * height)];
+      for (let i = 0; i < rays.length; ++i) if (shown[i] !== under[i]) rays[i] = shown[i];
+      return new Uint8ClampedArray(rays.buffer);
     },
-    /** Copies of the background's and of the shown RGBA pixels in a rectangle. */
-    backgroundAt: (x, y, w, h) => copyOf(background, x, y, w, h),
-    pixelsAt: (x, y, w, h) => copyOf(pixels, x, y, w, h),
+    /** Lays RGBA rows from row y on onto the background, under the rays; returns what changed. */
+    setBackground(y, rgba) {
+      background.set(rgba, y * width * 4);
+      return changing(() => area.compose({ x: 0, y, w: width, h: rgba.length / (4 * width) }));
+    },
 
-    /** The rays of the latest run, each a list of [x, y] points: the start, then every step. */
-    rays: () => area.rays(),
-    /** The colours of the rays as "#rrggbb", slowest first: the tracer's pen, or each its own. */
-    rayColours: (byMomentum) => area.rayColours(byMomentum).map((c) => `#${c.toString(16).padStart(6, '0')}`),
-    /** The rays of the latest run as lines for an enlarged picture: x, y, x, y … along each unrounded path. */
-    rayLines: () => area.rayLines(),
-    /** For each ray of the latest run the centres of its time marks, as [x, y] in area pixels. */
-    timeMarks: () => area.timeMarks(),
-    /** The legend of the time marks: the time between two marks. */
-    timeMarkLegend: () => core.timeMarkLegend(style),
-
-    /** The readout after the latest run at this spread position; null for a beam of equal speeds. */
-    readout: (spread) => area.readout(spread, style),
-    /**
-     * The readings at these positions with the screen at this row: the slider labels' values, the
-     * lines on the beam (the one at richBeamLine rich text), the table of the rays (columns, and a
-     * row of cells per ray), the screen's lines, the focus, and each ray's crossing of the screen
-     * row in area pixels (hits, null where it misses).
-     */
-    reading: (field, spread, divergence, screenRow) => area.reading({ field, spread, divergence }, screenRow, style),
+    /** Calls listener(changes) after every change of the lesson, with the bits of CHANGED. */
+    onChange: (listener) => lesson.subscribe(listener),
+    positions: () => lesson.positions(),
+    setPositions: (positions) => lesson.setPositions(positions),
+    /** The options { values, screen, grid, colours, marks, withValues, projector }; setting some. */
+    options: () => lesson.options(),
+    setOptions: (changes) => lesson.setOptions({ ...lesson.options(), ...changes }),
+    screenRow: () => lesson.screenRow(),
+    setScreenRow: (row) => lesson.setScreenRow(row),
+    screenRows: { first: core.firstScreenRow, last: core.lastScreenRow },
+    screenRowText: (row) => core.screenRowText(row),
+    /** "Start": traces the rays at the lesson's positions into the area; returns what changed. */
+    trace: () => changing(() => lesson.trace(area)),
+    /** Draws the rays shown again in the pens the options give them; returns what changed. */
+    redrawRays: () => changing(() => lesson.redrawRays(area)),
+    /** The rays shown, each a list of [x, y] points: the start, then every step. */
+    rays: () => lesson.rays(),
+    /** The readout of the latest run, null for a beam of equal speeds; it changes by updateReadout(). */
+    readout: () => lesson.readout(),
+    updateReadout: () => lesson.updateReadout(style),
+    /** The readings at the lesson's positions and screen row (Bindings.cpp: reading). */
+    reading: () => lesson.reading(style),
     /** Slider n's value in its unit: the number its box shows, and the words a screen reader says. */
-    sliderValue: (n, positions) => ({
-      number: core.sliderValueNumber(sliders[n], positions, style),
-      spoken: core.sliderValueText(sliders[n], positions, style),
-    }),
+    sliderValue: (n, positions) => ({ number: core.sliderValueNumber(sliders[n], positions, style),
+      spoken: core.sliderValueText(sliders[n], positions, style) }),
     /** What a value typed into slider n's box does: { position } to move it to, or { hint } instead. */
     typedValue: (n, typed, positions) => core.typedValue(sliders[n], typed, positions, style),
-    gridLabel: (centimetres) => core.gridLabelText(centimetres),
-    screenRowText: (row) => core.screenRowText(row),
-    /** The rows the screen can stand in, and its first row. */
-    screenRows: () => ({ first: core.firstScreenRow, last: core.lastScreenRow, start: core.defaultScreenRow }),
-
-    /** The caption of a saved picture: the sliders' captions with their positions, the title, the day. */
-    caption: (positions, sliderCaptions, title, date) => core.caption(positions, sliderCaptions, title,
-      { year: date.getFullYear(), month: date.getMonth() + 1, day: date.getDate() }, style),
-    /** The projector's strip: B, r, and the focus or the beam's width, with the screen at this row. */
-    projectorStrip: (positions, screenRow) => area.projectorStrip(positions, screenRow, style),
-    /** The values table of a saved picture: rows of cells; one cell a line, four a row of the rays' table. */
-    valuesTable: (positions, screenRow) => area.valuesTable(positions, screenRow, style),
-    fileName: (positions) => core.pictureFileName(positions),
-    /** The size of the grid's labels or the legend on a screen of this height at this scale; 0: normal. */
-    legiblePixelSize: (normal, screenHeight, areaScale) => core.legiblePixelSize(normal, screenHeight, areaScale),
-    /** Where the legend (w × h) lies, clear of the grid's labels of this size. */
-    legendBox: (w, h, labelPixelSize) => core.legendBox(w, h, labelPixelSize),
-    /** Where the screen's caption (w × h) lies for the line at this row and width. */
-    screenCaptionBox: (row, lineWidth, w, h, labelPixelSize) => core.screenCaptionBox(row, lineWidth, w, h, labelPixelSize),
-
-    /**
-     * The view a fragment opens over the view shown, or null when not one of its parts is good.
-     * A view is { field, spread, divergence, values, screen, row, grid, colours, marks }.
-     */
+    /** The view { field, spread, divergence, values, screen, row, grid, colours, marks }; showing one. */
+    view: () => lesson.view(),
+    showView: (view) => lesson.showView(view),
+    /** The view a fragment opens over the view shown, or null when not one of its parts is good. */
     readViewLink: (fragment, shown) => core.readViewLink(fragment, shown),
     /** The fragment, "#" first, that names every part of the view. */
     viewLink: (view) => core.viewLinkFragment(view),
 
+    // The scenes the core composes, for scene.js to replay, in area pixels unless said otherwise.
+    /** Under the rays: the field map, the grid, the field's sign and the readout. */
+    ground: scene(false),
+    /** The rays (their picture, or lines where the display draws them), time marks, legends, screen. */
+    overGround: scene(true),
+    raysAsPicture: (display) => core.raysAsPicture(display),
+    /** The saved picture's sheet with this caption: { scene, width, height }. */
+    sheet: (caption) => core.sheet(lesson, areaForm, caption, style, measure),
+    /** The projector's strip in its own pixels, stripWidth wide on a screen screenHeight high; its height. */
+    strip: (stripWidth, screenHeight) => core.projectorStrip(lesson, stripWidth, screenHeight, style, measure),
+    stripHeight: (screenHeight) => core.projectorStripHeight(screenHeight),
+    /** The caption of a saved picture: the sliders' captions with their positions, the title, the day. */
+    caption: (sliderCaptions, title, date) => lesson.caption(sliderCaptions, title,
+      { year: date.getFullYear(), month: date.getMonth() + 1, day: date.getDate() }, style),
+    /** The values table beside a saved picture, as plain text: rows of cells. */
+    valuesTable: () => lesson.valuesTable(style),
+    fileName: () => core.pictureFileName(lesson.positions()),
     /** The info page's section on the model in numbers, and its paragraph on momentum and speed. */
     infoModel: () => core.infoModelText(style),
     infoRelativity: () => core.relativityParagraph(style),
-    /** The marks of the info drawings, in their pixels: the focus [x, y] and the fan's [left, right] ends. */
-    infoMarks: () => core.infoMarks(),
+    /** The info page's drawings as the tracer draws them (RGBA), and their scene; leaves no rays. */
+    infoFigures() {
+      const { focus, fan, scene: figures } = core.infoFigures(lesson, area, measure);
+      return { drawings: [focus, fan].map((bytes) => new Uint8ClampedArray(bytes.buffer)), scene: figures };
+    },
 
-    series: seriesOf(core, style, sliders),
-  };
-}
-
-/**
- * The measurement series as the engine keeps it: rows taken at positions with the screen's row
- * beside them, the table's texts, the plot's points and fit, the files and the stored form.
- */
-function seriesOf(core, style, sliders) {
-  const series = new core.Series();
-  return {
-    size: () => series.size(),
-    /** "Messwert übernehmen": null when taken, else the hint why not. */
-    takeRow: (positions, screenRow) => series.takeRow(positions, screenRow, style),
     /**
-     * "Reihe aufnehmen": slider 0 (field), 1 (spread) or 2 (divergence), start and end as typed.
-     * Returns { hint } when nothing was taken, else { last }: the last positions measured.
+     * The lesson's measurement series: rows taken at positions with the screen's row beside them,
+     * the table's texts, the plot the core frames, the files and the stored form.
      */
-    take: ({ slider, start, end, rows }, positions, screenRow) =>
-      series.take(sliders[slider], start, end, rows, positions, screenRow, style),
-    remove: (index) => series.remove(index),
-    clear: () => series.clear(),
-    /** The table: headings with units, and each row's cells as the table shows them. */
-    headings: () => core.seriesHeadings(),
-    row: (index) => series.row(index, style),
-    rowCountText: () => core.rowCountText(series.size(), style),
-    clearQuestion: () => core.clearQuestionText(series.size(), style),
-    /** The plot: every axis's title, the ready choices' names and the [x, y] axes of one. */
-    axes: () => core.plotAxisTitles(),
-    choices: () => core.plotChoiceNames(),
-    choiceAxes: (choice) => core.plotChoiceAxes(choice),
-    /** The points of y over x (axis indexes) as { xs, ys }, in the order of the rows. */
-    points: (x, y) => series.points(x, y),
-    /** The lines beside the plot, and the fitted line { slope, intercept } (null where there is none). */
-    fit: (x, y) => series.fit(x, y, style),
-    /** The CSV file's bytes as they are to be saved, byte order mark included. */
-    csvBytes: () => series.csvBytes(),
-    tabText: () => series.tabText(),
-    stored: () => series.stored(),
-    /**
-     * Replaces the rows by those of a stored series; null when read, else the message why not (a
-     * series over the row cap is read up to the cap all the same).
-     */
-    restore: (stored) => series.restore(stored),
-    /**
-     * Puts what another tab stored together with the rows here: { kind, message }, kind 'merged'
-     * (its changes are in the rows now), 'both' (together too many rows: nothing merged), 'aside'
-     * (it cannot be read) or '' (nothing new).
-     */
-    merge: (stored) => series.merge(stored),
-    /** The rows as they are now were kept in the storage. */
-    kept: () => series.kept(),
+    series: {
+      size: () => series.size(),
+      /** "Messwert übernehmen" at the lesson's positions and screen row: null when taken, else the hint why not. */
+      takeRow: () => lesson.takeRow(style),
+      /** "Reihe aufnehmen" over slider 0, 1 or 2 from start to end as typed: { hint } or { last } (positions). */
+      take: ({ slider, start, end, rows }) => lesson.take(sliders[slider], start, end, rows, style),
+      remove: (index) => series.remove(index),
+      clear: () => series.clear(),
+      /** The table: headings with units, and each row's cells as the table shows them. */
+      headings: () => core.seriesHeadings(),
+      row: (index) => series.row(index, style),
+      rowCountText: () => core.rowCountText(series.size(), style),
+      clearQuestion: () => core.clearQuestionText(series.size(), style),
+      /** The plot: every axis's title, the ready choices' names and the [x, y] axes of one ([-1, -1]: none). */
+      axes: () => core.plotAxisTitles(),
+      choices: () => choices.map((choice) => choice.name),
+      choiceAxes: (choice) => choices[choice]?.axes ?? [-1, -1],
+      /** The plot of y over x (axis indexes) as the core frames it (Bindings.cpp: plot). */
+      plot: (x, y) => series.plot(x, y, style),
+      /** The CSV file's bytes as they are to be saved, byte order mark included. */
+      csvBytes: () => series.csvBytes(),
+      tabText: () => series.tabText(),
+      stored: () => series.stored(),
+      /**
+       * Replaces the rows by those of a stored series; null when read, else the message why not (a
+       * series over the row cap is read up to the cap all the same).
+       */
+      restore: (stored) => lesson.restore(stored),
+      /**
+       * Puts what another tab stored together with the rows here: { kind, message }, kind 'merged'
+       * (its changes are in the rows now), 'both' (together too many rows: nothing merged), 'aside'
+       * (it cannot be read) or '' (nothing new).
+       */
+      merge: (stored) => lesson.merge(stored),
+      /** The rows as they are now were kept in the storage. */
+      kept: () => lesson.kept(),
+    },
   };
 }

@@ -1,20 +1,11 @@
 // The measuring instruments of the slider panel, as in the window: the presets, the "Messwerte"
-// values (with the slider labels' values and a number box per slider), the screen line and the cm
-// grid. Every text with a number comes from the core; with every instrument off the page is as
-// without them.
+// values (with the slider labels' values and a number box per slider), and the screen line's and
+// the cm grid's check boxes (the core draws both). Every text with a number comes from the core;
+// with every instrument off the page is as without them.
 
 import * as form from 'bahnwender-data/form.js';
-import { drawMarks } from './marks.js';
-import { createScreenLine } from './screen.js';
 
 const byId = (id) => document.getElementById(id);
-
-function element(tag, text, className) {
-  const node = document.createElement(tag);
-  if (text !== undefined) node.textContent = text;
-  if (className) node.className = className;
-  return node;
-}
 
 /** Writes a text into an element whose only child is its text, without making new nodes. */
 function setText(node, text) {
@@ -26,76 +17,40 @@ function setText(node, text) {
   }
 }
 
-/** The beam's lines, one span each; the rich one (E_kin with its subscript) is set as markup. */
-function showBeam(paragraph, lines, richLine) {
-  if (paragraph.children.length !== lines.length) {
-    paragraph.replaceChildren(...lines.flatMap((_, n) => (n ? ['\n', element('span')] : [element('span')])));
-  }
-  lines.forEach((line, n) => {
-    const span = paragraph.children[n];
-    if (n !== richLine) setText(span, line);
+/**
+ * Shows the engine's reading in the panel's values box: the beam's lines, a table of the rays, the
+ * screen's lines and the focus. Its elements are the page's, and only their texts change: Chromium
+ * keeps a little of every new table head whose style it computes, so a table made anew on every
+ * slider step made the page grow without end.
+ */
+function showValues(box, reading) {
+  const [beam, table, screen, focus] = box.children;
+  reading.beam.forEach((line, n) => {
+    const span = beam.children[n];
+    if (n !== reading.richBeamLine) setText(span, line);
     // The texts of de.json are our own and carry inline tags meant as such.
     else if (span.dataset.shown !== line) {
       span.innerHTML = line;
       span.dataset.shown = line;
     }
   });
-}
-
-/**
- * Shows the engine's reading in the panel's values box: lines, a table of the rays, the focus.
- * Its elements are made once and afterwards only their texts change: Chromium keeps a little of
- * every new table head whose style it computes, so a table made anew on every slider step made
- * the page grow without end.
- */
-function showValues(box, reading) {
-  const [beam, table, screen, focus] = box.children;
-  if (!table) {
-    const beamLines = element('p');
-    showBeam(beamLines, reading.beam, reading.richBeamLine);
-    const made = element('table');
-    const head = made.createTHead().insertRow();
-    for (const column of reading.columns) head.append(element('th', column));
-    const body = made.createTBody();
-    for (const cells of reading.rays) {
-      const row = body.insertRow();
-      for (const cell of cells) row.append(element('td', cell));
-    }
-    box.replaceChildren(
-      beamLines,
-      made,
-      element('p', reading.screen.join('\n')),
-      element('p', reading.focus, 'focus'),
-    );
-    return;
-  }
-  showBeam(beam, reading.beam, reading.richBeamLine);
-  reading.columns.forEach((column, n) => setText(table.tHead.rows[0].cells[n], column));
-  reading.rays.forEach((cells, r) => cells.forEach((cell, n) => setText(table.tBodies[0].rows[r].cells[n], cell)));
+  [reading.columns, ...reading.rays].forEach((cells, r) => cells.forEach((cell, n) => setText(table.rows[r].cells[n], cell)));
   setText(screen, reading.screen.join('\n'));
   setText(focus, reading.focus);
 }
 
 /**
- * Wires the instruments. sliders: the three range inputs; positions(): their positions;
- * applySetting(wanted): sets the sliders to { field, spread, divergence } and makes one run;
- * changed() is called after every run and every move of the screen, onScreenMove() whenever the
- * screen has moved. Returns update(), to be called after every run, which also holds the screen
- * ({ row(), setRow(row) }), tells the screen's row, paints the screen into a picture and takes the
- * grid labels' size.
+ * Wires the instruments. sliders: the three range inputs; positions(): the lesson's positions;
+ * applySetting(wanted): sets the sliders to { field, spread, divergence } and makes one run.
+ * Returns update(), to be called after every run and every move of the screen, which also holds
+ * showOptions(), to be called after every change of the lesson's options.
  */
-export function wireInstruments({ engine, area, sliders, positions, applySetting, changed = () => {}, onScreenMove = () => {} }) {
-  const [values, screenShown, grid] = ['CheckBox1', 'CheckBox2', 'CheckBox3'].map(byId);
+export function wireInstruments({ engine, sliders, positions, applySetting }) {
+  const [values, screenShown] = ['CheckBox1', 'CheckBox2'].map(byId);
   const valuesBox = byId('Label6');
   const labels = ['Label1', 'Label2', 'Label3'].map(byId);
   const boxes = ['SpinEdit1', 'SpinEdit2', 'SpinEdit3'].map(byId);
   const hints = ['SpinHint1', 'SpinHint2', 'SpinHint3'].map(byId);
-  const screenCanvas = byId('Shape1');
-  const screen = createScreenLine(screenCanvas, engine.screenRows(), form.CheckBox2.text, engine.screenRowText, () => {
-    update();
-    onScreenMove();
-  }, engine.screenCaptionBox);
-  let labelPixelSize;
 
   function showHint(n, hint) {
     setText(hints[n], hint);
@@ -105,17 +60,13 @@ export function wireInstruments({ engine, area, sliders, positions, applySetting
   const typed = boxes.map(() => false);
 
   function update() {
-    changed();
     // Assistive technology hears each slider's value in its unit.
     sliders.forEach((slider, n) => {
       const { spoken } = engine.sliderValue(n, positions());
       if (slider.getAttribute('aria-valuetext') !== spoken) slider.setAttribute('aria-valuetext', spoken);
     });
-    if (!values.checked && !screenShown.checked) return;
-    const { field, spread, divergence } = positions();
-    const reading = engine.reading(field, spread, divergence, screen.row());
-    if (screenShown.checked) screen.setHits(reading.hits);
     if (!values.checked) return;
+    const reading = engine.reading();
     showValues(valuesBox, reading);
     reading.sliderValues.forEach((value, n) => {
       labels[n].textContent = `${form[labels[n].id].text}\n${value}`;
@@ -139,11 +90,6 @@ export function wireInstruments({ engine, area, sliders, positions, applySetting
     });
   }
 
-  function layMarks() {
-    area.setMarks((context) => drawMarks(context, { grid: grid.checked, fieldSign: values.checked, labelPixelSize },
-      engine.gridLabel));
-  }
-
   for (const button of ['Button5', 'Button6', 'Button7'].map(byId)) {
     button.addEventListener('click', () => applySetting({
       field: Number(button.dataset.field),
@@ -151,18 +97,6 @@ export function wireInstruments({ engine, area, sliders, positions, applySetting
       divergence: Number(button.dataset.divergence),
     }));
   }
-
-  values.addEventListener('change', () => {
-    valuesBox.hidden = !values.checked;
-    showSliderValues(values.checked);
-    layMarks();
-    update();
-  });
-  screenShown.addEventListener('change', () => {
-    screenCanvas.hidden = !screenShown.checked;
-    update();
-  });
-  grid.addEventListener('change', layMarks);
 
   // A value typed in the slider's unit moves the slider to the nearest position, and the box shows
   // the value reached; text that is no number or a value out of range stays to be corrected, with
@@ -205,18 +139,12 @@ export function wireInstruments({ engine, area, sliders, positions, applySetting
   });
 
   return Object.assign(update, {
-    screen,
-    screenRow: () => screen.row(),
-    /** Paints the screen, where it is shown, into a picture of the area. */
-    paintScreen(context) {
-      if (screenShown.checked) screen.paintInto(context);
-    },
-    /** The grid's labels take this size (area pixels); the screen's caption keeps clear of them. */
-    setLabelPixelSize(size) {
-      if (size === labelPixelSize) return;
-      labelPixelSize = size;
-      screen.setLabelPixelSize(size);
-      layMarks();
+    /** Shows the values and the screen's control as the check boxes say. */
+    showOptions() {
+      byId('Shape1').hidden = !screenShown.checked;
+      if (valuesBox.hidden !== values.checked) return;
+      valuesBox.hidden = !values.checked;
+      showSliderValues(values.checked);
     },
   });
 }

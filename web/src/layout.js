@@ -3,9 +3,9 @@
 // magnified without smoothing (style.css). Where a whole number of screen pixels per picture pixel
 // costs little of the size, the form takes that scale, and every ray pixel becomes an equal block.
 
-import { extent as FORM_EXTENT } from 'bahnwender-data/form.js';
+import { extent as FORM_EXTENT, Image1 } from 'bahnwender-data/form.js';
 import { layOutPanelRows } from './touchrows.js';
-import { stripHeight } from './strip.js';
+import { stripShare } from 'bahnwender-data/look/projector.js';
 import { acrossArrangement, uprightArrangement, valuesBeside, valuesShortfall, arrangePanels } from './panels.js';
 import { seriesPlacement } from './seriesroom.js';
 
@@ -68,7 +68,7 @@ export function fitToViewport(form) {
     const projector = form.classList.contains('projector');
     // In projector mode the strip of key values takes the bottom of the screen.
     let availableHeight = (viewport ? Math.min(viewport.height, window.innerHeight) : window.innerHeight)
-      - (projector ? stripHeight(window.innerHeight) : 0);
+      - (projector ? Math.round(stripShare * window.innerHeight) : 0); // sim::ProjectorStripHeight
     // While the series is open it takes a side of the viewport, and the form the rest.
     const root = document.documentElement;
     if (root.classList.contains('series-open') && !projector) {
@@ -94,8 +94,15 @@ export function fitToViewport(form) {
     form.style.setProperty('--scale', String(scale));
     form.style.setProperty('--form-w', `${formWidth}px`);
     form.style.setProperty('--form-h', `${formHeight}px`);
-    form.style.setProperty('--left', `${Math.max(0, (availableWidth - formWidth * scale) / 2)}px`);
-    form.style.setProperty('--top', `${Math.max(0, (availableHeight - formHeight * scale) / 2)}px`);
+    // The picture's corner on a whole device pixel, so that what is drawn at the screen's pixels
+    // over it is shown as drawn, neither resampled nor shifted (by less than half a pixel).
+    const ratio = window.devicePixelRatio || 1;
+    const placed = (room, inset) => {
+      const snapped = Math.round((Math.max(0, room / 2) + inset * scale) * ratio) / ratio - inset * scale;
+      return Math.max(0, Math.min(snapped, room));
+    };
+    form.style.setProperty('--left', `${placed(availableWidth - formWidth * scale, Image1.x)}px`);
+    form.style.setProperty('--top', `${placed(availableHeight - formHeight * scale, Image1.y)}px`);
     form.style.setProperty('--min-text', upright ? `${PORTRAIT_MIN_TEXT_CSS_PX / scale}px` : '0px');
     form.classList.toggle('portrait', upright);
     form.style.setProperty('--touch-min', `${touchMinimumAt(scale)}px`);
@@ -113,12 +120,10 @@ export function fitToViewport(form) {
   const shownOrHidden = new MutationObserver(fit);
   form.querySelectorAll('.spin').forEach((box) => shownOrHidden.observe(box, { attributeFilter: ['hidden'] }));
   shownOrHidden.observe(infoPage, { attributeFilter: ['hidden'] });
-  const values = document.getElementById('Label6');
   const valueLines = new ResizeObserver(() => {
     if (valuesShortfall() > 0) fit();
   });
-  new MutationObserver(() => [...values.children].forEach((line) => valueLines.observe(line)))
-    .observe(values, { childList: true });
+  for (const line of document.getElementById('Label6').children) valueLines.observe(line);
   fit();
   return fit;
 }

@@ -1,16 +1,18 @@
 // The browser edition of the window: the same controls and handlers, calling the core compiled
 // to WebAssembly. Button1Click is the Start button's action, and every slider performs it, as in
-// the window; the core draws, the page only shows what it drew.
+// the window. The lesson in the core holds the state: the controls write it, and what it says
+// changed is shown again; the core draws, the page only shows what it drew.
 
 import * as browser from 'bahnwender-data/texts/browser.js';
 import { Label4 } from 'bahnwender-data/form.js';
-import { loadEngine } from './engine.js';
-import { createAreaView } from './area.js';
+import { loadEngine, CHANGED } from './engine.js';
+import { createArea, AREA_FORM } from './area.js';
+import { canvasMeasure } from './scene.js';
 import { fill } from './fill.js';
 import { wireSlider } from './sliders.js';
-import { createView } from './view.js';
+import { wireScreenLine } from './screen.js';
 import { keepAddress } from './address.js';
-import { fitToViewport } from './layout.js';
+import { fitToViewport, FITTED } from './layout.js';
 import { buildInfoPage } from './infopage.js';
 import { offerOfflineUse } from './offline.js';
 import { wireInstruments } from './instruments.js';
@@ -22,125 +24,132 @@ import { pageLocale } from './locale.js';
 import { scriptStarted, refusedByPolicy } from './startup.js';
 
 const root = document.documentElement;
+const byId = (id) => document.getElementById(id);
 
 function showMessage(text) {
-  const message = document.getElementById('message');
+  const message = byId('message');
   message.textContent = text;
   message.hidden = false;
-  document.getElementById('form').hidden = true;
+  byId('form').hidden = true;
 }
 
 async function start() {
-  const form = document.getElementById('form');
+  const form = byId('form');
   const fit = fitToViewport(form);
   const locale = pageLocale();
-  const engine = await loadEngine(globalThis.createBahnwenderEngine, locale);
-  const area = createAreaView(document.getElementById('area'), engine);
-  const sliders = ['ScrollBar1', 'ScrollBar2', 'ScrollBar3'].map((id) => document.getElementById(id));
-  const spreadSlider = sliders[1];
-  const [Button1, Button2, Button4] = ['Button1', 'Button2', 'Button4'].map((id) => document.getElementById(id));
-  const Panel3 = document.getElementById('Panel3');
-  const readout = document.getElementById('readout');
-
-  function positions() {
-    return Object.fromEntries(sliders.map((s) => [s.dataset.key, Number(s.value)]));
-  }
-
-  let updateInstruments = () => {};
+  const engine = await loadEngine(globalThis.createBahnwenderEngine, locale, { measure: canvasMeasure(), form: AREA_FORM });
+  const sliders = ['ScrollBar1', 'ScrollBar2', 'ScrollBar3'].map(byId);
+  // Each option of the lesson is switched by the check box that names it.
+  const boxes = [...form.querySelectorAll('[data-option]')];
+  const [Button1, Button2, Button4, Panel3] = ['Button1', 'Button2', 'Button4', 'Panel3'].map(byId);
+  const [readout, screenCanvas] = ['readout', 'Shape1'].map(byId);
+  const positions = () => engine.positions();
+  // The drawings of the info page are traced first; the picture then shows the bare field map.
+  buildInfoPage(byId('Image2'), engine, form);
+  const area = createArea({ engine, canvas: byId('area'), layer: byId('rays'), strip: byId('strip'),
+    focused: () => document.activeElement === screenCanvas });
 
   function Button1Click() {
+    area.show(engine.trace());
     const { field, spread, divergence } = positions();
-    area.show(engine.trace(field, spread, divergence));
-    presentation.traced();
-    updateInstruments();
     root.dataset.traced = `${field},${spread},${divergence}`;
-  }
-
-  function updateReadout() {
-    // The form's caption of the readout is the text for a beam of equal speeds.
-    const text = engine.readout(Number(spreadSlider.value)) ?? Label4.text;
-    readout.textContent = text;
-    area.setReadout(text);
   }
 
   // The address follows every change of the view (address.js).
   let updateAddressSoon = () => {};
 
   function sliderChange(slider) {
+    engine.setPositions(Object.fromEntries(sliders.map((s) => [s.dataset.key, Number(s.value)])));
     Button1Click();
-    if (slider === spreadSlider) updateReadout();
+    if (slider === sliders[1]) engine.updateReadout();
     updateAddressSoon();
   }
 
-  const presentation = wirePresentation({
-    form, canvas: document.getElementById('area'), area, engine, positions, fit, instruments: () => updateInstruments,
-  });
-
-  // The drawings of the info page are traced first; the picture then shows the bare field map.
-  buildInfoPage(document.getElementById('Image2'), engine);
-  area.show({ x: 0, y: 0, w: engine.image.width, h: engine.image.height });
-  area.setReadout(readout.textContent);
+  // Sets the lesson's positions (the sliders follow without a reaction each), then makes one run.
+  function applySetting(wanted) {
+    engine.setPositions({ ...positions(), ...wanted });
+    Button1Click();
+    engine.updateReadout();
+    updateAddressSoon();
+  }
 
   const controls = new Map(sliders.map((s) => [s, wireSlider(s, sliderChange)]));
-  Button1.addEventListener('click', Button1Click);
-  const covered = ['Panel1', 'Panel2', 'Panel1Instruments', 'Panel2Commands'].map((id) => document.getElementById(id));
-  Button2.addEventListener('click', () => {
-    Panel3.hidden = false;
-    // What the page covers can be reached neither by the mouse nor by Tab.
-    for (const panel of covered) panel.inert = true;
-    // The page covers the button that had the focus; a keyboard user goes on from "Zurück".
-    Button4.focus();
+  const instruments = wireInstruments({ engine, sliders, positions, applySetting });
+  const showProjector = wirePresentation({ form, engine, fit });
+  const describeScreen = wireScreenLine(screenCanvas, engine, () => updateAddressSoon(), () => area.paint());
+
+  // The controls show the lesson at once; what is drawn from it is drawn once for all the changes
+  // of one event, after its handlers.
+  let changes = 0;
+  function showChanges() {
+    const changed = changes;
+    changes = 0;
+    if (changed & CHANGED.options) {
+      instruments.showOptions();
+      showProjector();
+    }
+    if (changed & (CHANGED.options | CHANGED.readout)) {
+      const text = engine.readout() ?? Label4.text;
+      if (readout.textContent !== text) readout.textContent = text;
+      area.layGround(!(changed & CHANGED.options));
+    }
+    if (changed & CHANGED.screenRow) describeScreen();
+    if (changed & (CHANGED.run | CHANGED.options | CHANGED.screenRow)) instruments();
+    area.paint();
+  }
+  function showLesson(changed) {
+    if (changed & CHANGED.positions) {
+      const wanted = positions();
+      for (const slider of sliders) controls.get(slider).setQuietly(wanted[slider.dataset.key]);
+    }
+    if (changed & CHANGED.options) {
+      const options = engine.options();
+      for (const box of boxes) box.checked = options[box.dataset.option];
+    }
+    if (!changes) queueMicrotask(showChanges);
+    changes |= changed;
+  }
+  engine.onChange(showLesson);
+  showLesson(CHANGED.positions | CHANGED.options);
+  form.addEventListener('change', (event) => {
+    const { option } = event.target.dataset;
+    if (!option) return;
+    engine.setOptions({ [option]: event.target.checked });
+    if (option === 'colours') area.show(engine.redrawRays());
+    // The options of the picture are part of the view as the sliders are.
+    updateAddressSoon();
   });
+  form.addEventListener(FITTED, () => area.paint({ resized: true }));
+  area.layGround();
+
+  Button1.addEventListener('click', Button1Click);
+  const covered = ['Panel1', 'Panel2', 'Panel1Instruments', 'Panel2Commands'].map(byId);
+  // What the info page covers can be reached neither by the mouse nor by Tab; it covers the button
+  // that had the focus, and a keyboard user goes on from "Zurück".
+  function showInfo(on) {
+    Panel3.hidden = !on;
+    for (const panel of covered) panel.inert = on;
+    (on ? Button4 : Button2).focus();
+  }
+  Button2.addEventListener('click', () => showInfo(true));
   Button4.addEventListener('click', () => {
-    Panel3.hidden = true;
-    for (const panel of covered) panel.inert = false;
-    Button2.focus();
+    showInfo(false);
     // As the window does: let the uncovered page paint, then press "Start".
     requestAnimationFrame(() => Button1Click());
   });
 
-  // Sets the sliders without a reaction each, then makes one run for the whole setting.
-  function applySetting(wanted) {
-    for (const slider of sliders) {
-      if (slider.dataset.key in wanted) controls.get(slider).setQuietly(wanted[slider.dataset.key]);
-    }
-    Button1Click();
-    updateReadout();
-  }
-
-  const instruments = wireInstruments({
-    engine,
-    area,
-    sliders,
-    positions,
-    changed: () => presentation.readingChanged(),
-    applySetting(wanted) {
-      applySetting(wanted);
-      updateAddressSoon();
+  // The view a link names is the lesson's: showing one sets it, then makes one run.
+  const view = {
+    current: () => engine.view(),
+    show(wanted) {
+      engine.showView(wanted);
+      applySetting({});
     },
-    onScreenMove: () => updateAddressSoon(),
-  });
-  updateInstruments = instruments;
-
-  const view = createView({ positions, screen: instruments.screen, applySetting });
-  // The options of the picture are part of the view as the sliders are.
-  form.addEventListener('change', (event) => {
-    if (event.target.type === 'checkbox') updateAddressSoon();
-  });
+  };
   updateAddressSoon = keepAddress({ engine, view, traced: () => 'traced' in root.dataset });
-  wireShareLink({ button: document.getElementById('LinkButton'), fragment: () => formatFragment(engine, view.current()) });
+  wireShareLink({ button: byId('LinkButton'), fragment: () => formatFragment(engine, view.current()) });
 
-  const series = wireSeries({
-    engine,
-    positions,
-    screenRow: () => updateInstruments.screenRow(),
-    applySetting(wanted) {
-      applySetting(wanted);
-      updateAddressSoon();
-    },
-    fit,
-    locale,
-  });
+  const series = wireSeries({ engine, positions, screenRow: () => engine.screenRow(), applySetting, fit, locale });
 
   root.dataset.ready = '1';
   // For the start-up benchmark: when the first picture was on the canvas.

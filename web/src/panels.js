@@ -6,7 +6,7 @@
 // take some), and what lies below it moves down with it, so that no value hides in a scroll.
 
 import * as form from 'bahnwender-data/form.js';
-import { saveValuesTouchBox } from './touchrows.js';
+import { saveValuesTouchBox, formName, place } from './touchrows.js';
 
 const GAP = 8; // form pixels between the picture and the panels, and around them, as in the form
 const INSET = 16; // form pixels from a panel's edge to its controls, as in the form
@@ -20,13 +20,6 @@ const PANELS = {
   panel2: ['Panel2', 'Panel2Commands'],
 };
 
-function place(element, { x, y, w, h }) {
-  Object.entries({ '--x': x, '--y': y, '--w': w, '--h': h })
-    .forEach(([name, value]) => element.style.setProperty(name, `${value}px`));
-}
-
-// The name of an element's control in the form: a check box's label stands for its box.
-const formName = (element) => element.id || element.querySelector('input')?.id;
 const controlsOf = (panel) => PANELS[panel].flatMap((id) => [...document.getElementById(id).children])
   .filter((element) => formName(element) in form);
 

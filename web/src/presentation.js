@@ -1,17 +1,16 @@
-// The commands for the front of the class and the worksheet: "Farben nach Impuls", "Zeitmarken",
-// projector mode, "Bild speichern", copying and printing, and the keys of the window's commands
-// (their shortcuts in the form), each named in its control's tooltip.
+// The commands for the front of the class and the worksheet: projector mode, "Bild speichern",
+// copying and printing, and the keys of the window's commands (their shortcuts in the form), each
+// named in its control's tooltip. The picture is the area as the page shows it at scale 1, and for
+// files and paper the sheet the core composes around it (the caption, "mit Messwerten" the values).
 
 import { copyShortcut, printShortcut } from 'bahnwender-data/texts/picture.js';
 import * as keyNames from 'bahnwender-data/texts/keys.js';
+import { Form1, Label1, Label2, Label3 } from 'bahnwender-data/form.js';
 import { fill } from './fill.js';
 import { keyLabel } from './keynames.js';
-import { createRayLayer } from './raylayer.js';
-import { FITTED } from './layout.js';
-import { createProjectorStrip } from './strip.js';
-import * as grid from 'bahnwender-data/look/grid.js';
-import * as legend from 'bahnwender-data/look/legend.js';
-import { captionText, drawPictureWithCaption, downloadPng, canCopyPictures, copyPng } from './picture.js';
+import { downloadPng } from './picture.js';
+import { FLAT } from './area.js';
+import { canvasOf, replayInto } from './scene.js';
 
 // Keys that browsers keep for themselves (a new tab, a new window, closing the tab): a page never
 // sees them, so its tooltips do not offer them.
@@ -33,86 +32,64 @@ function showShortcut(control, extraLines = []) {
   holder.title = lines.join('\n');
 }
 
+// The pictures a scene of the area names: the field map, and the rays as the core traced them.
+const picturesOf = (engine) => [engine.fieldMap, new ImageData(engine.rayPixels(), engine.width, engine.height)].map(canvasOf);
+
+/** Draws the sheet for the lesson's positions, today, into `canvas`, which takes the size it needs. */
+function drawSheet(engine, canvas = document.createElement('canvas')) {
+  const caption = engine.caption([Label1.text, Label2.text, Label3.text], Form1.title, new Date());
+  const { scene, width, height } = engine.sheet(caption);
+  const size = [Math.ceil(width), Math.ceil(height)];
+  replayInto(canvas, scene, picturesOf(engine), size, [0, 0, ...size]);
+  const table = engine.options().withValues ? engine.valuesTable() : [];
+  canvas.setAttribute('aria-label', [caption, ...table.map((row) => row.join(' '))].join('\n'));
+  return canvas;
+}
+
+/** Whether this browser lets the page put a picture on the clipboard. */
+function canCopyPictures() {
+  return typeof ClipboardItem === 'function' && !!navigator.clipboard?.write && window.isSecureContext;
+}
+
+/** Puts the area without its caption on the clipboard. */
+function copyPng(engine) {
+  const canvas = document.createElement('canvas');
+  const size = [engine.width, engine.height];
+  replayInto(canvas, [...engine.ground(FLAT), ...engine.overGround(FLAT)], picturesOf(engine), size, [0, 0, ...size]);
+  const png = new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
+  return navigator.clipboard.write([new ClipboardItem({ 'image/png': png })]);
+}
+
 /**
- * Wires the controls. `positions()` gives the sliders' positions; `fit()` fits the form to the
- * window anew; `instruments()` the instruments (the screen's row, its picture, the grid labels'
- * size). Returns what the page calls after every run and every move of the screen.
+ * Wires the commands. `fit()` fits the form to the window anew. Returns showOptions(), to be called
+ * after every change of the lesson's options: it enters or leaves projector mode.
  */
-export function wirePresentation({ form, canvas, area, engine, positions, fit, instruments }) {
+export function wirePresentation({ form, engine, fit }) {
   const root = document.documentElement;
-  const [coloursBox, marksBox, projectorButton, saveButton] = ['CheckBox4', 'CheckBox5', 'Button8', 'Button9']
-    .map((id) => document.getElementById(id));
-  const layer = createRayLayer(document.getElementById('rays'), document.getElementById('ground'), canvas, engine,
-    (context) => area.paintReadout(context));
-  area.onGroundChange(() => layer.groundChanged());
-  const strip = createProjectorStrip(() => engine.projectorStrip(positions(), instruments().screenRow()));
+  const [projectorButton, saveButton] = ['Button8', 'Button9'].map((id) => document.getElementById(id));
+  const projector = () => engine.options().projector;
 
-  // In projector mode the grid's labels and the legend take their share of the screen's height.
-  function fitLegibleSizes() {
-    const screenHeight = layer.options.projector ? window.innerHeight : 0;
-    const areaScale = canvas.getBoundingClientRect().width / canvas.width;
-    const labels = engine.legiblePixelSize(grid.labelPixelSize, screenHeight, areaScale);
-    instruments().setLabelPixelSize(labels);
-    layer.setSizes({ legend: engine.legiblePixelSize(legend.pixelSize, screenHeight, areaScale), labels });
-  }
-
-  coloursBox.addEventListener('change', () => {
-    area.show(engine.setColoursByMomentum(coloursBox.checked));
-    layer.set({ coloursByMomentum: coloursBox.checked });
-  });
-  marksBox.addEventListener('change', () => layer.set({ timeMarks: marksBox.checked }));
-
-  function setProjector(on) {
-    if (on === layer.options.projector) return;
-    form.classList.toggle('projector', on);
-    root.classList.toggle('projector', on);
-    projectorButton.setAttribute('aria-pressed', String(on));
-    area.setRaysShown(!on);
-    strip.show(on);
-    fit();
-    layer.set({ projector: on });
-    fitLegibleSizes();
+  function leaveProjector() {
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    engine.setOptions({ projector: false });
   }
   projectorButton.addEventListener('click', () => {
-    if (layer.options.projector) {
-      if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
-      setProjector(false);
-      return;
+    if (projector()) {
+      leaveProjector();
+    } else {
+      engine.setOptions({ projector: true });
+      // Where the browser refuses the full screen, the page still fills its window.
+      root.requestFullscreen?.().catch(() => {});
     }
-    setProjector(true);
-    // Where the browser refuses the full screen, the page still fills its window.
-    root.requestFullscreen?.().catch(() => {});
   });
   // Esc (or the browser's own controls) leaves the full screen, and with it projector mode.
   document.addEventListener('fullscreenchange', () => {
-    if (!document.fullscreenElement) setProjector(false);
-  });
-  form.addEventListener(FITTED, () => {
-    layer.resized();
-    if (layer.options.projector) {
-      fitLegibleSizes();
-      strip.update();
-    }
+    if (!document.fullscreenElement) engine.setOptions({ projector: false });
   });
 
-  // What the area shows, in area pixels: the options, then the screen over them, as on screen.
-  const paintOverArea = (context) => {
-    layer.paintOptions(context);
-    instruments().paintScreen(context);
-  };
-
-  // "mit Messwerten": the instruments' values as a table beside the picture.
-  const valuesBox = document.getElementById('CheckBox6');
-  function pictureWithCaption(target = document.createElement('canvas')) {
-    const caption = captionText(engine, positions());
-    const table = valuesBox.checked ? engine.valuesTable(positions(), instruments().screenRow()) : null;
-    target.setAttribute('aria-label', table ? `${caption}\n${table.map((row) => row.join(' ')).join('\n')}` : caption);
-    return drawPictureWithCaption(target, engine.image, paintOverArea, caption, table);
-  }
-  saveButton.addEventListener('click', () => downloadPng(pictureWithCaption(), engine.fileName(positions())));
-  // Printing shows only this copy of the picture with its caption (style.css).
-  const printout = document.getElementById('printout');
-  window.addEventListener('beforeprint', () => pictureWithCaption(printout));
+  saveButton.addEventListener('click', () => downloadPng(drawSheet(engine), engine.fileName()));
+  // Printing shows only this copy of the picture with its sheet (style.css).
+  window.addEventListener('beforeprint', () => drawSheet(engine, document.getElementById('printout')));
 
   const copyKey = 'Ctrl+C';
   const keys = new Map([...document.querySelectorAll('[data-shortcut]')].map((c) => [c.dataset.shortcut, c]));
@@ -128,19 +105,20 @@ export function wirePresentation({ form, canvas, area, engine, positions, fit, i
     if (control && !control.closest('[inert], [hidden]')) {
       event.preventDefault();
       control.click();
-    } else if (sequence === 'Escape' && layer.options.projector) {
-      if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
-      setProjector(false);
+    } else if (sequence === 'Escape' && projector()) {
+      leaveProjector();
     } else if (sequence === copyKey && canCopyPictures() && !String(getSelection())) {
       event.preventDefault();
-      copyPng(engine.image, paintOverArea).catch(() => {});
+      copyPng(engine).catch(() => {});
     }
   });
 
-  return {
-    /** After every run. */
-    traced: () => layer.traced(),
-    /** After every run and every move of the screen: the strip's values. */
-    readingChanged: () => strip.update(),
+  return function showOptions() {
+    const on = projector();
+    if (on === form.classList.contains('projector')) return;
+    form.classList.toggle('projector', on);
+    root.classList.toggle('projector', on);
+    projectorButton.setAttribute('aria-pressed', String(on));
+    fit();
   };
 }

@@ -7,39 +7,36 @@
 // colour: {r, g, b, a}, pen: {colour, width, cap, join}, points (x, y, x, y … as a Float64Array),
 // centre: {x, y}, radius, text, font: {family, pixelSize, bold}, hAlign, vAlign, picture }.
 
-import { layoutFont, pageFont } from './fonts.js';
-
 const CAPS = ['butt', 'round', 'square'];
 const JOINS = ['miter', 'round', 'bevel'];
 const H_ALIGN = ['left', 'center', 'right'];
+const V_ALIGN = ['top', 'middle', 'bottom'];
 
 /** A CSS colour of the core's { r, g, b, a }. */
 export function cssColour({ r, g, b, a }) {
   return a === 255 ? `rgb(${r}, ${g}, ${b})` : `rgba(${r}, ${g}, ${b}, ${a / 255})`;
 }
 
-/** The canvas font of the core's { family, pixelSize, bold } (family 0: the layout's, 1: the page's). */
+// The fonts of the shared data (data/look.json), as the page's build writes them into custom
+// properties of the root: the layout's (family 0) and the info page's (1).
+const families = [];
+
+/** The canvas font of the core's { family, pixelSize, bold }. */
 export function cssFont({ family, pixelSize, bold }) {
-  return (family === 1 ? pageFont : layoutFont)(pixelSize, bold);
+  const property = ['--layout-font', '--page-font'][family];
+  families[family] ??= getComputedStyle(document.documentElement).getPropertyValue(property).trim();
+  return `${bold ? 'bold ' : ''}${pixelSize}px ${families[family]}`;
 }
 
 /** Measures texts for the core, as this canvas draws them. */
 export function canvasMeasure() {
   const context = document.createElement('canvas').getContext('2d');
-  let font = '';
-  const use = (f) => {
-    const css = cssFont(f);
-    if (css !== font) context.font = font = css;
-  };
+  const measured = (text, font) => Object.assign(context, { font: cssFont(font) }).measureText(text);
   return {
-    width(text, f) {
-      use(f);
-      return context.measureText(text).width;
-    },
-    lineHeight(f) {
-      use(f);
-      const m = context.measureText('Hg');
-      return m.fontBoundingBoxAscent + m.fontBoundingBoxDescent;
+    width: (text, font) => measured(text, font).width,
+    lineHeight(font) {
+      const { fontBoundingBoxAscent: ascent, fontBoundingBoxDescent: descent } = measured('Hg', font);
+      return ascent + descent;
     },
   };
 }
@@ -52,84 +49,91 @@ function stroke(context, pen) {
   context.stroke();
 }
 
+// A text at the left, the middle or the right of its box (0, 1, 2), and at its top, middle or bottom.
 function text(context, p) {
   context.font = cssFont(p.font);
   context.fillStyle = cssColour(p.colour);
   context.textAlign = H_ALIGN[p.hAlign];
-  const x = p.hAlign === 0 ? p.box.x : p.hAlign === 2 ? p.box.x + p.box.w : p.box.x + p.box.w / 2;
-  if (p.vAlign === 0) {
-    context.textBaseline = 'top';
-    context.fillText(p.text, x, p.box.y);
-  } else if (p.vAlign === 2) {
-    context.textBaseline = 'bottom';
-    context.fillText(p.text, x, p.box.y + p.box.h);
-  } else {
-    context.textBaseline = 'middle';
-    context.fillText(p.text, x, p.box.y + p.box.h / 2);
-  }
+  context.textBaseline = V_ALIGN[p.vAlign];
+  context.fillText(p.text, p.box.x + (p.box.w * p.hAlign) / 2, p.box.y + (p.box.h * p.vAlign) / 2);
 }
 
+// A path: a box (or, at `inset`, inside it), the points of a line, or a circle.
+function rect(context, { x, y, w, h }, inset = 0) {
+  context.beginPath();
+  context.rect(x + inset, y + inset, w - 2 * inset, h - 2 * inset);
+}
+function circle(context, p) {
+  context.beginPath();
+  context.arc(p.centre.x, p.centre.y, p.radius, 0, 2 * Math.PI);
+}
+
+// By the core's kind of primitive: Fill, Frame (its line inside the box), Polyline, Dot, Ring,
+// Text, Image (a picture the page holds, without smoothing), Clip and Unclip.
 const DRAW = [
-  // Fill
   (context, p) => {
     context.fillStyle = cssColour(p.colour);
     context.fillRect(p.box.x, p.box.y, p.box.w, p.box.h);
   },
-  // Frame: its line inside the box
   (context, p) => {
-    const half = p.pen.width / 2;
-    context.beginPath();
-    context.rect(p.box.x + half, p.box.y + half, p.box.w - p.pen.width, p.box.h - p.pen.width);
+    rect(context, p.box, p.pen.width / 2);
     stroke(context, p.pen);
   },
-  // Polyline
-  (context, p) => {
-    const xy = p.points;
-    if (xy.length < 2) return;
+  (context, { points: xy, pen }) => {
     context.beginPath();
-    context.moveTo(xy[0], xy[1]);
-    for (let n = 2; n < xy.length; n += 2) context.lineTo(xy[n], xy[n + 1]);
-    stroke(context, p.pen);
+    for (let n = 0; n < xy.length; n += 2) context.lineTo(xy[n], xy[n + 1]);
+    stroke(context, pen);
   },
-  // Dot
   (context, p) => {
+    circle(context, p);
     context.fillStyle = cssColour(p.colour);
-    context.beginPath();
-    context.arc(p.centre.x, p.centre.y, p.radius, 0, 2 * Math.PI);
     context.fill();
   },
-  // Ring
   (context, p) => {
-    context.beginPath();
-    context.arc(p.centre.x, p.centre.y, p.radius, 0, 2 * Math.PI);
+    circle(context, p);
     stroke(context, p.pen);
   },
   text,
-  // Image: a picture the page holds, without smoothing
   (context, p, pictures) => {
-    const picture = pictures[p.picture];
-    if (!picture) return;
+    if (!pictures[p.picture]) return;
     context.imageSmoothingEnabled = false;
-    context.drawImage(picture, p.box.x, p.box.y, p.box.w, p.box.h);
+    context.drawImage(pictures[p.picture], p.box.x, p.box.y, p.box.w, p.box.h);
   },
-  // Clip
   (context, p) => {
     context.save();
-    context.beginPath();
-    context.rect(p.box.x, p.box.y, p.box.w, p.box.h);
+    rect(context, p.box);
     context.clip();
   },
-  // Unclip
   (context) => context.restore(),
 ];
 
 /**
- * Replays a scene onto a context whose transform maps the scene's units onto its pixels. pictures:
- * the canvases or images the page holds, by the core's picture number (field map, rays, the info
- * page's two drawings).
+ * Replays a scene onto a context whose transform maps the scene's units onto its pixels; pictures
+ * are the canvases the page holds, by the core's number (field map, rays, the info drawings).
  */
 export function replayScene(context, scene, pictures = []) {
   context.save();
   for (const primitive of scene) DRAW[primitive.kind](context, primitive, pictures);
   context.restore();
+}
+
+/**
+ * Replays the part [x, y, w, h] of a scene onto a canvas of width × height device pixels, which
+ * it fills.
+ */
+export function replayInto(canvas, scene, pictures, [width, height], [x, y, w, h]) {
+  if (canvas.width !== width || canvas.height !== height) [canvas.width, canvas.height] = [width, height];
+  const context = canvas.getContext('2d');
+  context.setTransform(1, 0, 0, 1, 0, 0);
+  context.clearRect(0, 0, width, height);
+  context.setTransform(width / w, 0, 0, height / h, (-x * width) / w, (-y * height) / h);
+  replayScene(context, scene, pictures);
+}
+
+/** A canvas holding these pixels (ImageData), as a picture to replay. */
+export function canvasOf(pixels) {
+  const canvas = document.createElement('canvas');
+  [canvas.width, canvas.height] = [pixels.width, pixels.height];
+  canvas.getContext('2d').putImageData(pixels, 0, 0);
+  return canvas;
 }

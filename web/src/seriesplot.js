@@ -1,17 +1,15 @@
-// The plot of the series (uPlot on a canvas): the points of y over x, the fitted line through them,
-// and beside it the core's lines on the fit. The numbers on the axes are written as the reader's
-// locale writes them; every other number comes from the core.
+// The plot of the series (uPlot on a canvas): the points of y over x, the fitted line across the
+// frame, and beside it the core's lines on the fit. The core frames the plot (sim::FramePlot): the
+// axes' ranges and ticks, the origin for "r über 1/B", the line's ends; uPlot only draws it. The
+// numbers on the axes are written as the reader's locale writes them, with the core's decimals.
 
 import startPlotLibrary from 'uplot';
 import { fitLine, points as pointsName } from 'bahnwender-data/texts/series/window.js';
 
+// uPlot starts with the first plot (see web/tools/build_page.py), in the page's language as Intl
+// accepts it.
 let uPlot = null;
-// uPlot starts with the first plot (see web/tools/build_page.py), and formats the axes' numbers in
-// the language it is given: the page's, as Intl accepts it.
-function plotLibrary(locale) {
-  uPlot ??= startPlotLibrary({ language: locale ?? 'en-US' });
-  return uPlot;
-}
+const plotLibrary = (locale) => (uPlot ??= startPlotLibrary({ language: locale ?? 'en-US' }));
 
 const POINT_COLOUR = '#1f4fd6';
 const LINE_COLOUR = '#c0392b';
@@ -23,18 +21,9 @@ const FIT_FONT_PX = 13;
 const FIT_LINE_HEIGHT = 18;
 const FIT_WIDTH = 320; // CSS pixels beside the plot in the saved picture
 const PADDING = 12;
-// The share of the range left free on each side, so that no point sits on the frame.
-const MARGIN_SHARE = 0.05;
 
-function padded(min, max) {
-  if (min === null || max === null) return [0, 1];
-  if (min === max) {
-    const half = min === 0 ? 1 : Math.abs(min) * 0.1;
-    return [min - half, max + half];
-  }
-  const margin = (max - min) * MARGIN_SHARE;
-  return [min - margin, max + margin];
-}
+/** The ticks of an axis range { min, max, step }: from its start to its end. */
+const ticksOf = ({ min, max, step }) => Array.from({ length: Math.round((max - min) / step) + 1 }, (_, n) => min + n * step);
 
 /**
  * Makes the plot in holder, with the fit's lines in fitList (a list element). Returns
@@ -42,44 +31,48 @@ function padded(min, max) {
  * resize(); and picture(): a canvas with the plot and the fit's lines, as saved.
  */
 export function createSeriesPlot(holder, fitList, engine, locale) {
-  const format = new Intl.NumberFormat(locale, { maximumSignificantDigits: 6, useGrouping: false });
-  const number = (value) => format.format(value).replace('-', '\u2212');
+  const number = (value, decimals) => new Intl.NumberFormat(locale, {
+    minimumFractionDigits: decimals, maximumFractionDigits: decimals, useGrouping: false,
+  }).format(value).replace('-', '\u2212');
   let plot = null;
   let shown = null; // { x, y, titles }
+  let frame = null; // as the core frames the plot shown
   let lines = [];
 
+  // The frame's ends, the points in the order of x, and the line from end to end.
   function data() {
-    const { xs, ys } = engine.series.points(shown.x, shown.y);
-    const order = Array.from(xs.keys()).sort((a, b) => xs[a] - xs[b]);
-    const fit = engine.series.fit(shown.x, shown.y);
-    lines = fit.lines;
-    const x = order.map((n) => xs[n]);
-    return [x, order.map((n) => ys[n]), x.map((v) => (fit.line ? fit.line.slope * v + fit.line.intercept : null))];
+    frame = engine.series.plot(shown.x, shown.y);
+    lines = frame.lines;
+    holder.dataset.frame = [frame.x.min, frame.x.max, frame.y.min, frame.y.max].join(',');
+    const { points, line } = frame;
+    const order = Array.from({ length: points.length / 2 }, (_, n) => 2 * n).sort((a, b) => points[a] - points[b]);
+    const ends = (first, last, fill) => [first, ...order.map(fill), last];
+    return [ends(frame.x.min, frame.x.max, (n) => points[n]), ends(null, null, (n) => points[n + 1]),
+      ends(line?.[1] ?? null, line?.[3] ?? null, () => null)];
   }
 
-  function size() {
-    return { width: Math.max(200, holder.clientWidth), height: Math.max(120, holder.clientHeight) };
-  }
+  const size = () => ({ width: Math.max(200, holder.clientWidth), height: Math.max(120, holder.clientHeight) });
 
   function options() {
-    const axis = (label) => ({
+    const axis = (label, key) => ({
       label,
       stroke: INK,
       font: AXIS_FONT,
       labelFont: `bold ${AXIS_FONT}`,
       grid: { stroke: GRID, width: 1 },
       ticks: { stroke: GRID, width: 1 },
-      values: (u, splits) => splits.map(number),
+      splits: () => ticksOf(frame[key]),
+      values: (u, splits) => splits.map((value) => number(value, frame[key].decimals)),
     });
     return {
       ...size(),
       legend: { show: false },
       cursor: { show: false },
       scales: {
-        x: { time: false, range: (u, min, max) => padded(min, max) },
-        y: { range: (u, min, max) => padded(min, max) },
+        x: { time: false, range: () => [frame.x.min, frame.x.max] },
+        y: { range: () => [frame.y.min, frame.y.max] },
       },
-      axes: [axis(shown.titles[0]), { ...axis(shown.titles[1]), size: 64 }],
+      axes: [axis(shown.titles[0], 'x'), { ...axis(shown.titles[1], 'y'), size: 64 }],
       series: [
         {},
         { label: pointsName, stroke: POINT_COLOUR, paths: () => null,
@@ -89,13 +82,8 @@ export function createSeriesPlot(holder, fitList, engine, locale) {
     };
   }
 
-  function showLines() {
-    fitList.replaceChildren(...lines.map((line) => {
-      const item = document.createElement('li');
-      item.textContent = line;
-      return item;
-    }));
-  }
+  const item = (line) => Object.assign(document.createElement('li'), { textContent: line });
+  const showLines = () => fitList.replaceChildren(...lines.map(item));
 
   return {
     show(x, y, titles) {
@@ -133,10 +121,6 @@ export function createSeriesPlot(holder, fitList, engine, locale) {
       lines.forEach((line, n) => context.fillText(line, plot.width + PADDING, PADDING + n * FIT_LINE_HEIGHT,
         FIT_WIDTH - 2 * PADDING));
       return canvas;
-    },
-    /** The points shown, for the tests: how many, in the order of x. */
-    get pointCount() {
-      return plot ? plot.data[0].length : 0;
     },
   };
 }

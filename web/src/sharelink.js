@@ -23,28 +23,11 @@ function drawCode(canvas, text) {
   }
 }
 
-/** Wires the button; `fragment()` gives the fragment of the view shown. */
+/** Wires the button and its dialog (in the page); `fragment()` gives the fragment of the view shown. */
 export function wireShareLink({ button, fragment }) {
-  const dialog = document.createElement('dialog');
-  dialog.id = 'link-dialog';
-  dialog.setAttribute('aria-label', button.textContent);
-  const canvas = document.createElement('canvas');
-  canvas.className = 'link-code';
-  canvas.setAttribute('role', 'img');
-  const field = document.createElement('input');
-  field.type = 'text';
-  field.readOnly = true;
-  field.className = 'link-text';
-  field.setAttribute('aria-label', button.textContent);
-  const status = document.createElement('p');
-  status.className = 'link-status';
-  status.setAttribute('role', 'status');
-  const close = document.createElement('button');
-  close.type = 'button';
-  close.textContent = texts.close;
+  const dialog = document.getElementById('link-dialog');
+  const [canvas, field, status, close] = dialog.children;
   close.addEventListener('click', () => dialog.close());
-  dialog.append(canvas, field, status, close);
-  document.body.append(dialog);
 
   button.addEventListener('click', async () => {
     const link = viewLink(location.href, fragment());

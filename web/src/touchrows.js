@@ -11,12 +11,11 @@ import * as form from 'bahnwender-data/form.js';
 const ROW_GAP = 2; // form pixels between the touch bands of two rows
 const BESIDE_GAP = 4; // form pixels between a slider and its typing box
 
-// The name of an element's control in the form: a check box's label stands for its box.
-function formName(element) {
-  return element.id || element.querySelector('input').id;
-}
+/** The name of an element's control in the form: a check box's label stands for its box. */
+export const formName = (element) => element.id || element.querySelector('input')?.id;
 
-function place(element, { x, y, w, h }) {
+/** Puts an element at a box of the form (its custom properties, style.css). */
+export function place(element, { x, y, w, h }) {
   Object.entries({ '--x': x, '--y': y, '--w': w, '--h': h })
     .forEach(([name, value]) => element.style.setProperty(name, `${value}px`));
 }

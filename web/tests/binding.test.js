@@ -2,7 +2,7 @@
 // bahnwender-trace, point for point, written as the tracer's JSON.
 import { test, expect } from '@playwright/test';
 import { tracerRays } from './fixtures.js';
-import { startEngine } from './node/engine.js';
+import { startEngine, traceAt } from './node/engine.js';
 
 const settings = [
   { name: 'all at 0: five straight rays', positions: [0, 0, 0] },
@@ -31,7 +31,8 @@ test.describe('the engine under node', () => {
 
   for (const s of settings) {
     test(`${s.name}: ${s.positions.join(', ')}`, () => {
-      engine.trace(...s.positions);
+      const [field, spread, divergence] = s.positions;
+      traceAt(engine, { field, spread, divergence });
       expect(asTracerJson(s.positions, engine.rays())).toEqual(tracerRays(s.positions));
     });
   }

@@ -24,14 +24,22 @@ for (const d of drawings) {
     await page.getByRole('button', { name: 'Info' }).click();
     const figure = page.locator(d.figure);
     await expect(figure).toBeVisible();
-    for (const word of d.words) await expect(figure.getByText(word, { exact: true })).toBeVisible();
-    const drawn = Buffer.from(await figure.locator('canvas').evaluate((canvas) =>
-      Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data)));
-    const picture = tracerPicture(d.positions);
+    // The words the core put at the rays, named for those who do not see them.
+    await expect(figure.getByRole('img')).toHaveAttribute('aria-label', d.words.join(', '));
     const { x, y, w, h } = INFO_DRAWING_AREA;
-    const expected = Buffer.alloc(w * h * 4);
-    for (let row = 0; row < h; ++row) picture.copy(expected, row * w * 4, ((y + row) * 720 + x) * 4, ((y + row) * 720 + x + w) * 4);
-    expect(drawn.equals(expected), 'the drawing equals the cut of bahnwender-trace --png').toBe(true);
+    // Inside its frame, at the form's scale of 1.
+    const drawn = Buffer.from(await figure.locator('canvas').evaluate((canvas, [dw, dh]) =>
+      Array.from(canvas.getContext('2d').getImageData(1, 1, dw, dh).data), [w, h]));
+    const picture = tracerPicture(d.positions);
+    // The cut of bahnwender-trace --png, but where the word "Fokus" and its tick stand over it: a
+    // band of two lines of the words' size.
+    const rows = new Set();
+    for (let row = 0; row < h; ++row) {
+      const cut = picture.subarray(((y + row) * 720 + x) * 4, ((y + row) * 720 + x + w) * 4);
+      if (!cut.equals(drawn.subarray(row * w * 4, (row + 1) * w * 4))) rows.add(row);
+    }
+    const band = rows.size ? Math.max(...rows) - Math.min(...rows) + 1 : 0;
+    expect(band, 'rows unlike bahnwender-trace --png').toBeLessThanOrEqual(d.words[0] === 'Fokus' ? 2 * INFO_LOOK.labelPixelSize : 0);
   });
 }
 
@@ -77,15 +85,15 @@ const numbersIn = (text) => (text.match(/\d+(?:[.,]\d+)?/g) || []).map((n) => Nu
 test('the sections at the foot fit under their rule; momentum and speed in the tracer\'s numbers', async ({ page }) => {
   await openPage(page);
   await page.getByRole('button', { name: 'Info' }).click();
-  const boxes = await page.evaluate(() => ['.info-model', '.info-relativity', '#figure-fan .info-labels'].map((selector) => {
+  const boxes = await page.evaluate(() => ['.info-model', '.info-relativity', '#figure-fan canvas'].map((selector) => {
     const element = document.querySelector(selector);
     const { top, bottom } = element.getBoundingClientRect();
     return { top, bottom, fits: element.scrollHeight <= element.clientHeight && element.scrollWidth <= element.clientWidth };
   }));
-  const [model, relativity, fanWords] = boxes;
+  const [model, relativity, fanFigure] = boxes;
   expect(model.fits && relativity.fits, 'no text runs out of its section').toBe(true);
   expect(relativity.top).toBe(model.top);
-  expect(relativity.top).toBeGreaterThanOrEqual(fanWords.bottom);
+  expect(relativity.top).toBeGreaterThanOrEqual(fanFigure.bottom);
 
   const text = await page.locator('.info-relativity').textContent();
   expect(text).toContain('Impuls, nicht Geschwindigkeit.');

@@ -179,8 +179,13 @@ test.describe('Bild speichern', () => {
       const printed = await page.evaluate(() => [...document.getElementById('printout').getContext('2d').getImageData(0, 0, 720, 570).data]);
       expect(changedPixels(printed, saved)).toEqual([]);
 
-      // "mit Messwerten": the same area with the values as a table at its right.
+      // "mit Messwerten": the same area with the values as a table at its right, its rich text
+      // (E with the subscript "kin") set as such, not as markup.
       await page.click('#CheckBox6');
+      await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
+      const described = await page.locator('#printout').getAttribute('aria-label');
+      expect(described).toContain('Ekin = 6');
+      expect(described).not.toContain('<');
       const sheet = (await download(page)).png;
       expect(sheet.width).toBe(AREA.width + 300);
       const areaOfSheet = new Uint8Array(AREA.width * AREA.height * 4);
@@ -235,8 +240,8 @@ for (const s of screens) {
       const strip = await page.locator('#strip').boundingBox();
       expect(strip.y + strip.height).toBeCloseTo(s.viewport.height, 0);
       expect(strip.width).toBeCloseTo(s.viewport.width, 0);
-      expect(await page.locator('#strip').innerText()).toMatch(/^B = 145[.,]3\u202fmT\s+r = \S+\u202fcm\s+(Fokusabstand|Strahlbreite): /);
-      const textSize = await page.evaluate(() => parseFloat(getComputedStyle(document.getElementById('strip')).fontSize));
+      expect(await page.locator('#strip').getAttribute('aria-label')).toMatch(/^B = 145[.,]3\u202fmT · r = \S+\u202fcm · (Fokusabstand|Strahlbreite): /);
+      const textSize = await page.evaluate(() => Number(document.getElementById('strip').dataset.textSize));
       expect(textSize).toBeGreaterThanOrEqual(0.04 * s.viewport.height);
       const rest = s.viewport.height - strip.height;
       const form = await page.locator('#form').boundingBox();
@@ -246,17 +251,9 @@ for (const s of screens) {
       expect(form.y + form.height).toBeLessThanOrEqual(rest + 0.5);
       expect(Math.abs(form.x - (s.viewport.width - form.x - form.width))).toBeLessThan(1);
 
-      // The picture under the rays is the field map alone; the rays are drawn over it at the
-      // screen's resolution, along their unrounded paths.
-      const canvas = await readCanvas(page);
-      const readout = await readoutRect(page);
-      const blueOutsideReadout = [];
-      for (let i = 0; i < canvas.length; i += 4) {
-        const x = (i / 4) % AREA.width;
-        const y = Math.floor(i / 4 / AREA.width);
-        if (isBlue(canvas, i) && !inside(readout, x, y)) blueOutsideReadout.push([x, y]);
-      }
-      expect(blueOutsideReadout).toEqual([]);
+      // The magnified picture is not shown; the area is drawn over it at the screen's resolution,
+      // the rays along their unrounded paths.
+      expect(await page.locator('#area').evaluate((c) => getComputedStyle(c).visibility)).toBe('hidden');
       const area = await page.locator('#area').boundingBox();
       const layer = await page.locator('#rays').boundingBox();
       for (const key of ['x', 'y', 'width', 'height']) expect(layer[key]).toBeCloseTo(area[key], 1);
@@ -294,6 +291,47 @@ test.describe('a picture magnified by a factor that is not whole (1920 × 1080)'
       await expectRaysOnScreen(page, positions, { centre: 80 }); // a line one picture pixel wide, smoothed
     }
   });
+});
+
+test.describe('at a scale of 0,94 (950 × 700)', () => {
+  test.use({ viewport: { width: 950, height: 700 } });
+
+  test('the grid\'s labels are drawn at the screen\'s pixels, not magnified from the picture', async ({ page }) => {
+    await openPage(page, '#field=2013&grid=on');
+    const area = await page.locator('#area').boundingBox();
+    expect(area.width / AREA.width).toBeCloseTo(0.94, 2);
+    expect(await page.locator('#area').evaluate((c) => getComputedStyle(c).visibility)).toBe('hidden');
+    // The label "15 cm" above its line at the left edge, in the layer's own pixels: one for each
+    // of the screen's.
+    const label = await page.locator('#rays').evaluate((layer) => {
+      const scale = layer.width / 720;
+      const [x, y, w, h] = [2, 137, 40, 13].map((v) => Math.round(v * scale));
+      const data = layer.getContext('2d').getImageData(x, y, w, h).data;
+      let ink = 0;
+      for (let i = 0; i < data.length; i += 4) if (data[i] < 120 && data[i + 3] > 200) ++ink; // darker than any grid line
+      return { width: layer.width, ink };
+    });
+    expect(label.width).toBe(Math.round(area.width));
+    expect(label.ink).toBeGreaterThan(20);
+  });
+});
+
+test('the legends keep clear of the screen at its first row, where the core places them', async ({ page }) => {
+  await openPage(page, '#field=2013&spread=300&divergence=100&screen=540&colours=on&marks=on');
+  await expect(page.locator('#Shape1')).toHaveAttribute('aria-valuenow', '540');
+  const legends = await page.locator('#rays').evaluate((layer) => [layer.dataset.legendRect, layer.dataset.timeMarkLegendRect]
+    .map((rect) => {
+      const [x, y, w, h] = rect.split(',').map(Number);
+      // The legend's white box is where the core says, at the layer's scale.
+      const scale = layer.width / 720;
+      const [r, g, b] = layer.getContext('2d').getImageData(Math.round((x + 2) * scale), Math.round((y + 2) * scale), 1, 1).data;
+      return { y, h, white: r + g + b === 765 };
+    }));
+  for (const legend of legends) {
+    expect(legend.white).toBe(true);
+    // Clear of the line and the rings of its hits, and of its caption above it.
+    expect(legend.y + legend.h <= 520 || legend.y >= 546, JSON.stringify(legend)).toBe(true);
+  }
 });
 
 const shortcuts = [

@@ -100,6 +100,11 @@ test('the plot choices, the CSV file, the copied table and the PNG', async ({ pa
     if (c.line) await expect(page.locator('#series-fit li').filter({ hasText: c.line })).toHaveCount(1);
     await expect(page.locator('#series-plot .u-axis')).toHaveCount(2);
   }
+  // "r über 1/B" shows the origin, so that the line through it can be seen.
+  await page.locator('#series-choice').selectOption('0');
+  const [xMin, xMax, yMin, yMax] = (await page.locator('#series-plot').getAttribute('data-frame')).split(',').map(Number);
+  expect(xMin).toBe(0);
+  expect(yMin <= 0 && yMax > 0 && xMax > 0).toBe(true);
   // Axes of one's own leave the ready choices.
   await page.locator('#series-x').selectOption({ label: 'B in mT' });
   await expect(page.locator('#series-choice option:checked')).toHaveText(await page.locator('#series-choice option').last().textContent());

@@ -208,8 +208,6 @@ def shared_style(look):
         "--page-font": css_families(look["fonts"]["page"]),
         "--info-ink": rgb(info["ink"]),
         "--info-rule": rgb(info["rule"]),
-        "--info-frame": rgb(info["frame"]),
-        "--info-label-ink": rgb(info["labelInk"]),
     }
     return ":root {\n" + "".join(f"  {k}: {v};\n" for k, v in properties.items()) + "}\n"
 
@@ -219,6 +217,36 @@ def shared_style(look):
 def box(widget, parent=None):
     """CSS position and size of a widget, relative to its parent, as custom properties."""
     return f"--x:{widget['x']}px;--y:{widget['y']}px;--w:{widget['w']}px;--h:{widget['h']}px"
+
+
+def info_styles(info):
+    """The places and sizes of the info page's parts (data/look.json), as style attributes."""
+    def at(x, y, w, h, **more):
+        return ";".join([f"left:{x}px;top:{y}px;width:{w}px;height:{h}px"] + [f"{k.replace('_', '-')}:{v}" for k, v in more.items()])
+
+    tx, ty, tw, th = info["title"]
+    bx, by, bw, _ = info["body"]
+    foot = dict(font_size=f"{info['modelPixelSize']}px", line_height=f"{info['lineHeightPercent']}%",
+                border_top=f"1px solid {rgb(info['frame'])}", box_sizing="border-box")
+    styles = {
+        "info.title": at(tx, ty, tw, info["ruleY"] - ty, font_size=f"{info['titlePixelSize']}px",
+                         padding_bottom=f"{info['ruleY'] - ty - th}px", box_sizing="border-box"),
+        "info.body": at(bx, by, bw, info["paragraphsBottom"] - by, font_size=f"{info['bodyPixelSize']}px",
+                        line_height=f"{info['lineHeightPercent']}%", __paragraph_spacing=f"{info['paragraphSpacing']}px"),
+    }
+    # The two sections at the foot, under one light rule: the model in numbers, momentum and speed.
+    for name in ("model", "relativity"):
+        x, y, w, h = info[name]
+        styles[f"info.{name}"] = at(x, info["footRuleY"], w, y + h - info["footRuleY"],
+                                    padding_top=f"{y - info['footRuleY'] - 1}px", **foot)
+    # Each drawing with its caption above it, and its canvas: the drawing in a frame of one pixel
+    # and the strip of words under it.
+    for n, ((fx, fy, _, caption_h), (x, y, w, _), (_, labels_y, _, labels_h)) in enumerate(
+            zip(info["captions"], info["drawings"], info["labels"])):
+        styles[f"info.figure{n}"] = at(fx, fy, w, labels_y + labels_h - fy)
+        styles[f"info.caption{n}Box"] = at(0, 0, w, caption_h, font_size=f"{info['captionPixelSize']}px")
+        styles[f"info.drawing{n}"] = at(x - 1 - fx, y - 1 - fy, w + 2, labels_y + labels_h - y + 1)
+    return styles
 
 
 def safe_in_script(text):
@@ -281,6 +309,7 @@ def main():
         "info.caption0": texts["info"]["captions"][0],
         "info.caption1": texts["info"]["captions"][1],
         "info.version": html.escape(texts["info"]["version"].replace("%1", args.version)),
+        **info_styles(look["info"]),
         "engine": safe_in_script(minified_engine(work, args.esbuild, Path(args.engine))),
         "app": safe_in_script(app),
     }

@@ -111,7 +111,7 @@ def main():
     data = ",".join(str(b) for b in encoded)
     with open(out, "w", encoding="utf-8") as f:
         f.write(f"""// Made by web/tools/embed_fieldmap.py from assets/fieldmap.png; do not edit.
-#include "FieldMapData.h"
+#include "BuiltInFieldMap.h"
 
 namespace fieldmapdata {{
 

@@ -2,7 +2,7 @@
 // form's caption, null here) at spread 0, else the spread position / 30 with one decimal.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { startEngine } from './engine.js';
+import { startEngine, traceAt } from './engine.js';
 
 const cases = [
   { locale: 'de-DE', spread: 0, text: null },
@@ -18,14 +18,14 @@ const cases = [
 for (const c of cases) {
   test(`${c.locale}: spread ${c.spread} reads ${JSON.stringify(c.text)}`, async () => {
     const engine = await startEngine(c.locale);
-    engine.trace(2013, c.spread, 0);
-    assert.equal(engine.readout(c.spread), c.text);
+    traceAt(engine, { field: 2013, spread: c.spread, divergence: 0 });
+    assert.equal(engine.readout(), c.text);
   });
 }
 
 test('the readout names the spread of the latest run', async () => {
   const engine = await startEngine('de-DE');
-  engine.trace(0, 6, 0);
-  engine.trace(0, 150, 0);
-  assert.equal(engine.readout(150), 'Geschwindigkeitsdispersion: 5,0 %');
+  traceAt(engine, { field: 0, spread: 6, divergence: 0 });
+  traceAt(engine, { field: 0, spread: 150, divergence: 0 });
+  assert.equal(engine.readout(), 'Geschwindigkeitsdispersion: 5,0 %');
 });

@@ -9,11 +9,19 @@ import { storageKey, keepSeries, keptSeries, keepAside } from '../../src/seriess
 const SCREEN_ROW = 540;
 const FOCUSED = { field: 2013, spread: 0, divergence: 100 };
 
+/** The series of an engine whose lesson stands at these positions and screen row. */
+function at(engine, positions, screenRow = SCREEN_ROW) {
+  engine.setPositions(positions);
+  engine.setScreenRow(screenRow);
+  return engine.series;
+}
+
 test('rows are taken, deleted and cleared; the same setting twice gives two rows', async () => {
-  const { series } = await startEngine('de-DE');
-  assert.equal(series.takeRow(FOCUSED, SCREEN_ROW), null);
-  assert.equal(series.takeRow(FOCUSED, SCREEN_ROW), null);
-  assert.equal(series.takeRow({ field: 3000, spread: 0, divergence: 0 }, SCREEN_ROW), null);
+  const engine = await startEngine('de-DE');
+  const series = at(engine, FOCUSED);
+  assert.equal(series.takeRow(), null);
+  assert.equal(series.takeRow(), null);
+  assert.equal(at(engine, { field: 3000, spread: 0, divergence: 0 }).takeRow(), null);
   assert.equal(series.size(), 3);
   assert.deepEqual(series.row(0), series.row(1));
   assert.equal(series.headings().length, series.row(0).length);
@@ -41,8 +49,8 @@ const requests = [
 
 for (const c of requests) {
   test(`Reihe aufnehmen: ${c.name}`, async () => {
-    const { series } = await startEngine('de-DE');
-    const taken = series.take(c.request, { field: 2013, spread: 100, divergence: 50 }, SCREEN_ROW);
+    const series = at(await startEngine('de-DE'), { field: 2013, spread: 100, divergence: 50 });
+    const taken = series.take(c.request);
     if (c.hint || c.hintStart) {
       assert.equal(series.size(), 0);
       if (c.hint) assert.equal(taken.hint, c.hint);
@@ -63,9 +71,10 @@ for (const c of requests) {
 }
 
 test('the stored form brings the same rows back, and a bad one is refused with the reason', async () => {
-  const first = (await startEngine('de-DE')).series;
-  first.take({ slider: 0, start: '100', end: '600', rows: 6 }, FOCUSED, SCREEN_ROW);
-  first.takeRow(FOCUSED, 300);
+  const engine = await startEngine('de-DE');
+  const first = at(engine, FOCUSED);
+  first.take({ slider: 0, start: '100', end: '600', rows: 6 });
+  at(engine, FOCUSED, 300).takeRow();
   const stored = first.stored();
   const second = (await startEngine('de-DE')).series;
   assert.equal(second.restore(stored), null);
@@ -120,9 +129,10 @@ test('rows another tab kept are merged with the rows taken here', async () => {
 });
 
 test('the CSV file for spreadsheets and the copied table', async () => {
-  const { series } = await startEngine('de-DE');
-  series.takeRow(FOCUSED, SCREEN_ROW);
-  series.takeRow({ field: 2013, spread: 300, divergence: 0 }, SCREEN_ROW);
+  const engine = await startEngine('de-DE');
+  at(engine, FOCUSED).takeRow();
+  const series = at(engine, { field: 2013, spread: 300, divergence: 0 });
+  series.takeRow();
   const bytes = series.csvBytes();
   assert.deepEqual([...bytes.subarray(0, 3)], [0xef, 0xbb, 0xbf]);
   const csv = new TextDecoder('utf-8', { ignoreBOM: true }).decode(bytes).slice(1);
@@ -137,20 +147,23 @@ test('the CSV file for spreadsheets and the copied table', async () => {
 });
 
 test('the ready plots: their axes, their points and the fit beside them', async () => {
-  const { series } = await startEngine('de-DE');
-  series.take({ slider: 0, start: '100', end: '600', rows: 11 }, { field: 2013, spread: 100, divergence: 100 }, SCREEN_ROW);
+  const series = at(await startEngine('de-DE'), { field: 2013, spread: 100, divergence: 100 });
+  series.take({ slider: 0, start: '100', end: '600', rows: 11 });
   const titles = series.axes();
   assert.deepEqual(series.choices(), ['r über 1/B', 'Fokusabstand über B', 'Auftreffort über p/p₀']);
   const [x, y] = series.choiceAxes(0);
   assert.deepEqual([titles[x], titles[y]], ['1/B in 1/T', 'r gemessen in cm']);
-  assert.equal(series.points(x, y).xs.length, 11);
-  const fit = series.fit(x, y);
-  assert.ok(fit.line && fit.line.slope > 0);
-  assert.match(fit.lines[0], /^Steigung: /);
-  assert.ok(fit.lines.some((line) => /^p = e · Steigung = 6,49\d\u202fMeV\/c \(p₀ = 6,491\u202fMeV\/c\)$/.test(line)));
+  // The frame holds the origin, so that the line through it can be seen; the line spans the frame.
+  const plot = series.plot(x, y);
+  assert.equal(plot.points.length, 2 * 11);
+  assert.deepEqual([plot.x.min, plot.y.min], [0, 0]);
+  assert.deepEqual([plot.line[0], plot.line[2]], [plot.x.min, plot.x.max]);
+  assert.ok(plot.line[3] > plot.line[1]);
+  assert.match(plot.lines[0], /^Steigung: /);
+  assert.ok(plot.lines.some((line) => /^p = e · Steigung = 6,49\d\u202fMeV\/c \(p₀ = 6,491\u202fMeV\/c\)$/.test(line)));
   const [hx, hy] = series.choiceAxes(2);
   assert.deepEqual([titles[hx], titles[hy]], ['p/p₀ in %', 'x in mm']);
-  assert.ok(series.points(hx, hy).xs.length > 11, 'five paths a row, where they hit the screen');
+  assert.ok(series.plot(hx, hy).points.length > 2 * 11, 'five paths a row, where they hit the screen');
   assert.deepEqual(series.choiceAxes(7), [-1, -1]);
 });
 

@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { repository, startEngine } from './engine.js';
+import { repository, startEngine, traceAt } from './engine.js';
 
 const table = JSON.parse(readFileSync(path.join(repository, 'tests', 'data', 'texts-table.json'), 'utf8'));
 const engine = await startEngine(table.locale);
@@ -13,8 +13,9 @@ const [year, month, day] = table.caption.date;
 for (const c of table.cases) {
   const [field, spread, divergence] = c.positions;
   test(`${c.positions.join(', ')}, screen row ${c.screenRow ?? table.screenRow}`, () => {
-    engine.trace(field, spread, divergence);
-    const reading = engine.reading(field, spread, divergence, c.screenRow ?? table.screenRow);
+    engine.setScreenRow(c.screenRow ?? table.screenRow);
+    traceAt(engine, { field, spread, divergence });
+    const reading = engine.reading();
     const shown = {
       sliderValues: reading.sliderValues,
       beam: reading.beam,
@@ -22,10 +23,9 @@ for (const c of table.cases) {
       rays: reading.rays,
       screen: reading.screen,
       focus: reading.focus,
-      readout: engine.readout(spread),
-      strip: engine.projectorStrip({ field, spread, divergence }, c.screenRow ?? table.screenRow),
-      caption: engine.caption({ field, spread, divergence }, table.caption.sliders, table.caption.title,
-        new Date(year, month - 1, day)),
+      readout: engine.readout(),
+      strip: engine.strip(1920, 1080).filter((p) => p.text).map((p) => p.text),
+      caption: engine.caption(table.caption.sliders, table.caption.title, new Date(year, month - 1, day)),
     };
     const expected = { columns: table.columns, ...c };
     for (const key of Object.keys(expected).filter((k) => k in shown)) assert.deepEqual(shown[key], expected[key], key);
