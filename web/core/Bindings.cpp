@@ -67,8 +67,15 @@ template <typename T> val copyOf(const T* numbers, std::size_t count)
 }
 template <typename Point> val pairsOf(const std::vector<Point>& points)
 {
-    static_assert(sizeof(Point) == 2 * sizeof(double), "points are x, y pairs");
-    return copyOf(points.empty() ? nullptr : &points.front().x, 2 * points.size());
+    if constexpr (sizeof(Point) == 2 * sizeof(double)) {
+        return copyOf(points.empty() ? nullptr : &points.front().x, 2 * points.size());
+    } else {
+        std::vector<double> pairs;
+        pairs.reserve(2 * points.size());
+        for (const Point& p : points)
+            pairs.insert(pairs.end(), {p.x, p.y});
+        return copyOf(pairs.data(), pairs.size());
+    }
 }
 
 /// RGBA bytes over the area's own pixels: the engine's memory never grows, so the view stays valid.
@@ -221,6 +228,7 @@ val plot(const Series& series, int x, int y, const NumberStyle& style)
     const PlotFrame frame = FramePlot(series, *axisAt(x), *axisAt(y));
     val out = val::object();
     out.set("points", pairsOf(frame.points));
+    out.set("leftOut", list(frame.points, [](const PlotPoint& p) { return p.leftOut; }));
     out.set("x", frame.x);
     out.set("y", frame.y);
     out.set("line", frame.lineFrom ? pairsOf(std::vector<PlotPoint>{*frame.lineFrom, *frame.lineTo}) : val::null());
@@ -405,7 +413,7 @@ EMSCRIPTEN_BINDINGS(scenes)
     value_object<AreaContent>("AreaForm")
         BW_FIELD(AreaContent, readout) BW_FIELD(AreaContent, readoutBox) BW_FIELD(AreaContent, readoutFont)
         BW_FIELD(AreaContent, readoutInk) BW_FIELD(AreaContent, readoutGround) BW_FIELD(AreaContent, screenCaption)
-        BW_FIELD(AreaContent, style);
+        BW_FIELD(AreaContent, numberStyle);
     function("areaScene", &areaScene);
     function("raysAsPicture", &RaysAsPicture);
     function("sheet", &sheet);

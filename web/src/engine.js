@@ -19,7 +19,7 @@ export async function loadEngine(createEngine, locale, { measure, form }) {
   // The decimal separator of the locale, as Intl writes numbers there.
   const separator = new Intl.NumberFormat(locale).formatToParts(1.5).find((part) => part.type === 'decimal')?.value;
   const style = core.numberStyle(separator ?? '.');
-  const areaForm = { ...form, style };
+  const areaForm = { ...form, numberStyle: style };
   const sliders = [core.Slider.Field, core.Slider.Spread, core.Slider.Divergence];
   const [width, height] = [core.areaWidth, core.areaHeight];
   const lesson = new core.Lesson();
