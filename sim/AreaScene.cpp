@@ -109,10 +109,10 @@ Box colourLegendPlace(const AreaDisplay& display, const TextMeasure& measure)
     return LegendBox(w, h, sizes.labels);
 }
 
-Box timeMarkLegendPlace(const AreaDisplay& display, const TextMeasure& measure)
+Box timeMarkLegendPlace(const AreaContent& content, const AreaDisplay& display, const TextMeasure& measure)
 {
     const Font font = layoutFont(AreaTextSizesFor(display).legend);
-    const double w = std::ceil(measure.width(TimeMarkLegend(), font)) + 2 * legend::padding;
+    const double w = std::ceil(measure.width(TimeMarkLegend(content.style), font)) + 2 * legend::padding;
     const double h = std::ceil(measure.lineHeight(font)) + 2 * legend::padding;
     return {kAreaWidth - look::timeMarks::legendRight - w, kAreaHeight - look::timeMarks::legendBottom - h, w, h};
 }
@@ -193,7 +193,7 @@ void composeTimeMarkLegend(Scene& scene, const AreaContent& content, const AreaD
 {
     const Box box = *TimeMarkLegendBox(content, display, measure);
     legendBox(scene, box);
-    scene.text(TimeMarkLegend(), layoutFont(AreaTextSizesFor(display).legend), kBlack, inside(box, legend::padding),
+    scene.text(TimeMarkLegend(content.style), layoutFont(AreaTextSizesFor(display).legend), kBlack, inside(box, legend::padding),
                HAlign::Left, VAlign::Middle);
 }
 
@@ -235,7 +235,7 @@ std::optional<Box> TimeMarkLegendBox(const AreaContent& content, const AreaDispl
 {
     if (!content.timeMarks)
         return std::nullopt;
-    return clearOfScreen(timeMarkLegendPlace(display, measure), content, display, measure);
+    return clearOfScreen(timeMarkLegendPlace(content, display, measure), content, display, measure);
 }
 
 Scene ComposeGround(const AreaContent& content, const AreaDisplay& display, const TextMeasure& measure)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Measurements.h"
+#include "NumberFormat.h"
 #include "RayTracer.h"
 #include "Scene.h"
 
@@ -37,6 +38,8 @@ struct AreaContent
     Font readoutFont;
     Rgba readoutInk = kBlack;
     Rgba readoutGround = kWhite;
+    /// How the legends write their numbers: the reader's decimal separator.
+    NumberStyle style;
 };
 
 /// How the area is shown.

@@ -17,10 +17,11 @@ constexpr auto kStoreFileName = "messreihe.txt";
 
 } // namespace
 
-SeriesBook::SeriesBook(const sim::FieldMask& fieldMask, std::optional<int> magnetBottomRow, QString storePath,
-                       QObject* parent)
+SeriesBook::SeriesBook(sim::Lesson& lesson, QString storePath, QObject* parent)
     : QObject(parent)
-    , meter_(fieldMask, magnetBottomRow)
+    , lesson_(lesson)
+    , meter_(lesson.meter())
+    , series_(lesson.series())
     , storePath_(std::move(storePath))
 {
 }
@@ -82,6 +83,7 @@ void SeriesBook::changedBy(bool stored)
 {
     if (stored)
         store();
+    lesson_.seriesChanged();
     emit changed();
 }
 

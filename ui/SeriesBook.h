@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FieldMask.h"
+#include "Lesson.h"
 #include "Series.h"
 #include "SeriesTaking.h"
 
@@ -10,17 +10,15 @@
 #include <optional>
 
 /// The window's measurement series and where it is kept: every change is saved at once, whole or
-/// not at all, so the series is on disk whenever the program ends, "Ende" included. The rows are
-/// measured by the core, unseen, over the window's field map.
+/// not at all, so the series is on disk whenever the program ends, "Ende" included. The series is
+/// the lesson's; its rows are measured by the core, unseen, over the lesson's field map.
 class SeriesBook : public QObject
 {
     Q_OBJECT
 
 public:
-    /// `storePath` is the file the series is kept in; `magnetBottomRow` the lowest field row of the
-    /// map `fieldMask` was made from. Keeps a reference to the mask.
-    SeriesBook(const sim::FieldMask& fieldMask, std::optional<int> magnetBottomRow, QString storePath,
-               QObject* parent = nullptr);
+    /// `storePath` is the file the series is kept in. Keeps a reference to the lesson.
+    SeriesBook(sim::Lesson& lesson, QString storePath, QObject* parent = nullptr);
 
     /// The file in the user's data folder where the window keeps its series.
     static QString defaultStorePath();
@@ -51,8 +49,9 @@ private:
     void changedBy(bool stored);
     void store();
 
-    sim::SeriesMeter meter_;
-    sim::Series series_;
+    sim::Lesson& lesson_;
+    sim::SeriesMeter& meter_;
+    sim::Series& series_;
     QString storePath_;
     bool storeFailing_ = false;
 };

@@ -3,7 +3,6 @@
 #include "FormTestSupport.h"
 #include "ImageFieldMap.h"
 #include "Measurements.h"
-#include "PictureMarks.h"
 #include "SharedData.h"
 #include "RayOverlay.h"
 #include "RayRecorder.h"
@@ -301,10 +300,20 @@ void TestInstruments::screenLineMarksTheHitsAndMoves()
     control<QPushButton>(*form, "Button6")->click();
     QCOMPARE(screen->row(), sim::kDefaultScreenRow);
 
+    // The rings the picture shows where the rays cross the screen.
+    const auto shownHits = [&] {
+        QList<QPointF> rings;
+        for (const sim::Primitive& p : control<RayOverlay>(*form, "PaintBox1")->scene().primitives)
+            if (p.kind == sim::PrimitiveKind::Ring)
+                rings << QPointF(p.centre.x - 0.5, p.centre.y - 0.5);
+        return rings;
+    };
     auto expectHitsAt = [&](int row) {
-        const auto rays = recordedRays({2013, 300, 0});
-        for (std::size_t r = 0; r < 5; ++r)
-            QCOMPARE(screen->hits()[r], sim::RowCrossing(rays[r], row));
+        QList<QPointF> expected;
+        for (const sim::RecordedRay& ray : recordedRays({2013, 300, 0}))
+            if (const auto hit = sim::RowCrossing(ray, row))
+                expected << QPointF(*hit, row);
+        QCOMPARE(shownHits(), expected);
         QVERIFY(values().contains(QStringLiteral("Schirm in Zeile %1").arg(row)));
     };
     expectHitsAt(540);
@@ -324,8 +333,7 @@ void TestInstruments::screenLineMarksTheHitsAndMoves()
     QTest::keyClick(screen, Qt::Key_Home);
     QCOMPARE(screen->row(), sim::kFirstScreenRow);
     // Above the beam's start no ray reaches the screen.
-    for (const auto& hit : screen->hits())
-        QVERIFY(!hit);
+    QVERIFY(shownHits().isEmpty());
     QVERIFY(values().contains("Strahlbreite am Schirm: –"));
 
     // The line is drawn in red over the rays at its row, and the hits are marked there.

@@ -3,7 +3,7 @@
 // exactly as it was.
 #include "FormTestSupport.h"
 #include "Measurements.h"
-#include "PictureMarks.h"
+#include "PictureView.h"
 #include "ProjectorStrip.h"
 #include "RayOverlay.h"
 #include "SharedData.h"
@@ -107,11 +107,20 @@ void TestProjectorMode::fillsTheScreenAndComesBackExactly()
                 inkBottom = std::max(inkBottom, y);
             }
     QVERIFY2(inkBottom - inkTop + 1 >= 0.7 * 0.04 * screen.height(), qPrintable(QString::number(inkBottom - inkTop)));
-    const qreal areaScale = overlay->areaScale();
-    QVERIFY(control<PictureMarks>(*form, "PaintBox2")->labelPixelSize() * areaScale >= 0.02 * screen.height());
+    const qreal areaScale = overlay->sceneScale();
+    control<QCheckBox>(*form, "CheckBox3")->click();
     control<QCheckBox>(*form, "CheckBox4")->click();
-    QVERIFY(overlay->legendRect().height() * areaScale >= 0.02 * screen.height());
+    const auto leastText = [&](const sim::Scene& scene) {
+        double least = 1e9;
+        for (const sim::Primitive& p : scene.primitives)
+            if (p.kind == sim::PrimitiveKind::Text)
+                least = std::min(least, p.font.pixelSize);
+        return least * areaScale;
+    };
+    QVERIFY(leastText(control<PictureView>(*form, "Image1")->scene()) >= 0.02 * screen.height());
+    QVERIFY(leastText(overlay->scene()) >= 0.02 * screen.height());
     control<QCheckBox>(*form, "CheckBox4")->click();
+    control<QCheckBox>(*form, "CheckBox3")->click();
     QCOMPARE(label->fontInfo().pixelSize(), int(std::floor(13 * factor)));
     auto* slider = control<QScrollBar>(*form, "ScrollBar1");
     QCOMPARE(slider->style()->pixelMetric(QStyle::PM_ScrollBarSliderMin, nullptr, slider),
@@ -124,9 +133,9 @@ void TestProjectorMode::fillsTheScreenAndComesBackExactly()
     const qreal sx = qreal(shot.width()) / 720;
     const qreal sy = qreal(shot.height()) / 570;
     const QImage rays = tracedRays(positions);
-    QVERIFY(overlay->paths());
+    QVERIFY(form->lesson().shown());
     int sampled = 0;
-    for (const sim::TracedPath& path : *overlay->paths()) {
+    for (const sim::TracedPath& path : form->lesson().shown()->paths) {
         for (std::size_t step = 1; step < path.points.size(); step += kSampleSteps) {
             const sim::AreaPoint point = path.points[step];
             if (point.x < 0 || point.x >= 720 || point.y < 0 || point.y >= 570 || control<QLabel>(*form, "Label4")
@@ -194,7 +203,6 @@ void TestProjectorMode::instrumentsScaleWithTheArea()
     const QRect area = control<QWidget>(*form, "PaintBox1")->geometry();
     const qreal factor = area.width() / 720.0;
     QVERIFY(std::abs(factor - 1.0) > 0.1);
-    QCOMPARE(control<QWidget>(*form, "PaintBox2")->size(), area.size());
     auto* screenLine = control<ScreenLine>(*form, "Shape1");
     QCOMPARE(screenLine->size(), area.size());
 

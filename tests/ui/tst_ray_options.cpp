@@ -18,23 +18,54 @@ namespace {
 // How far a time mark's dot, smoothed, reaches from its centre.
 constexpr double kMarkReach = look::timeMarks::radius + 1.5;
 
-bool nearMark(const std::array<sim::RayTimeMarks, sim::kRayCount>& marks, QPoint p)
+// The centres of marks as drawn, pixel (x, y) spanning [x, x + 1).
+using Marks = std::vector<sim::AreaPoint>;
+
+bool nearMark(const Marks& marks, QPoint p)
 {
-    for (const sim::RayTimeMarks& ray : marks)
-        for (const sim::AreaPoint& mark : ray)
-            if (std::hypot(p.x() + 0.5 - (mark.x + 0.5), p.y() + 0.5 - (mark.y + 0.5)) <= kMarkReach + 0.75)
-                return true;
+    for (const sim::AreaPoint& mark : marks)
+        if (std::hypot(p.x() + 0.5 - mark.x, p.y() + 0.5 - mark.y) <= kMarkReach + 0.75)
+            return true;
     return false;
 }
 
-// The time marks of a run traced on its own, as the core places them.
-std::array<sim::RayTimeMarks, sim::kRayCount> coreMarks(const sim::SliderPositions& positions)
+// The time marks of a run traced on its own, as the core places them, ray by ray.
+Marks coreMarks(const sim::SliderPositions& positions)
 {
     sim::RayRecorder recorder;
     sim::TraceQuantities quantities;
     sim::TracedPaths paths;
     sim::TraceRays(positions, recorder, fieldMapFromImage(builtInFieldMapImage()), quantities, sim::kNoStepLimit, &paths);
-    return sim::TimeMarkPoints(paths);
+    Marks marks;
+    for (const sim::RayTimeMarks& ray : sim::TimeMarkPoints(paths))
+        for (const sim::AreaPoint& mark : ray)
+            marks.push_back({mark.x + 0.5, mark.y + 0.5});
+    return marks;
+}
+
+// The dots the overlay shows, ray by ray.
+Marks shownMarks(const sim::Scene& scene)
+{
+    Marks marks;
+    for (const sim::Primitive& p : scene.primitives)
+        if (p.kind == sim::PrimitiveKind::Dot)
+            marks.push_back(p.centre);
+    return marks;
+}
+
+// The frame of the legend that holds this word.
+QRect legendOf(const sim::Scene& scene, const QString& word)
+{
+    for (const sim::Primitive& text : scene.primitives) {
+        if (text.kind != sim::PrimitiveKind::Text || QString::fromStdString(text.text) != word)
+            continue;
+        for (const sim::Primitive& frame : scene.primitives) {
+            const QRectF box(frame.box.x, frame.box.y, frame.box.w, frame.box.h);
+            if (frame.kind == sim::PrimitiveKind::Frame && box.contains(QRectF(text.box.x, text.box.y, text.box.w, text.box.h)))
+                return box.toRect();
+        }
+    }
+    return QRect();
 }
 
 // Whether the legend box in the shown area holds this word at this side of its inside, as the
@@ -131,28 +162,28 @@ void TestRayOptions::optionsChangeOnlyRayPixels()
         QTest::mouseClick(coloursBox, Qt::LeftButton);
     if (timeMarks)
         QTest::mouseClick(marksBox, Qt::LeftButton);
-    QCOMPARE(overlay->coloursByMomentum(), colours);
-    QCOMPARE(overlay->timeMarks(), timeMarks);
+    QCOMPARE(form->lesson().options().coloursByMomentum, colours);
+    QCOMPARE(form->lesson().options().timeMarks, timeMarks);
     const QImage shown = shownArea();
-    const QRect legend = colours ? overlay->legendRect() : QRect();
-    const QRect marksLegend = timeMarks ? overlay->timeMarkLegendRect() : QRect();
+    const QRect legend = legendOf(overlay->scene(), QStringLiteral("kleiner Impuls"));
+    const QRect marksLegend = legendOf(overlay->scene(), QStringLiteral("Zeitmarken alle 0,1\u202fns"));
+    QCOMPARE(legend.isNull(), !colours);
+    QCOMPARE(marksLegend.isNull(), !timeMarks);
     const QRect readout = control<QLabel>(*form, "Label4")->geometry().translated(-kArea.topLeft()).adjusted(-1, -1, 1, 1);
     QSet<QRgb> palette;
-    for (int ray = 0; ray < sim::kRayCount; ++ray)
-        palette << (overlay->rayColour(ray).rgb() & 0xFFFFFF);
-    // Five colours where the speeds are spread; without a spread the momenta differ by the divergence
-    // alone (at most 0.22 %), and one colour shows them.
-    QCOMPARE(palette.size(), colours && sim::MomentaDiffer(positions) ? sim::kRayCount : 1);
-    // The marks drawn are the core's, on the run's unrounded paths.
-    const auto& marks = overlay->timeMarkPoints();
-    if (timeMarks) {
-        const auto expected = coreMarks(positions);
-        for (std::size_t r = 0; r < marks.size(); ++r) {
-            QCOMPARE(marks[r].size(), expected[r].size());
-            for (std::size_t n = 0; n < marks[r].size(); ++n)
-                QVERIFY(marks[r][n].x == expected[r][n].x && marks[r][n].y == expected[r][n].y);
-        }
+    for (int ray = 0; ray < sim::kRayCount; ++ray) {
+        const sim::TColor c = sim::RayColour(ray, colours, sim::clBlue, sim::MomentaDiffer(positions));
+        palette << (qRgb(sim::redOf(c), sim::greenOf(c), sim::blueOf(c)) & 0xFFFFFF);
     }
+    // The marks drawn are the core's, on the run's unrounded paths.
+    const Marks marks = shownMarks(overlay->scene());
+    if (timeMarks) {
+        const Marks expected = coreMarks(positions);
+        QCOMPARE(marks.size(), expected.size());
+        for (std::size_t n = 0; n < marks.size(); ++n)
+            QVERIFY(marks[n].x == expected[n].x && marks[n].y == expected[n].y);
+    }
+    QSet<QRgb> rayColoursShown;
 
     int changed = 0;
     for (int y = 0; y < shown.height(); ++y) {
@@ -167,26 +198,30 @@ void TestRayOptions::optionsChangeOnlyRayPixels()
                          qPrintable(QStringLiteral("pixel (%1, %2) changed away from the rays and their marks").arg(x).arg(y)));
             }
             // Each ray pixel in one of the five colours, from the first ray to the last.
-            if (colours && !timeMarks && rayPixel)
+            if (colours && !timeMarks && rayPixel) {
                 QVERIFY2(palette.contains(shown.pixel(p) & 0xFFFFFF),
                          qPrintable(QStringLiteral("pixel (%1, %2)").arg(x).arg(y)));
+                rayColoursShown << (shown.pixel(p) & 0xFFFFFF);
+            }
         }
     }
     QVERIFY(changed > 0);
+    // Five colours where the speeds are spread; without a spread the momenta differ by the divergence
+    // alone (at most 0.22 %), and one colour shows them.
+    if (colours && !timeMarks)
+        QCOMPARE(rayColoursShown.size(), sim::MomentaDiffer(positions) ? sim::kRayCount : 1);
 
     // A time mark is a dot around each of the core's mark points, wider than the ray.
     if (timeMarks) {
         int dots = 0;
-        for (const sim::RayTimeMarks& ray : marks) {
-            for (const sim::AreaPoint& point : ray) {
-                const QPoint mark(qRound(point.x), qRound(point.y));
-                if (!QRect(8, 8, 704, 554).contains(mark) || readout.adjusted(-4, -4, 4, 4).contains(mark)
-                    || legend.adjusted(-4, -4, 4, 4).contains(mark) || marksLegend.adjusted(-4, -4, 4, 4).contains(mark))
-                    continue;
-                for (const QPoint side : {QPoint(2, 0), QPoint(-2, 0), QPoint(0, 2), QPoint(0, -2)})
-                    QVERIFY(shown.pixel(mark + side) != builtInFieldMapImage().pixel(mark + side));
-                ++dots;
-            }
+        for (const sim::AreaPoint& point : marks) {
+            const QPoint mark(int(point.x), int(point.y));
+            if (!QRect(8, 8, 704, 554).contains(mark) || readout.adjusted(-4, -4, 4, 4).contains(mark)
+                || legend.adjusted(-4, -4, 4, 4).contains(mark) || marksLegend.adjusted(-4, -4, 4, 4).contains(mark))
+                continue;
+            for (const QPoint side : {QPoint(2, 0), QPoint(-2, 0), QPoint(0, 2), QPoint(0, -2)})
+                QVERIFY(shown.pixel(mark + side) != builtInFieldMapImage().pixel(mark + side));
+            ++dots;
         }
         QVERIFY(dots >= 20);
     }

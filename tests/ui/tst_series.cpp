@@ -392,9 +392,9 @@ void TestSeries::storageThatFailsKeepsTheSeriesInMemory()
     if (!disk.problem().isEmpty())
         QSKIP(qPrintable(disk.problem()));
     const sim::PixelFieldMap map = fieldMapFromImage(builtInFieldMapImage());
-    const sim::FieldMask mask(map);
+    sim::Lesson lesson(map);
     const QString path = disk.filePath(QStringLiteral("messreihe.txt"));
-    SeriesBook book(mask, sim::LowestFieldRow(map), path);
+    SeriesBook book(lesson, path);
     QStringList messages;
     connect(&book, &SeriesBook::storeFailed, this, [&messages](const QString& message) { messages << message; });
     const sim::SeriesSetting current{{2013, 0, 0}, sim::kDefaultScreenRow};

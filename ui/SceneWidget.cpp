@@ -1,0 +1,97 @@
+#include "SceneWidget.h"
+
+#include <QPaintEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// The side of the squares, in scene pixels, that the changed parts of a scene are gathered into:
+// hundreds of time marks make a few rectangles to repaint, not hundreds.
+constexpr double kTile = 32;
+
+} // namespace
+
+SceneWidget::SceneWidget(QWidget* parent, QSizeF sceneSize)
+    : QWidget(parent)
+    , sceneSize_(sceneSize)
+{
+}
+
+qreal SceneWidget::sceneScale() const
+{
+    return sceneSize_.isEmpty() ? 1.0 : width() / sceneSize_.width();
+}
+
+QTransform SceneWidget::sceneTransform() const
+{
+    if (sceneSize_.isEmpty())
+        return QTransform();
+    return QTransform::fromScale(width() / sceneSize_.width(), height() / sceneSize_.height());
+}
+
+ScenePainter::Pictures SceneWidget::pictures() const
+{
+    return [this](sim::Picture picture) { return this->picture(picture); };
+}
+
+void SceneWidget::setScene(sim::Scene scene)
+{
+    const std::vector<sim::Box> changed = sim::ChangedBoxes(scene_, scene);
+    scene_ = std::move(scene);
+    if (changed.empty())
+        return;
+    const QSizeF size = sceneSize_.isEmpty() ? QSizeF(this->size()) : sceneSize_;
+    const int columns = int(std::ceil(size.width() / kTile));
+    const int rows = int(std::ceil(size.height() / kTile));
+    std::vector<bool> touched(std::size_t(columns * rows), false);
+    for (const sim::Box& box : changed) {
+        // A pixel more all round, for a text's smoothed edges.
+        const int left = std::max(0, int(std::floor((box.x - 1) / kTile)));
+        const int right = std::min(columns - 1, int(std::floor((box.right() + 1) / kTile)));
+        const int top = std::max(0, int(std::floor((box.y - 1) / kTile)));
+        const int bottom = std::min(rows - 1, int(std::floor((box.bottom() + 1) / kTile)));
+        for (int row = top; row <= bottom; ++row)
+            for (int column = left; column <= right; ++column)
+                touched[std::size_t(row * columns + column)] = true;
+    }
+    QRegion region;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            if (!touched[std::size_t(row * columns + column)])
+                continue;
+            const int first = column;
+            while (column + 1 < columns && touched[std::size_t(row * columns + column + 1)])
+                ++column;
+            region += onWidget(QRectF(first * kTile, row * kTile, (column + 1 - first) * kTile, kTile));
+        }
+    }
+    updateRegion(region);
+}
+
+QRect SceneWidget::onWidget(const QRectF& sceneRect) const
+{
+    return sceneTransform().mapRect(sceneRect).toAlignedRect() & rect();
+}
+
+void SceneWidget::updateScene(const QRectF& sceneRect)
+{
+    updateRegion(onWidget(sceneRect));
+}
+
+void SceneWidget::updateRegion(const QRegion& region)
+{
+    if (region.isEmpty())
+        return;
+    update(region);
+    emit repainting(region);
+}
+
+void SceneWidget::paintEvent(QPaintEvent* event)
+{
+    ScenePainter painter(this, sceneTransform(), pictures(), event->region());
+    painter.paint(scene_);
+    paintOver(painter);
+}
