@@ -8,12 +8,14 @@ PictureView::PictureView(QWidget* parent)
     sim::Scene scene;
     scene.image(sim::Picture::FieldMap, {0, 0, double(sim::kAreaWidth), double(sim::kAreaHeight)});
     setScene(std::move(scene));
+    // The grid's labels would be laid out at every step of a slider otherwise.
+    setKept(true);
 }
 
 void PictureView::setPixmap(const QPixmap& pixmap)
 {
     picture_ = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
-    update();
+    redraw();
 }
 
 const QImage* PictureView::picture(sim::Picture picture) const

@@ -35,5 +35,5 @@ void ProjectorStrip::place(QSize formSize)
 
 void ProjectorStrip::compose()
 {
-    setScene(sim::ComposeProjectorStrip(values_, width(), screenHeight_, QtTextMeasure()));
+    setScene(sim::ComposeProjectorStrip(values_, width(), screenHeight_, measure_));
 }

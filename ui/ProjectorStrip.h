@@ -32,4 +32,5 @@ private:
     std::array<std::string, 3> values_;
     QStringList texts_;
     int screenHeight_ = 0;
+    QtTextMeasure measure_;
 };

@@ -129,8 +129,17 @@ void ScenePainter::paintPicture(const sim::Primitive& p)
     const QImage* picture = pictures_ ? pictures_(p.picture) : nullptr;
     if (!picture)
         return;
-    const QRectF target = painter_.transform().mapRect(rectOf(p.box));
-    const QRectF source(picture->rect());
+    drawInRegion(painter_.transform().mapRect(rectOf(p.box)), *picture);
+}
+
+void ScenePainter::paint(const QImage& device)
+{
+    drawInRegion(QRectF(QPointF(0, 0), device.deviceIndependentSize()), device);
+}
+
+void ScenePainter::drawInRegion(const QRectF& target, const QImage& image)
+{
+    const QRectF source(image.rect());
     painter_.save();
     painter_.resetTransform();
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -139,10 +148,10 @@ void ScenePainter::paintPicture(const sim::Primitive& p)
         // complex clip over the whole picture would cost many times more.
         for (const QRect& rect : region_) {
             painter_.setClipRect(rect);
-            painter_.drawImage(target, *picture, source);
+            painter_.drawImage(target, image, source);
         }
     } else {
-        painter_.drawImage(target, *picture, source);
+        painter_.drawImage(target, image, source);
     }
     painter_.restore();
 }
@@ -167,12 +176,36 @@ QImage ScenePainter::image(const sim::Scene& scene, const QSize& size, const Pic
     return picture;
 }
 
+namespace {
+
+// Enough for every text a lesson shows many times; the readings' texts are many, so the store is
+// emptied when it grows beyond this.
+constexpr std::size_t kMostWidthsKept = 2000;
+
+} // namespace
+
+const QFontMetricsF& QtTextMeasure::metrics(const sim::Font& font) const
+{
+    const FontKey key{int(font.family), font.pixelSize, font.bold};
+    auto found = metrics_.find(key);
+    if (found == metrics_.end())
+        found = metrics_.emplace(key, QFontMetricsF(ScenePainter::font(font))).first;
+    return found->second;
+}
+
 double QtTextMeasure::width(const std::string& text, const sim::Font& font) const
 {
-    return QFontMetricsF(ScenePainter::font(font)).horizontalAdvance(qs(text));
+    auto key = std::make_pair(FontKey{int(font.family), font.pixelSize, font.bold}, text);
+    if (const auto found = widths_.find(key); found != widths_.end())
+        return found->second;
+    if (widths_.size() >= kMostWidthsKept)
+        widths_.clear();
+    const double width = metrics(font).horizontalAdvance(qs(text));
+    widths_.emplace(std::move(key), width);
+    return width;
 }
 
 double QtTextMeasure::lineHeight(const sim::Font& font) const
 {
-    return QFontMetricsF(ScenePainter::font(font)).height();
+    return metrics(font).height();
 }

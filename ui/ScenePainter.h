@@ -6,7 +6,12 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <QFontMetricsF>
+
 #include <functional>
+#include <map>
+#include <string>
+#include <tuple>
 
 class QTextDocument;
 
@@ -31,6 +36,8 @@ public:
     void paint(const sim::Scene& scene);
     /// A laid-out text in ink, its top-left corner at a point of the scene.
     void paint(QTextDocument& document, const QPointF& topLeft, const QColor& ink);
+    /// A picture of the whole device at its pixel density, one pixel on each of the device's.
+    void paint(const QImage& device);
     bool end() { return painter_.end(); }
 
     /// The scene as a picture of this size, one scene pixel a pixel, on white.
@@ -39,6 +46,8 @@ public:
 
 private:
     void paintPicture(const sim::Primitive& primitive);
+    /// Draws an image into a rectangle of the device, rectangle by rectangle of the region.
+    void drawInRegion(const QRectF& target, const QImage& image);
 
     QPainter painter_;
     Pictures pictures_;
@@ -46,10 +55,18 @@ private:
     int clips_ = 0; // Clip primitives not yet undone
 };
 
-/// How the window measures a line of text in a font of a scene, as ScenePainter draws it.
+/// How the window measures a line of text in a font of a scene, as ScenePainter draws it. It keeps
+/// what it measured: a scene is composed anew at every slider step, mostly of the same texts.
 class QtTextMeasure final : public sim::TextMeasure
 {
 public:
     double width(const std::string& text, const sim::Font& font) const override;
     double lineHeight(const sim::Font& font) const override;
+
+private:
+    using FontKey = std::tuple<int, double, bool>;
+    const QFontMetricsF& metrics(const sim::Font& font) const;
+
+    mutable std::map<FontKey, QFontMetricsF> metrics_;
+    mutable std::map<std::pair<FontKey, std::string>, double> widths_;
 };

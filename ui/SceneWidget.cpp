@@ -37,12 +37,25 @@ ScenePainter::Pictures SceneWidget::pictures() const
     return [this](sim::Picture picture) { return this->picture(picture); };
 }
 
+void SceneWidget::setKept(bool kept)
+{
+    kept_ = kept;
+    drawn_ = QImage();
+}
+
+void SceneWidget::redraw()
+{
+    drawn_ = QImage();
+    update();
+}
+
 void SceneWidget::setScene(sim::Scene scene)
 {
     const std::vector<sim::Box> changed = sim::ChangedBoxes(scene_, scene);
     scene_ = std::move(scene);
     if (changed.empty())
         return;
+    drawn_ = QImage();
     const QSizeF size = sceneSize_.isEmpty() ? QSizeF(this->size()) : sceneSize_;
     const int columns = int(std::ceil(size.width() / kTile));
     const int rows = int(std::ceil(size.height() / kTile));
@@ -91,7 +104,21 @@ void SceneWidget::updateRegion(const QRegion& region)
 
 void SceneWidget::paintEvent(QPaintEvent* event)
 {
-    ScenePainter painter(this, sceneTransform(), pictures(), event->region());
-    painter.paint(scene_);
-    paintOver(painter);
+    if (!kept_) {
+        ScenePainter painter(this, sceneTransform(), pictures(), event->region());
+        painter.paint(scene_);
+        paintOver(painter);
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (drawn_.size() != pixels || drawn_.devicePixelRatio() != ratio) {
+        drawn_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        drawn_.setDevicePixelRatio(ratio);
+        drawn_.fill(Qt::transparent);
+        ScenePainter painter(&drawn_, sceneTransform(), pictures());
+        painter.paint(scene_);
+        paintOver(painter);
+    }
+    ScenePainter(this, QTransform(), {}, event->region()).paint(drawn_);
 }

@@ -20,6 +20,9 @@ public:
 
     const sim::Scene& scene() const { return scene_; }
     void setScene(sim::Scene scene);
+    /// Keeps the scene drawn in a picture at the screen's pixel density, which a repaint copies:
+    /// for a scene that changes seldom but lies under one that changes often.
+    void setKept(bool kept);
 
     /// How many of the widget's pixels one scene pixel spans across: 1 in the normal window.
     qreal sceneScale() const;
@@ -40,10 +43,14 @@ protected:
     /// Schedules the part of the widget that shows a rectangle of the scene for repainting.
     void updateScene(const QRectF& sceneRect);
     void updateRegion(const QRegion& region);
+    /// The scene's pictures changed: everything is drawn anew.
+    void redraw();
 
 private:
     QRect onWidget(const QRectF& sceneRect) const;
 
     sim::Scene scene_;
     const QSizeF sceneSize_;
+    bool kept_ = false;
+    QImage drawn_; // the scene as last drawn, when kept
 };

@@ -189,10 +189,9 @@ void TForm1::ShowArea()
 {
     const sim::AreaContent content = AreaContent();
     const sim::AreaDisplay display = AreaDisplay();
-    const QtTextMeasure measure;
-    ui->Image1->setScene(sim::ComposeGround(content, display, measure));
+    ui->Image1->setScene(sim::ComposeGround(content, display, measure_));
     sim::Scene overRays = sim::ComposeRays(content, display);
-    overRays.append(sim::ComposeOverRays(content, display, measure));
+    overRays.append(sim::ComposeOverRays(content, display, measure_));
     ui->PaintBox1->setScene(std::move(overRays));
 }
 

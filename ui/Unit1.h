@@ -198,6 +198,8 @@ private:
     QString monoenergeticText_;
     sim::Box readoutBox_;
     sim::Font readoutFont_;
+    /// Measures the texts the core places.
+    QtTextMeasure measure_;
 
     /// The slider labels as the form has them, for when the values are switched off again.
     struct SliderLabel

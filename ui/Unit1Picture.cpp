@@ -34,7 +34,7 @@ ScenePainter::Pictures TForm1::AreaPictures() const
 
 QImage TForm1::areaPicture()
 {
-    const sim::Scene area = sim::ComposeArea(AreaContent(), sim::AreaDisplay{}, QtTextMeasure());
+    const sim::Scene area = sim::ComposeArea(AreaContent(), sim::AreaDisplay{}, measure_);
     return ScenePainter::image(area, QSize(sim::kAreaWidth, sim::kAreaHeight), AreaPictures());
 }
 
@@ -58,15 +58,14 @@ std::vector<std::vector<std::string>> TForm1::ValuesTable()
 
 sim::Scene TForm1::pictureScene(double scale)
 {
-    const QtTextMeasure measure;
-    const sim::Scene area = sim::ComposeArea(AreaContent(), sim::AreaDisplay{scale}, measure);
-    return sim::ComposeSheet(area, captionText(QDate::currentDate()).toStdString(), ValuesTable(), measure);
+    const sim::Scene area = sim::ComposeArea(AreaContent(), sim::AreaDisplay{scale}, measure_);
+    return sim::ComposeSheet(area, captionText(QDate::currentDate()).toStdString(), ValuesTable(), measure_);
 }
 
 // The area is the screen's at scale 1, pixel for pixel: the same scenes, the same pictures.
 QImage TForm1::pictureWithCaption()
 {
-    const sim::Box size = sim::SheetSize(captionText(QDate::currentDate()).toStdString(), ValuesTable(), QtTextMeasure());
+    const sim::Box size = sim::SheetSize(captionText(QDate::currentDate()).toStdString(), ValuesTable(), measure_);
     return ScenePainter::image(pictureScene(), QSize(int(size.w), int(size.h)), AreaPictures());
 }
 
@@ -118,7 +117,7 @@ bool TForm1::printPicture(QPrinter& printer)
     if (!table.empty())
         printer.setPageOrientation(QPageLayout::Landscape);
     const QSizeF page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
-    const sim::Box size = sim::SheetSize(caption, table, QtTextMeasure());
+    const sim::Box size = sim::SheetSize(caption, table, measure_);
     const double scale = std::min(page.width() / size.w, page.height() / size.h);
     QTransform transform = QTransform::fromTranslate((page.width() - size.w * scale) / 2, 0);
     transform.scale(scale, scale);
