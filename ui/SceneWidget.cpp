@@ -102,6 +102,12 @@ void SceneWidget::updateRegion(const QRegion& region)
     emit repainting(region);
 }
 
+void SceneWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    emit resized();
+}
+
 void SceneWidget::paintEvent(QPaintEvent* event)
 {
     if (!kept_) {

@@ -35,9 +35,12 @@ public:
 signals:
     /// This part of the widget (its coordinates) is painted anew.
     void repainting(const QRegion& region);
+    /// The widget has a new size: its scene may need to be composed for it.
+    void resized();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     /// Paints over the scene in a paint event; nothing by default.
     virtual void paintOver(ScenePainter&) {}
     /// Schedules the part of the widget that shows a rectangle of the scene for repainting.

@@ -91,6 +91,8 @@ TForm1::TForm1(QWidget* parent)
     ui->Shape1->setLesson(&lesson_);
     ui->Shape1->setMouseSource(ui->Image1);
     ui->Shape1->setAccessibleDescription(qs(sim::ScreenRowText(lesson_.screenRow())));
+    // The scenes follow the area's size (projector mode, a small screen) and the screen's focus.
+    connect(ui->PaintBox1, &SceneWidget::resized, this, &TForm1::ShowArea);
     connect(ui->Shape1, &ScreenLine::focusChanged, this, &TForm1::ShowArea);
     connect(ui->CheckBox6, &QCheckBox::toggled, this,
             [this](bool on) { SetOption(&sim::LessonOptions::withValues, on); });
@@ -116,6 +118,7 @@ TForm1::TForm1(QWidget* parent)
 // The screen line loses the focus as the form's widgets close, after the lesson is gone.
 TForm1::~TForm1()
 {
+    disconnect(ui->PaintBox1, nullptr, this, nullptr);
     disconnect(ui->Shape1, nullptr, this, nullptr);
     ui->Shape1->setLesson(nullptr);
 }
@@ -312,7 +315,6 @@ void TForm1::fitLayout()
         // The strip of key values along the bottom, the enlarged form above it.
         strip_->place(size());
         scaler_->fill(size() - QSize(0, strip_->height()));
-        ShowArea();
         return;
     }
     const QScreen* shownOn = screen();
@@ -325,7 +327,6 @@ void TForm1::fitLayout()
         scaler_->apply(factor);
     else
         scaler_->restore();
-    ShowArea();
 }
 
 void TForm1::moveEvent(QMoveEvent* event)

@@ -183,7 +183,7 @@ private:
     /// Gives the restored window its bounds with the frame included, where it has a frame.
     void fitFrameToRestoredBounds();
     /// Scales the layout to the window where it must: in projector mode, and on a screen smaller
-    /// than the form; elsewhere it stays at scale 1.
+    /// than the form; elsewhere it stays at scale 1. The area's scenes follow the area's size.
     void fitLayout();
     void showShortcutsInToolTips();
     void askAndPrint();

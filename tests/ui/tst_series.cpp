@@ -7,7 +7,6 @@
 #include "SeriesPlotView.h"
 #include "SeriesWindow.h"
 #include "SmallDisk.h"
-#include "Unit1.h"
 
 #include <QAbstractItemModel>
 #include <QChart>
@@ -25,8 +24,6 @@
 #include <QTimer>
 #include <QValueAxis>
 
-Q_DECLARE_METATYPE(sim::SliderPositions)
-
 namespace {
 
 QString cellShown(const QTableView& table, int row, sim::SeriesColumn column)
@@ -41,7 +38,7 @@ QString fromCore(const std::string& text)
 
 } // namespace
 
-class TestSeries : public QObject
+class TestSeries : public FormTest
 {
     Q_OBJECT
 
@@ -63,7 +60,6 @@ private slots:
     void storageThatFailsKeepsTheSeriesInMemory();
 
 private:
-    void startForm();
     SeriesWindow& window() { return form->seriesWindow(); }
     QTableView& table() { return window().table(); }
     /// Takes a row at each of these settings with "Messwert übernehmen".
@@ -71,7 +67,6 @@ private:
     /// Waits for the question before clearing and answers it with the button of this text.
     void answerQuestionWith(const QString& answer);
 
-    std::unique_ptr<TForm1> form;
     QTemporaryDir folder;
 };
 
@@ -79,9 +74,9 @@ void TestSeries::initTestCase()
 {
     // The user's data folder of the tests, not the real one.
     QStandardPaths::setTestModeEnabled(true);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 }
 
+// Each test starts without a kept series, and leaves none.
 void TestSeries::init()
 {
     QFile::remove(SeriesBook::defaultStorePath());
@@ -94,19 +89,11 @@ void TestSeries::cleanup()
     QFile::remove(SeriesBook::defaultStorePath());
 }
 
-void TestSeries::startForm()
-{
-    form = std::make_unique<TForm1>();
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-}
-
 void TestSeries::takeRows(std::initializer_list<sim::SliderPositions> settings)
 {
     for (const sim::SliderPositions& positions : settings) {
         setPositions(*form, positions);
-        control<QPushButton>(*form, "Button10")->click();
+        button("Button10")->click();
     }
 }
 
@@ -124,7 +111,7 @@ void TestSeries::answerQuestionWith(const QString& answer)
 
 void TestSeries::takesRowsByCommandAndKey()
 {
-    auto* take = control<QPushButton>(*form, "Button10");
+    auto* take = button("Button10");
     QVERIFY(take->toolTip().contains(QKeySequence(QStringLiteral("Ctrl+M")).toString(QKeySequence::NativeText)));
     setPositions(*form, {2013, 0, 100});
     QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier);
@@ -174,7 +161,7 @@ void TestSeries::takesASeries()
     QFETCH(int, added);
     QFETCH(QString, hint);
     setPositions(*form, {2013, 100, 50});
-    control<QPushButton>(*form, "Button11")->click();
+    button("Button11")->click();
     window().findChild<QComboBox*>(QStringLiteral("takeSlider"))->setCurrentIndex(slider);
     window().findChild<QLineEdit*>(QStringLiteral("takeStart"))->setText(start);
     window().findChild<QLineEdit*>(QStringLiteral("takeEnd"))->setText(end);
@@ -184,9 +171,7 @@ void TestSeries::takesASeries()
     const sim::Series& series = form->seriesBook().series();
     QCOMPARE(int(series.size()), added);
     QVERIFY(window().findChild<QLabel*>(QStringLiteral("takeHint"))->text().startsWith(hint));
-    const sim::SliderPositions shown{control<QScrollBar>(*form, "ScrollBar1")->value(),
-                                     control<QScrollBar>(*form, "ScrollBar2")->value(),
-                                     control<QScrollBar>(*form, "ScrollBar3")->value()};
+    const sim::SliderPositions shown = positions();
     if (added == 0) {
         QCOMPARE(shown, (sim::SliderPositions{2013, 100, 50}));
         return;
@@ -244,10 +229,10 @@ void TestSeries::deletesRowsAndClearsAfterAsking()
 void TestSeries::keepsTheSeriesAcrossARestart()
 {
     takeRows({{2013, 0, 100}, {2500, 0, 100}});
-    control<QScrollBar>(*form, "ScrollBar1")->setValue(700);
+    slider("ScrollBar1")->setValue(700);
     const std::string before = sim::SeriesTabText(form->seriesBook().series());
     // "Ende" ends at once; the series was kept when it changed.
-    control<QPushButton>(*form, "Button3")->click();
+    button("Button3")->click();
     form.reset();
 
     startForm();
@@ -368,7 +353,7 @@ void TestSeries::failedSavesLeaveNoFile()
     if (!disk.problem().isEmpty())
         QSKIP(qPrintable(disk.problem()));
     setPositions(*form, {2013, 0, 100});
-    control<QPushButton>(*form, "Button11")->click();
+    button("Button11")->click();
     window().findChild<QLineEdit*>(QStringLiteral("takeStart"))->setText(QStringLiteral("100"));
     window().findChild<QLineEdit*>(QStringLiteral("takeEnd"))->setText(QStringLiteral("600"));
     window().findChild<QSpinBox*>(QStringLiteral("takeRows"))->setValue(100);
