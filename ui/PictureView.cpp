@@ -5,9 +5,6 @@
 PictureView::PictureView(QWidget* parent)
     : SceneWidget(parent, QSizeF(sim::kAreaWidth, sim::kAreaHeight))
 {
-    sim::Scene scene;
-    scene.image(sim::Picture::FieldMap, {0, 0, double(sim::kAreaWidth), double(sim::kAreaHeight)});
-    setScene(std::move(scene));
     // The grid's labels would be laid out at every step of a slider otherwise.
     setKept(true);
 }

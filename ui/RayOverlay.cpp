@@ -35,22 +35,11 @@ QRect RayOverlay::tileRect(int column, int row) const
 void RayOverlay::Refresh()
 {
     rayImage_.target().Refresh();
-    // The tiles of the erased rays show the bare picture again. Neighbouring tiles in a row make
-    // one rectangle.
-    QRegion erased;
-    for (int row = 0; row < rows_; ++row) {
-        for (int column = 0; column < columns_; ++column) {
-            if (!tileHoldsRays_[std::size_t(row * columns_ + column)])
-                continue;
-            const int first = column;
-            while (column + 1 < columns_ && tileHoldsRays_[std::size_t(row * columns_ + column + 1)])
-                ++column;
-            erased += sceneTransform().mapRect(QRectF(tileRect(first, row).united(tileRect(column, row)))).toAlignedRect();
-        }
-    }
+    // The tiles of the erased rays show the bare picture again.
+    const QRegion erased = tilesRegion(tileHoldsRays_, columns_, kTileSize);
     std::fill(tileHoldsRays_.begin(), tileHoldsRays_.end(), false);
     penTile_ = -1;
-    updateRegion(erased & rect());
+    updateRegion(erased);
 }
 
 void RayOverlay::SetPen(int width, sim::TColor colour)

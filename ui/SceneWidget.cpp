@@ -70,18 +70,25 @@ void SceneWidget::setScene(sim::Scene scene)
             for (int column = left; column <= right; ++column)
                 touched[std::size_t(row * columns + column)] = true;
     }
+    updateRegion(tilesRegion(touched, columns, kTile));
+}
+
+// Neighbouring squares in a row make one rectangle.
+QRegion SceneWidget::tilesRegion(const std::vector<bool>& marked, int columns, double side) const
+{
     QRegion region;
+    const int rows = int(marked.size()) / columns;
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
-            if (!touched[std::size_t(row * columns + column)])
+            if (!marked[std::size_t(row * columns + column)])
                 continue;
             const int first = column;
-            while (column + 1 < columns && touched[std::size_t(row * columns + column + 1)])
+            while (column + 1 < columns && marked[std::size_t(row * columns + column + 1)])
                 ++column;
-            region += onWidget(QRectF(first * kTile, row * kTile, (column + 1 - first) * kTile, kTile));
+            region += onWidget(QRectF(first * side, row * side, (column + 1 - first) * side, side));
         }
     }
-    updateRegion(region);
+    return region;
 }
 
 QRect SceneWidget::onWidget(const QRectF& sceneRect) const

@@ -48,6 +48,9 @@ protected:
     void updateRegion(const QRegion& region);
     /// The scene's pictures changed: everything is drawn anew.
     void redraw();
+    /// The part of the widget that shows the marked squares of a grid over the scene, `columns`
+    /// wide and row by row, each `side` scene pixels large.
+    QRegion tilesRegion(const std::vector<bool>& marked, int columns, double side) const;
 
 private:
     QRect onWidget(const QRectF& sceneRect) const;

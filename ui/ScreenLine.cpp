@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 
 #include <cmath>
+#include <utility>
 
 ScreenLine::ScreenLine(QWidget* parent)
     : QWidget(parent)
@@ -59,30 +60,19 @@ bool ScreenLine::nearLine(const QPoint& sourcePoint) const
 
 void ScreenLine::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Up:
-        setRow(row() - 1);
-        break;
-    case Qt::Key_Down:
-        setRow(row() + 1);
-        break;
-    case Qt::Key_PageUp:
-        setRow(row() - look::screen::pageRows);
-        break;
-    case Qt::Key_PageDown:
-        setRow(row() + look::screen::pageRows);
-        break;
-    case Qt::Key_Home:
-        setRow(sim::kFirstScreenRow);
-        break;
-    case Qt::Key_End:
-        setRow(sim::kLastScreenRow);
-        break;
-    default:
-        QWidget::keyPressEvent(event);
-        return;
+    const int row = this->row();
+    const int page = look::screen::pageRows;
+    const std::pair<int, int> moves[] = {{Qt::Key_Up, row - 1},        {Qt::Key_Down, row + 1},
+                                         {Qt::Key_PageUp, row - page},  {Qt::Key_PageDown, row + page},
+                                         {Qt::Key_Home, sim::kFirstScreenRow}, {Qt::Key_End, sim::kLastScreenRow}};
+    for (const auto& [key, to] : moves) {
+        if (event->key() == key) {
+            setRow(to);
+            event->accept();
+            return;
+        }
     }
-    event->accept();
+    QWidget::keyPressEvent(event);
 }
 
 void ScreenLine::focusInEvent(QFocusEvent* event)
