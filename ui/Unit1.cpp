@@ -115,9 +115,13 @@ TForm1::TForm1(QWidget* parent)
     ShowArea();
 }
 
-// The screen line loses the focus as the form's widgets close, after the lesson is gone.
+// The form's children go after its members: the series' window and book, which work on the
+// lesson's series, go first, and the screen line, which loses the focus as the widgets close,
+// leaves the lesson alone.
 TForm1::~TForm1()
 {
+    delete seriesWindow_;
+    delete seriesBook_;
     disconnect(ui->PaintBox1, nullptr, this, nullptr);
     disconnect(ui->Shape1, nullptr, this, nullptr);
     ui->Shape1->setLesson(nullptr);

@@ -130,7 +130,7 @@ public:
 private:
     /// Sets the sliders to a preset button's setting without a run for each, then runs once.
     void ApplyPreset(const QObject& button);
-    /// Sets the sliders to these positions without a run for each, then runs once.
+    /// Sets the lesson and the sliders to these positions without a run for each, then runs once.
     void ApplyPositions(const sim::SliderPositions& positions);
     /// Sets the controls to the lesson's view without a run for each, then runs once.
     void ShowLesson();
@@ -150,7 +150,7 @@ private:
     /// Gives the area's widgets the core's scenes of the lesson; they repaint what changed.
     void ShowArea();
     ScenePainter::Pictures AreaPictures() const;
-    /// True while an instrument needs the points of the rays: the values or the screen.
+    /// True while an instrument shows readings: the values, the screen or the projector's strip.
     bool Measuring() const;
     /// Shows the readings of the latest run on every instrument that is switched on.
     void ShowMeasurements();
