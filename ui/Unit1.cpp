@@ -319,6 +319,7 @@ void TForm1::fitLayout()
         // The strip of key values along the bottom, the enlarged form above it.
         strip_->place(size());
         scaler_->fill(size() - QSize(0, strip_->height()));
+        ShowArea(); // the labels' share of the screen's height, whatever the area's size
         return;
     }
     const QScreen* shownOn = screen();
