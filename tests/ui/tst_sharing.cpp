@@ -246,7 +246,8 @@ void TestSharing::valuesBesideThePictureAreWrittenNotMarkedUp()
     setPositions(*form, {2013, 0, 100});
     checkBox("CheckBox6")->click();
     bool subscript = false;
-    for (const sim::Primitive* text : primitivesOf(form->pictureScene(), sim::PrimitiveKind::Text)) {
+    const sim::Scene sheet = form->pictureScene();
+    for (const sim::Primitive* text : primitivesOf(sheet, sim::PrimitiveKind::Text)) {
         QVERIFY2(text->text.find('<') == std::string::npos, text->text.c_str());
         subscript = subscript || (text->text == "kin" && text->font.pixelSize < look::caption::pixelSize);
     }
