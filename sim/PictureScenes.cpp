@@ -256,4 +256,20 @@ Scene ComposeInfoFigures(const std::optional<PixelPoint>& focus, const std::opti
     return scene;
 }
 
+Scene ComposeInfoPage(const std::optional<PixelPoint>& focus, const std::optional<std::pair<int, int>>& fanEnds,
+                      const TextMeasure& measure)
+{
+    const auto boxOf = [](const std::array<int, 4>& r) { return Box{double(r[0]), double(r[1]), double(r[2]), double(r[3])}; };
+    Scene scene;
+    scene.fill({0, 0, double(info::page[0]), double(info::page[1])}, kWhite);
+    const Box title = boxOf(info::title);
+    scene.text(std::string(texts::info::title), {FontFamily::Page, double(info::titlePixelSize), true},
+               ColourOf(info::ink), title, HAlign::Centre, VAlign::Middle);
+    scene.fill({title.x, double(info::ruleY), title.w, 1}, ColourOf(info::rule));
+    for (const auto& section : {info::model, info::relativity})
+        scene.fill({double(section[0]), double(info::footRuleY), double(section[2]), 1}, ColourOf(info::frame));
+    scene.append(ComposeInfoFigures(focus, fanEnds, measure));
+    return scene;
+}
+
 } // namespace sim

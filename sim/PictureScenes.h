@@ -48,4 +48,10 @@ Box SheetSize(const std::string& caption, const std::vector<std::vector<std::str
 Scene ComposeInfoFigures(const std::optional<PixelPoint>& focus, const std::optional<std::pair<int, int>>& fanEnds,
                          const TextMeasure& measure);
 
+/// The info page around its texts, in its pixels: the white page, the title with the rule under it,
+/// the light rule over the two sections at its foot, and the drawings (ComposeInfoFigures). The
+/// laid-out paragraphs and captions are the front end's, in the places look.json gives them.
+Scene ComposeInfoPage(const std::optional<PixelPoint>& focus, const std::optional<std::pair<int, int>>& fanEnds,
+                      const TextMeasure& measure);
+
 } // namespace sim

@@ -76,6 +76,11 @@ struct Pen
     double width = 1;
     LineCap cap = LineCap::Flat;
     LineJoin join = LineJoin::Miter;
+
+    bool operator==(const Pen& o) const
+    {
+        return colour == o.colour && width == o.width && cap == o.cap && join == o.join;
+    }
 };
 
 /// How a text lies in its box.
@@ -131,6 +136,9 @@ struct Primitive
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
     Picture picture = Picture::FieldMap;
+
+    bool operator==(const Primitive& o) const;
+    bool operator!=(const Primitive& o) const { return !(*this == o); }
 };
 
 /// A picture to replay, in drawing order.
@@ -154,6 +162,17 @@ struct Scene
 
     bool empty() const { return primitives.empty(); }
 };
+
+/// Where a primitive may put ink, in the scene's coordinates: its box, what a dot or a ring covers,
+/// and along a line boxes of a few pixels each, so that a repaint need not take the whole span of a
+/// bent line. A line's boxes reach its pen's width beyond its points, for its caps, joins and
+/// smoothing; a text's box is where the core placed it.
+std::vector<Box> InkBoxes(const Primitive& primitive);
+
+/// What a front end must paint anew when its scene changes from `before` to `after`: the ink boxes
+/// of the primitives that are in one and not in the other, their common beginning and end left
+/// out. None when the scenes are alike.
+std::vector<Box> ChangedBoxes(const Scene& before, const Scene& after);
 
 /// How a front end measures a line of text in a font, as it will draw it: the core places texts
 /// by these measures, so that none covers another whatever fonts the machine has.

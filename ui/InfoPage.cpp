@@ -6,8 +6,8 @@
 #include "ImageFieldMap.h"
 #include "InstrumentTexts.h"
 #include "PhysicsTexts.h"
+#include "PictureScenes.h"
 
-#include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -18,27 +18,12 @@ using CoreText::qs;
 
 namespace {
 
-const QColor kInk = colourOf(info::ink);
-const QColor kRuleColour = colourOf(info::rule);
-const QColor kFrameColour = colourOf(info::frame);
-const QColor kLabelInk = colourOf(info::labelInk);
-
 void setUpDocument(QTextDocument& document, const QFont& font, int width, const QString& html)
 {
     document.setDocumentMargin(0);
     document.setDefaultFont(font);
     document.setTextWidth(width);
     document.setHtml(html);
-}
-
-// QTextDocument paints its text in the painter's pen colour.
-void drawDocument(QPainter& painter, QTextDocument& document, const QPoint& topLeft)
-{
-    painter.save();
-    painter.setPen(kInk);
-    painter.translate(topLeft);
-    document.drawContents(&painter);
-    painter.restore();
 }
 
 // Line height and the space between paragraphs, for every block but the last.
@@ -56,7 +41,7 @@ void spaceParagraphs(QTextDocument& document)
 } // namespace
 
 InfoPage::InfoPage(QWidget* parent)
-    : QWidget(parent)
+    : SceneWidget(parent, kPageSize)
 {
     setFixedSize(kPageSize);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -88,6 +73,7 @@ InfoPage::InfoPage(QWidget* parent)
         else
             fanEnds_ = sim::InfoFanEnds(drawing.rays);
     }
+    setScene(sim::ComposeInfoPage(focus_, fanEnds_, QtTextMeasure()));
 }
 
 QSize InfoPage::sizeHint() const
@@ -95,80 +81,20 @@ QSize InfoPage::sizeHint() const
     return kPageSize;
 }
 
-void InfoPage::paintEvent(QPaintEvent*)
+const QImage* InfoPage::picture(sim::Picture picture) const
 {
-    // The page is laid out at its own size; an enlarged window draws it afresh at its size.
-    QPainter painter(this);
-    painter.scale(qreal(width()) / kPageSize.width(), qreal(height()) / kPageSize.height());
-    painter.fillRect(QRect(QPoint(0, 0), kPageSize), Qt::white);
+    if (picture == sim::Picture::InfoFocus)
+        return &drawings_[0];
+    return picture == sim::Picture::InfoFan ? &drawings_[1] : nullptr;
+}
 
-    painter.setPen(kInk);
-    painter.setFont(pageFont(info::titlePixelSize, true));
-    painter.drawText(kTitleRect, Qt::AlignCenter, qs(texts::info::title));
-    painter.setPen(kRuleColour);
-    painter.drawLine(kTitleRect.left(), kRuleY, kTitleRect.right(), kRuleY);
-
-    drawDocument(painter, body_, kBodyRect.topLeft());
-    paintFootSection(painter, model_, kModelRect);
-    paintFootSection(painter, relativity_, kRelativityRect);
-
+// The texts over the core's page, laid out at its size; an enlarged window draws them afresh.
+void InfoPage::paintOver(ScenePainter& painter)
+{
+    const QColor ink = colourOf(info::ink);
+    painter.paint(body_, kBodyRect.topLeft(), ink);
+    painter.paint(model_, kModelRect.topLeft(), ink);
+    painter.paint(relativity_, kRelativityRect.topLeft(), ink);
     for (int figure = 0; figure < kFigureCount; ++figure)
-        paintFigure(painter, figure);
-    paintFocusLabel(painter);
-    paintFanLabels(painter);
-}
-
-// A section at the page's foot: a light rule over its width, then its text.
-void InfoPage::paintFootSection(QPainter& painter, QTextDocument& text, const QRect& area)
-{
-    painter.setPen(kFrameColour);
-    painter.drawLine(area.left(), kFootRuleY, area.right(), kFootRuleY);
-    drawDocument(painter, text, area.topLeft());
-}
-
-void InfoPage::paintFigure(QPainter& painter, int figure)
-{
-    drawDocument(painter, captions_[figure], captionRect(figure).topLeft());
-
-    // The frame is a filled rectangle under the drawing, so that at any pixel density it lies
-    // exactly around it. The drawing is not smoothed: on a dense screen each ray pixel becomes a
-    // sharp block, not a blur.
-    const QRect area = drawingRect(figure);
-    painter.fillRect(area.adjusted(-1, -1, 1, 1), kFrameColour);
-    painter.drawImage(area, drawings_[figure]);
-}
-
-void InfoPage::paintFocusLabel(QPainter& painter) const
-{
-    if (!focus_)
-        return;
-    const QPoint focus = drawingRect(0).topLeft() + QPoint(focus_->x, focus_->y);
-    const int tickEnd = focus.x() - info::focusTickGap;
-    const int tickStart = tickEnd - info::focusTickLength;
-    painter.setPen(kLabelInk);
-    painter.drawLine(tickStart, focus.y(), tickEnd, focus.y());
-
-    painter.setFont(pageFont(info::labelPixelSize, true));
-    const QRect word(drawingRect(0).left(), focus.y() - info::labelPixelSize,
-                     tickStart - info::focusLabelGap - drawingRect(0).left(), 2 * info::labelPixelSize);
-    painter.drawText(word, Qt::AlignRight | Qt::AlignVCenter, qs(texts::info::focus));
-}
-
-// The words go under the drawing, each centred under its ray's end but kept inside the strip.
-void InfoPage::paintFanLabels(QPainter& painter) const
-{
-    if (!fanEnds_)
-        return;
-    const QRect strip = labelStrip(1);
-    const QFont font = pageFont(info::labelPixelSize, true);
-    const QFontMetrics metrics(font);
-    painter.setFont(font);
-    painter.setPen(kLabelInk);
-    const std::pair<int, QString> labels[] = {{fanEnds_->first, qs(texts::info::slow)},
-                                              {fanEnds_->second, qs(texts::info::fast)}};
-    for (const auto& [x, text] : labels) {
-        const int width = metrics.horizontalAdvance(text);
-        const int left = std::clamp(strip.left() + x - width / 2, strip.left(), strip.right() + 1 - width);
-        painter.drawText(QRect(left, strip.top(), width, strip.height()), Qt::AlignLeft | Qt::AlignTop, text);
-    }
+        painter.paint(captions_[figure], captionRect(figure).topLeft(), ink);
 }

@@ -2,18 +2,19 @@
 
 #include "DrawingTarget.h"
 #include "InfoPageLayout.h"
+#include "SceneWidget.h"
 
 #include <QImage>
 #include <QTextDocument>
-#include <QWidget>
 
 #include <optional>
 #include <utility>
 
 /// The info page: a German textbook page that explains what the simulation shows, with two
 /// drawings that the tracer computes when the page is made. The page is 976 × 613 pixels and paints
-/// its text at run time, so it stays sharp on screens of any pixel density.
-class InfoPage : public QWidget
+/// its text at run time, so it stays sharp on screens of any pixel density: the core composes the
+/// page around its texts (sim::ComposeInfoPage), and the paragraphs are laid out here.
+class InfoPage : public SceneWidget
 {
     Q_OBJECT
 
@@ -36,16 +37,12 @@ public:
     const std::optional<std::pair<int, int>>& fanEnds() const { return fanEnds_; }
 
     QSize sizeHint() const override;
+    const QImage* picture(sim::Picture picture) const override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintOver(ScenePainter& painter) override;
 
 private:
-    void paintFigure(QPainter& painter, int figure);
-    void paintFocusLabel(QPainter& painter) const;
-    void paintFanLabels(QPainter& painter) const;
-    void paintFootSection(QPainter& painter, QTextDocument& text, const QRect& area);
-
     QTextDocument body_;
     QTextDocument model_;
     QTextDocument relativity_;

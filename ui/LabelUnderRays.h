@@ -2,16 +2,12 @@
 
 #include <QLabel>
 
-#include <vector>
-
-class AreaLayer;
-class QPainter;
-class RayOverlay;
+class SceneWidget;
 
 /// A label over the simulation area that the rays pass over, as they pass over the picture:
-/// Label4, the readout. It lies above the ray overlay, so it paints what the overlay and the layers
-/// on it (the screen) show over its own text, at the size they have on the screen, and repaints
-/// whenever that changes under it.
+/// Label4, the readout. It lies above the ray overlay, so it paints the overlay's scene (the rays
+/// and what lies over them) over its own text, at the size the overlay has on the screen, and
+/// repaints wherever the overlay repaints.
 class LabelUnderRays : public QLabel
 {
     Q_OBJECT
@@ -19,19 +15,16 @@ class LabelUnderRays : public QLabel
 public:
     explicit LabelUnderRays(QWidget* parent = nullptr);
 
-    /// The overlay whose rays lie over this label: a sibling below it.
-    void setRays(const RayOverlay* overlay);
-    /// A layer on the overlay that lies over this label too.
-    void addLayerOver(const AreaLayer* layer);
+    /// The overlay whose scene lies over this label: a sibling below it.
+    void setRays(const SceneWidget* overlay);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    /// Repaints the label where it lies in the changed part of the area (area pixels).
-    void repaintUnder(const QRect& areaRect);
+    /// Repaints the label where it lies in the overlay's repainted region.
+    void repaintUnder(const QRegion& overlayRegion);
     QPoint overlayOrigin() const;
 
-    const RayOverlay* overlay_ = nullptr;
-    std::vector<const AreaLayer*> layersOver_;
+    const SceneWidget* overlay_ = nullptr;
 };

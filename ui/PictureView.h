@@ -1,14 +1,15 @@
 #pragma once
 
-#include "AreaLayer.h"
+#include "SceneWidget.h"
 
 #include <QImage>
 #include <QPixmap>
 
-/// A picture drawn from the widget's top-left corner, one picture pixel per layout pixel: the
-/// field map under the rays. In an enlarged layout every picture pixel becomes a sharp block, never
-/// a blur. The form file sets it through the pixmap property.
-class PictureView : public AreaLayer
+/// Image1: the field map under the rays, with what the core lays on it (the grid, the field's
+/// sign). It shows the ground scene of the area (sim::ComposeGround); in an enlarged layout every
+/// pixel of the field map becomes a sharp block, never a blur. The form file sets the field map
+/// through the pixmap property.
+class PictureView : public SceneWidget
 {
     Q_OBJECT
     Q_PROPERTY(QPixmap pixmap READ pixmap WRITE setPixmap)
@@ -19,12 +20,9 @@ public:
     QPixmap pixmap() const { return QPixmap::fromImage(picture_); }
     void setPixmap(const QPixmap& pixmap);
 
+    /// The field map as the form file gives it.
     const QImage& picture() const { return picture_; }
-
-    void paintArea(QPainter& painter, qreal layoutScale) const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    const QImage* picture(sim::Picture picture) const override;
 
 private:
     QImage picture_;

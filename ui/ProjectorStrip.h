@@ -1,26 +1,23 @@
 #pragma once
 
+#include "SceneWidget.h"
+
 #include <QStringList>
-#include <QWidget>
 
 #include <array>
 #include <string>
 
 /// The strip along the bottom of the screen in projector mode: the three key values (B, r, and the
-/// focus or the beam's width) large enough to be read from the back of the room. It places itself
-/// at the form's bottom edge over the whole width, its height and the size of its text a share of
-/// the form's height (data/look.json); the enlarged layout takes the rest.
-class ProjectorStrip : public QWidget
+/// focus or the beam's width) large enough to be read from the back of the room, as the core
+/// composes them (sim::ComposeProjectorStrip). It places itself at the form's bottom edge over the
+/// whole width, its height a share of the form's height (data/look.json); the enlarged layout
+/// takes the rest.
+class ProjectorStrip : public SceneWidget
 {
     Q_OBJECT
 
 public:
     explicit ProjectorStrip(QWidget* form);
-
-    /// The strip's height on a screen this high.
-    static int heightFor(int screenHeight);
-    /// Its text's pixel size on a screen this high.
-    static int textPixelSize(int screenHeight);
 
     /// Shows the three values, as the core writes them.
     void setTexts(const std::array<std::string, 3>& texts);
@@ -29,9 +26,11 @@ public:
     /// Takes its place along the bottom of the form, which is `formSize` large.
     void place(QSize formSize);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
+    void compose();
+
+    std::array<std::string, 3> values_;
     QStringList texts_;
+    int screenHeight_ = 0;
+    QtTextMeasure measure_;
 };

@@ -116,10 +116,11 @@ std::string_view viewOf(const QByteArray& bytes)
 
 } // namespace
 
-SeriesBook::SeriesBook(const sim::FieldMask& fieldMask, std::optional<int> magnetBottomRow, QString storePath,
-                       QObject* parent)
+SeriesBook::SeriesBook(sim::Lesson& lesson, QString storePath, QObject* parent)
     : QObject(parent)
-    , meter_(fieldMask, magnetBottomRow)
+    , lesson_(lesson)
+    , meter_(lesson.meter())
+    , series_(lesson.series())
     , storePath_(std::move(storePath))
 {
 }
@@ -217,6 +218,7 @@ void SeriesBook::changedBy(bool stored)
 {
     if (stored)
         store();
+    lesson_.seriesChanged();
     emit changed();
     // After the rows are shown, which clears the series window's last message.
     if (!mergedNotice_.isEmpty())

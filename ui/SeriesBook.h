@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FieldMask.h"
+#include "Lesson.h"
 #include "Series.h"
 #include "SeriesTaking.h"
 
@@ -12,8 +12,8 @@
 #include <vector>
 
 /// The window's measurement series and where it is kept: every change is saved at once, whole or
-/// not at all, so the series is on disk whenever the program ends, "Ende" included. The rows are
-/// measured by the core, unseen, over the window's field map.
+/// not at all, so the series is on disk whenever the program ends, "Ende" included. The series is
+/// the lesson's; its rows are measured by the core, unseen, over the lesson's field map.
 ///
 /// Two windows may keep their series in one file. Before each write, under a lock, the book looks
 /// at the file: rows another window wrote since this one last read or wrote it are merged into
@@ -24,10 +24,8 @@ class SeriesBook : public QObject
     Q_OBJECT
 
 public:
-    /// `storePath` is the file the series is kept in; `magnetBottomRow` the lowest field row of the
-    /// map `fieldMask` was made from. Keeps a reference to the mask.
-    SeriesBook(const sim::FieldMask& fieldMask, std::optional<int> magnetBottomRow, QString storePath,
-               QObject* parent = nullptr);
+    /// `storePath` is the file the series is kept in. Keeps a reference to the lesson.
+    SeriesBook(sim::Lesson& lesson, QString storePath, QObject* parent = nullptr);
 
     /// The file in the user's data folder where the window keeps its series.
     static QString defaultStorePath();
@@ -67,8 +65,9 @@ private:
     /// the user naming where it went, or why it stays.
     QString moveAside();
 
-    sim::SeriesMeter meter_;
-    sim::Series series_;
+    sim::Lesson& lesson_;
+    sim::SeriesMeter& meter_;
+    sim::Series& series_;
     QString storePath_;
     /// The rows as the file held them when this book last read or wrote it: what both windows share.
     std::vector<sim::SeriesSetting> shared_;

@@ -1,44 +1,30 @@
 #include "Unit1.h"
 #include "ui_Unit1.h"
 
-#include "AreaPicture.h"
 #include "CoreText.h"
-#include "FileSaving.h"
 #include "ImageFieldMap.h"
-#include "LayoutScaler.h"
 #include "InstrumentTexts.h"
+#include "LayoutScaler.h"
 #include "MeasurementText.h"
-#include "Measurements.h"
 #include "PicturePlaces.h"
 #include "ProjectorStrip.h"
+#include "ScenePainter.h"
 #include "SeriesBook.h"
 #include "SeriesWindow.h"
-#include "SliderUnits.h"
 #include "TypedValues.h"
 #include "ValueBox.h"
-#include "WholeFile.h"
 #include "WindowPropertyWatch.h"
 
-#include <QClipboard>
 #include <QCoreApplication>
-#include <QDate>
-#include <QDir>
-#include <QFileDialog>
 #include <QFont>
 #include <QKeyEvent>
-#include <QGuiApplication>
-#include <QLocale>
 #include <QMessageBox>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QPushButton>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <algorithm>
@@ -74,8 +60,7 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TForm1>())
     , fieldMap_(fieldMapFromImage(builtInFieldMapImage()))
-    , fieldMask_(fieldMap_)
-    , lowestFieldRow_(sim::LowestFieldRow(fieldMap_))
+    , lesson_(fieldMap_)
 {
     substituteMissingLayoutFont();
     ui->setupUi(this);
@@ -84,9 +69,12 @@ TForm1::TForm1(QWidget* parent)
             &TForm1::fitFrameToRestoredBounds);
     move(kRestoredLeft, kRestoredTop);
     ui->Label4->setRays(ui->PaintBox1);
-    ui->Label4->addLayerOver(ui->Shape1);
     ui->Label4->adjustSize();
+    ui->Label4->ensurePolished();
     monoenergeticText_ = ui->Label4->text();
+    const QRect readout = ui->Label4->geometry().translated(-ui->Image1->pos());
+    readoutBox_ = {double(readout.x()), double(readout.y()), double(readout.width()), double(readout.height())};
+    readoutFont_ = {sim::FontFamily::Layout, double(ui->Label4->font().pixelSize()), ui->Label4->font().bold()};
     // Set here rather than in the form file, which can hold only a fixed text: the version comes
     // from the build, so the page never names an old one.
     ui->Label5->setText(qs(texts::info::version).arg(QStringLiteral(BAHNWENDER_VERSION)));
@@ -100,10 +88,16 @@ TForm1::TForm1(QWidget* parent)
     const QLabel* labels[] = {ui->Label1, ui->Label2, ui->Label3};
     for (int n = 0; n < 3; ++n)
         sliderLabels_[n] = {labels[n]->text(), labels[n]->geometry()};
+    ui->Shape1->setLesson(&lesson_);
     ui->Shape1->setMouseSource(ui->Image1);
-    ui->Shape1->setCaption(ui->CheckBox2->text());
+    ui->Shape1->setAccessibleDescription(qs(sim::ScreenRowText(lesson_.screenRow())));
+    // The scenes follow the area's size (projector mode, a small screen) and the screen's focus.
+    connect(ui->PaintBox1, &SceneWidget::resized, this, &TForm1::ShowArea);
+    connect(ui->Shape1, &ScreenLine::focusChanged, this, &TForm1::ShowArea);
+    connect(ui->CheckBox6, &QCheckBox::toggled, this,
+            [this](bool on) { SetOption(&sim::LessonOptions::withValues, on); });
 
-    seriesBook_ = new SeriesBook(fieldMask_, lowestFieldRow_, SeriesBook::defaultStorePath(), this);
+    seriesBook_ = new SeriesBook(lesson_, SeriesBook::defaultStorePath(), this);
     connect(seriesBook_, &SeriesBook::storeFailed, this, &TForm1::showWarning);
     connect(seriesBook_, &SeriesBook::keptAside, this, &TForm1::showWarning);
 
@@ -112,15 +106,27 @@ TForm1::TForm1(QWidget* parent)
     // Commands without a control of their own.
     auto* leaveProjector = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(leaveProjector, &QShortcut::activated, this, [this] {
-        if (ui->Button8->isChecked())
+        if (lesson_.options().projector)
             ui->Button8->click();
     });
     connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &TForm1::copyPicture);
     connect(new QShortcut(QKeySequence::Print, this), &QShortcut::activated, this, &TForm1::askAndPrint);
     showShortcutsInToolTips();
+    lesson_.subscribe([this](unsigned changes) { LessonChanged(changes); });
+    ShowArea();
 }
 
-TForm1::~TForm1() = default;
+// The form's children go after its members: the series' window and book, which work on the
+// lesson's series, go first, and the screen line, which loses the focus as the widgets close,
+// leaves the lesson alone.
+TForm1::~TForm1()
+{
+    delete seriesWindow_;
+    delete seriesBook_;
+    disconnect(ui->PaintBox1, nullptr, this, nullptr);
+    disconnect(ui->Shape1, nullptr, this, nullptr);
+    ui->Shape1->setLesson(nullptr);
+}
 
 sim::SliderPositions TForm1::Positions() const
 {
@@ -145,19 +151,56 @@ void TForm1::showShortcutsInToolTips()
 
 void TForm1::Button1Click()
 {
-    const sim::SliderPositions positions = Positions();
-    // The overlay keeps the run's unrounded paths: its time marks and enlarged lines follow them.
-    ui->PaintBox1->trace(positions, fieldMask_, quantities_);
-    TellSliderValues();
-    if (!Measuring()) {
-        raysPositions_.reset();
-        return;
+    lesson_.setPositions(Positions());
+    // The lesson keeps the run; the overlay, its drawing target, keeps the picture of its rays.
+    lesson_.trace(*ui->PaintBox1);
+}
+
+// Everything the window shows follows the lesson from here.
+void TForm1::LessonChanged(unsigned changes)
+{
+    using sim::Lesson;
+    if (changes & Lesson::Readout) {
+        const std::optional<std::string>& text = lesson_.readout();
+        ui->Label4->setText(text ? qs(*text) : monoenergeticText_);
+        ui->Label4->adjustSize();
     }
-    // The instruments read the run as it is drawn.
-    rays_ = ui->PaintBox1->rays();
-    paths_ = *ui->PaintBox1->paths();
-    raysPositions_ = positions;
-    ShowMeasurements();
+    if (changes & Lesson::ScreenRow)
+        ui->Shape1->setAccessibleDescription(qs(sim::ScreenRowText(lesson_.screenRow())));
+    if (changes & Lesson::Run) {
+        TellSliderValues();
+        ShowMeasurements();
+    }
+    if (changes & (Lesson::Run | Lesson::Options | Lesson::ScreenRow))
+        ShowArea();
+}
+
+sim::AreaContent TForm1::AreaContent()
+{
+    sim::AreaContent form;
+    form.readout = monoenergeticText_.toStdString();
+    form.readoutBox = readoutBox_;
+    form.readoutFont = readoutFont_;
+    form.screenCaption = ui->CheckBox2->text().toStdString();
+    form.numberStyle = CoreText::numberStyle();
+    return lesson_.areaContent(form);
+}
+
+sim::AreaDisplay TForm1::AreaDisplay() const
+{
+    // In projector mode the labels and the legend take their share of the screen's height.
+    const double scale = ui->PaintBox1->sceneScale();
+    return {scale, lesson_.options().projector ? double(height()) : 0.0, ui->Shape1->hasFocus()};
+}
+
+void TForm1::ShowArea()
+{
+    const sim::AreaContent content = AreaContent();
+    const sim::AreaDisplay display = AreaDisplay();
+    ui->Image1->setScene(sim::ComposeGround(content, display, measure_));
+    sim::Scene overRays = sim::ComposeRays(content, display);
+    overRays.append(sim::ComposeOverRays(content, display, measure_));
+    ui->PaintBox1->setScene(std::move(overRays));
 }
 
 void TForm1::Button2Click()
@@ -273,11 +316,11 @@ void TForm1::fitLayout()
 {
     if (!scaler_)
         return;
-    if (ui->Button8->isChecked()) {
+    if (lesson_.options().projector) {
         // The strip of key values along the bottom, the enlarged form above it.
         strip_->place(size());
         scaler_->fill(size() - QSize(0, strip_->height()));
-        fitLegibleSizes();
+        ShowArea(); // the labels' share of the screen's height, whatever the area's size
         return;
     }
     const QScreen* shownOn = screen();
@@ -290,7 +333,6 @@ void TForm1::fitLayout()
         scaler_->apply(factor);
     else
         scaler_->restore();
-    fitLegibleSizes();
 }
 
 void TForm1::moveEvent(QMoveEvent* event)
@@ -330,10 +372,7 @@ void TForm1::ScrollBar2Change()
 
 void TForm1::UpdateReadout()
 {
-    // The form's caption of the readout is the text for a beam of equal speeds.
-    const auto text = sim::ReadoutText(ui->ScrollBar2->value(), quantities_.s, CoreText::numberStyle());
-    ui->Label4->setText(text ? qs(*text) : monoenergeticText_);
-    ui->Label4->adjustSize();
+    lesson_.updateReadout(CoreText::numberStyle());
 }
 
 void TForm1::ScrollBar3Change()
@@ -361,35 +400,33 @@ void TForm1::ApplyPreset(const QObject& button)
     ApplyPositions(presetPositions(button));
 }
 
-void TForm1::ApplyPositions(const sim::SliderPositions& preset)
+void TForm1::ApplyPositions(const sim::SliderPositions& positions)
 {
-    {
-        // Each slider would run the tracer on its own change; the preset is drawn once.
-        const QSignalBlocker field(ui->ScrollBar1);
-        const QSignalBlocker spread(ui->ScrollBar2);
-        const QSignalBlocker divergence(ui->ScrollBar3);
-        ui->ScrollBar1->setValue(preset.field);
-        ui->ScrollBar2->setValue(preset.spread);
-        ui->ScrollBar3->setValue(preset.divergence);
-    }
-    ui->Button1->click();
-    // As after a change of the spread slider: the readout names the spread of this run.
-    UpdateReadout();
+    lesson_.setPositions(positions);
+    ShowLesson();
 }
 
 bool TForm1::Measuring() const
 {
-    return ui->CheckBox1->isChecked() || ui->CheckBox2->isChecked() || ui->Button8->isChecked();
+    const sim::LessonOptions& options = lesson_.options();
+    return options.values || options.screen || options.projector;
+}
+
+void TForm1::SetOption(bool sim::LessonOptions::*option, bool on)
+{
+    sim::LessonOptions options = lesson_.options();
+    options.*option = on;
+    lesson_.setOptions(options);
 }
 
 void TForm1::CheckBox1Click()
 {
+    SetOption(&sim::LessonOptions::values, ui->CheckBox1->isChecked());
     // The labels take places the form gives at scale 1: a scaled layout (projector mode, a small
     // screen) goes back to scale 1 for the change and is scaled again with it.
     scaler_->restore();
-    const bool shown = ui->CheckBox1->isChecked();
+    const bool shown = lesson_.options().values;
     ui->Label6->setVisible(shown);
-    ui->PaintBox2->setFieldSignShown(shown);
     ShowSliderValues(shown);
     ShowMeasurements();
     fitLayout();
@@ -397,13 +434,14 @@ void TForm1::CheckBox1Click()
 
 void TForm1::CheckBox2Click()
 {
-    ui->Shape1->setVisible(ui->CheckBox2->isChecked());
+    SetOption(&sim::LessonOptions::screen, ui->CheckBox2->isChecked());
+    ui->Shape1->setVisible(lesson_.options().screen);
     ShowMeasurements();
 }
 
 void TForm1::CheckBox3Click()
 {
-    ui->PaintBox2->setGridShown(ui->CheckBox3->isChecked());
+    SetOption(&sim::LessonOptions::grid, ui->CheckBox3->isChecked());
 }
 
 void TForm1::SpinEdit1Change()
@@ -448,7 +486,7 @@ void TForm1::ShowTypedHint(sim::Slider slider, const QString& hint)
 
 void TForm1::TellSliderValues()
 {
-    const sim::SliderPositions positions = Positions();
+    const sim::SliderPositions& positions = lesson_.positions();
     const sim::NumberStyle style = CoreText::numberStyle();
     const std::pair<QScrollBar*, sim::Slider> sliders[] = {
         {ui->ScrollBar1, sim::Slider::Field}, {ui->ScrollBar2, sim::Slider::Spread},
@@ -482,40 +520,18 @@ void TForm1::ShowSliderValues(bool shown)
     }
 }
 
-sim::Measurements TForm1::CurrentMeasurements()
-{
-    const sim::SliderPositions positions = Positions();
-    if (raysPositions_ != positions) {
-        // No run recorded at these positions yet (the instrument was just switched on): trace
-        // them without drawing, so the picture and the readout's run stay as they are.
-        sim::RayRecorder recorder;
-        sim::TraceQuantities quantities;
-        sim::TraceRays(positions, recorder, fieldMask_, quantities, sim::kNoStepLimit, &paths_);
-        rays_ = recorder.rays();
-        raysPositions_ = positions;
-    }
-    return sim::Measure(rays_, paths_, positions, lowestFieldRow_, ui->Shape1->row());
-}
-
 void TForm1::ShowMeasurements()
 {
     if (!Measuring())
         return;
-    const sim::SliderPositions positions = Positions();
-    const sim::Measurements m = CurrentMeasurements();
+    const sim::Measurements& m = lesson_.measurements();
     const sim::NumberStyle style = CoreText::numberStyle();
-    if (ui->Button8->isChecked())
+    if (lesson_.options().projector)
         strip_->setTexts(sim::ProjectorStripTexts(m, style));
-
-    if (ui->CheckBox2->isChecked()) {
-        std::array<std::optional<double>, sim::kRayCount> hits{};
-        for (std::size_t r = 0; r < hits.size() && r < rays_.size(); ++r)
-            hits[r] = sim::RowCrossing(rays_[r], ui->Shape1->row());
-        ui->Shape1->setHits(hits);
-    }
-    if (!ui->CheckBox1->isChecked())
+    if (!lesson_.options().values)
         return;
     ui->Label6->setText(measurementHtml(sim::MeasurementTextsOf(m, style)));
+    const sim::SliderPositions positions = lesson_.positions();
     const auto values = sim::SliderValueTexts(positions, style);
     QLabel* labels[] = {ui->Label1, ui->Label2, ui->Label3};
     ValueBox* boxes[] = {ui->SpinEdit1, ui->SpinEdit2, ui->SpinEdit3};
@@ -527,33 +543,22 @@ void TForm1::ShowMeasurements()
     }
 }
 
-std::vector<QStringList> TForm1::valuesTable()
-{
-    if (!ui->CheckBox6->isChecked())
-        return {};
-    std::vector<QStringList> table;
-    for (const auto& row : sim::ValuesTableRows(sim::MeasurementTextsOf(CurrentMeasurements(), CoreText::numberStyle()))) {
-        QStringList cells;
-        for (const std::string& cell : row)
-            cells << qs(cell);
-        table.push_back(cells);
-    }
-    return table;
-}
-
 void TForm1::CheckBox4Click()
 {
-    ui->PaintBox1->setColoursByMomentum(ui->CheckBox4->isChecked());
+    SetOption(&sim::LessonOptions::coloursByMomentum, ui->CheckBox4->isChecked());
+    // The same rays in their new pens.
+    lesson_.redrawRays(*ui->PaintBox1);
 }
 
 void TForm1::CheckBox5Click()
 {
-    ui->PaintBox1->setTimeMarks(ui->CheckBox5->isChecked());
+    SetOption(&sim::LessonOptions::timeMarks, ui->CheckBox5->isChecked());
 }
 
 void TForm1::Button8Click()
 {
-    if (ui->Button8->isChecked()) {
+    SetOption(&sim::LessonOptions::projector, ui->Button8->isChecked());
+    if (lesson_.options().projector) {
         normalState_ = windowState();
         normalGeometry_ = geometry();
         // The window takes the screen's size first, for desktops without a window manager that
@@ -578,95 +583,6 @@ void TForm1::Button8Click()
     }
 }
 
-void TForm1::fitLegibleSizes()
-{
-    // In projector mode the labels and the legend take their share of the screen's height.
-    const bool projector = ui->Button8->isChecked();
-    const qreal areaScale = ui->PaintBox1->areaScale();
-    const double screenHeight = projector ? height() : 0;
-    const int labels = sim::LegiblePixelSize(look::grid::labelPixelSize, screenHeight, areaScale);
-    ui->PaintBox2->setLabelPixelSize(labels);
-    ui->Shape1->setLabelPixelSize(labels);
-    ui->PaintBox1->setLegendSizes(sim::LegiblePixelSize(look::legend::pixelSize, screenHeight, areaScale), labels);
-}
-
-QImage TForm1::areaPicture() const
-{
-    return AreaPicture::area(AreaPicture::sceneOf(*this));
-}
-
-QString TForm1::captionText(const QDate& date) const
-{
-    // The sliders' captions as the form has them: with the values on, their labels show more.
-    const QByteArray captions[] = {sliderLabels_[0].caption.toUtf8(), sliderLabels_[1].caption.toUtf8(),
-                                   sliderLabels_[2].caption.toUtf8()};
-    const QByteArray title = windowTitle().toUtf8();
-    return qs(sim::CaptionText(Positions(), {captions[0].data(), captions[1].data(), captions[2].data()},
-                               title.data(), {date.year(), date.month(), date.day()}, CoreText::numberStyle()));
-}
-
-QImage TForm1::pictureWithCaption() const
-{
-    // Measuring may trace the setting unseen, which changes nothing that is shown.
-    const std::vector<QStringList> table = const_cast<TForm1*>(this)->valuesTable();
-    return AreaPicture::withCaption(AreaPicture::sceneOf(*this), captionText(QDate::currentDate()), table);
-}
-
-void TForm1::Button9Click()
-{
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    const QString name = qs(sim::PictureFileName(Positions()));
-    auto* dialog = new QFileDialog(this, ui->Button9->text(), QDir(folder).filePath(name),
-                                   qs(texts::picture::fileType));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setDefaultSuffix(QStringLiteral("png"));
-    connect(dialog, &QFileDialog::fileSelected, this, &TForm1::savePicture);
-    dialog->open();
-}
-
-bool TForm1::savePicture(const QString& fileName)
-{
-    const QByteArray png = encodePng(pictureWithCaption());
-    const std::optional<QString> problem = png.isEmpty() ? qs(texts::file::notWritten) : saveWholeFile(fileName, png);
-    if (problem)
-        showWarning(qs(texts::picture::saveFailed).arg(QDir::toNativeSeparators(fileName), *problem));
-    return !problem;
-}
-
-void TForm1::copyPicture()
-{
-    QGuiApplication::clipboard()->setImage(areaPicture());
-}
-
-void TForm1::askAndPrint()
-{
-    QPrinter printer(QPrinter::HighResolution);
-    // A worksheet with the values beside the picture fits an A4 page across.
-    if (ui->CheckBox6->isChecked())
-        printer.setPageOrientation(QPageLayout::Landscape);
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted)
-        printPicture(printer);
-}
-
-bool TForm1::printPicture(QPrinter& printer)
-{
-    const std::vector<QStringList> table = valuesTable();
-    if (!table.empty())
-        printer.setPageOrientation(QPageLayout::Landscape);
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        showWarning(qs(texts::picture::printFailed));
-        return false;
-    }
-    const QRect page(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
-    AreaPicture::paintOnPage(painter, page, AreaPicture::sceneOf(*this), captionText(QDate::currentDate()), table);
-    return painter.end();
-}
-
 // Not modal to the program: the message waits beside the window until it is read.
 void TForm1::showWarning(const QString& text)
 {
@@ -677,7 +593,7 @@ void TForm1::showWarning(const QString& text)
 
 void TForm1::Button10Click()
 {
-    if (const std::optional<QString> full = seriesBook_->takeRow({Positions(), ui->Shape1->row()})) {
+    if (const std::optional<QString> full = seriesBook_->takeRow({Positions(), lesson_.screenRow()})) {
         showWarning(*full);
         return;
     }
@@ -710,7 +626,7 @@ SeriesWindow& TForm1::seriesWindow()
 
 void TForm1::TakeSeries(const sim::SeriesRequest& request)
 {
-    const sim::SeriesTaken taken = seriesBook_->takeSeries(request, {Positions(), ui->Shape1->row()});
+    const sim::SeriesTaken taken = seriesBook_->takeSeries(request, {Positions(), lesson_.screenRow()});
     seriesWindow().showTakeHint(CoreText::qs(taken.hint));
     if (taken.rowsAdded > 0)
         ApplyPositions(taken.last.positions);

@@ -1,23 +1,19 @@
 #pragma once
 
 #include "FieldMap.h"
-#include "Measurements.h"
-#include "FieldMask.h"
-#include "RayRecorder.h"
-#include "RayTracer.h"
-#include "SliderUnits.h"
-#include "ViewLink.h"
+#include "Lesson.h"
+#include "ScenePainter.h"
 #include "SeriesTaking.h"
+#include "SliderUnits.h"
 
 #include <QImage>
 #include <QRect>
-#include <QStringList>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
-#include <optional>
+#include <string>
 #include <vector>
 
 class LayoutScaler;
@@ -34,6 +30,10 @@ class TForm1;
 /// Form1, the program's one window: the field map with the rays and the readout over it, the
 /// slider panel, the button bar and the info page. The layout and the bindings of the handlers
 /// below to their controls are stored in Unit1.ui.
+///
+/// The state of the lesson (positions, options, screen row, the run shown, the readout, the series)
+/// is one sim::Lesson: the handlers write it, and what the window shows is read from it. Everything
+/// drawn over the area is the core's scene of the lesson, replayed by the area's widgets.
 class TForm1 : public QWidget
 {
     Q_OBJECT
@@ -92,16 +92,18 @@ public slots:
     void Button11Click();
 
 public:
+    /// The lesson the window shows.
+    sim::Lesson& lesson() { return lesson_; }
     /// The simulation area as the normal window shows it, 720 × 570, whatever the window's scale.
-    QImage areaPicture() const;
+    QImage areaPicture();
     /// What a saved or printed picture says under the area: the setting, the program and the day.
     QString captionText(const QDate& date) const;
-    /// The area with the caption strip under it, as it is saved; with "mit Messwerten" the
-    /// instruments' values in a table beside it.
-    QImage pictureWithCaption() const;
-    /// The instruments' values for the table of a saved or printed picture: none unless "mit
-    /// Messwerten" is checked.
-    std::vector<QStringList> valuesTable();
+    /// The sheet that is saved and printed: the area as the normal window shows it, or at this many
+    /// printed pixels per area pixel, with the caption strip under it and, with "mit Messwerten",
+    /// the instruments' values in a table beside it.
+    sim::Scene pictureScene(double scale = 1);
+    /// The sheet as it is saved.
+    QImage pictureWithCaption();
     /// The strip of key values in projector mode.
     const ProjectorStrip& projectorStrip() const { return *strip_; }
     /// Saves the picture with its caption as PNG. The file appears whole or not at all; on failure
@@ -128,14 +130,27 @@ public:
 private:
     /// Sets the sliders to a preset button's setting without a run for each, then runs once.
     void ApplyPreset(const QObject& button);
-    /// Sets the sliders to these positions without a run for each, then runs once.
+    /// Sets the lesson and the sliders to these positions without a run for each, then runs once.
     void ApplyPositions(const sim::SliderPositions& positions);
+    /// Sets the controls to the lesson's view without a run for each, then runs once.
+    void ShowLesson();
     /// "Reihe aufnehmen" from the series' window: the rows, then the picture of the last setting.
     void TakeSeries(const sim::SeriesRequest& request);
     /// The readout's text for the speed spread of the latest run.
     void UpdateReadout();
+    /// The positions the sliders stand at.
     sim::SliderPositions Positions() const;
-    /// True while an instrument needs the points of the rays: the values or the screen.
+    /// An option of the picture, from its control into the lesson.
+    void SetOption(bool sim::LessonOptions::*option, bool on);
+    /// What the window shows after the lesson changed.
+    void LessonChanged(unsigned changes);
+    /// The area's content and its display, as the lesson and the layout have them.
+    sim::AreaContent AreaContent();
+    sim::AreaDisplay AreaDisplay() const;
+    /// Gives the area's widgets the core's scenes of the lesson; they repaint what changed.
+    void ShowArea();
+    ScenePainter::Pictures AreaPictures() const;
+    /// True while an instrument shows readings: the values, the screen or the projector's strip.
     bool Measuring() const;
     /// Shows the readings of the latest run on every instrument that is switched on.
     void ShowMeasurements();
@@ -147,10 +162,10 @@ private:
     void ShowTypedHint(sim::Slider slider, const QString& hint);
     /// Tells assistive technology each slider's value in its unit.
     void TellSliderValues();
-    /// The measurements of the latest run at the screen's row, traced unseen if no run was kept.
-    sim::Measurements CurrentMeasurements();
-    /// Gives the grid's labels and the legend the size the layout's scale and mode need.
-    void fitLegibleSizes();
+    /// The instruments' values for the table of a saved or printed picture: none unless "mit
+    /// Messwerten" is checked.
+    std::vector<std::vector<std::string>> ValuesTable();
+
 protected:
     /// After the first frame, the kept series is restored.
     bool event(QEvent* event) override;
@@ -168,27 +183,23 @@ private:
     /// Gives the restored window its bounds with the frame included, where it has a frame.
     void fitFrameToRestoredBounds();
     /// Scales the layout to the window where it must: in projector mode, and on a screen smaller
-    /// than the form; elsewhere it stays at scale 1.
+    /// than the form; elsewhere it stays at scale 1. The area's scenes follow the area's size.
     void fitLayout();
     void showShortcutsInToolTips();
     void askAndPrint();
     void showWarning(const QString& text);
 
     std::unique_ptr<Ui::TForm1> ui;
-    /// The field map of Image1's picture, built once, and prepared from it for the tracer.
+    /// The field map of Image1's picture, built once, and the lesson over it.
     const sim::PixelFieldMap fieldMap_;
-    const sim::FieldMask fieldMask_;
-    /// The quantities of the latest run; the readout reads its speed spread.
-    sim::TraceQuantities quantities_;
-    /// The readout's text for a beam of equal speeds: its caption in the form.
+    sim::Lesson lesson_;
+    /// The readout's text for a beam of equal speeds: its caption in the form; and the readout's
+    /// place in the area and its font at scale 1, for the pictures of the area.
     QString monoenergeticText_;
-
-    /// The lowest row of the field map that bears field: the magnet's bottom edge.
-    const std::optional<int> lowestFieldRow_;
-    /// The points of the latest run, kept while an instrument measures them, and its positions.
-    std::vector<sim::RecordedRay> rays_;
-    sim::TracedPaths paths_;
-    std::optional<sim::SliderPositions> raysPositions_;
+    sim::Box readoutBox_;
+    sim::Font readoutFont_;
+    /// Measures the texts the core places.
+    QtTextMeasure measure_;
 
     /// The slider labels as the form has them, for when the values are switched off again.
     struct SliderLabel

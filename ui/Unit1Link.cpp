@@ -12,37 +12,35 @@
 
 sim::ViewSetting TForm1::currentView() const
 {
-    sim::ViewSetting view;
-    view.positions = Positions();
-    view.values = ui->CheckBox1->isChecked();
-    view.screen = ui->CheckBox2->isChecked();
-    view.screenRow = ui->Shape1->row();
-    view.grid = ui->CheckBox3->isChecked();
-    view.coloursByMomentum = ui->CheckBox4->isChecked();
-    view.timeMarks = ui->CheckBox5->isChecked();
-    return view;
+    return lesson_.view();
 }
 
 void TForm1::showView(const sim::ViewSetting& view)
 {
+    lesson_.showView(view);
+    ShowLesson();
+}
+
+// The controls as the lesson has them, then one run.
+void TForm1::ShowLesson()
+{
+    const sim::SliderPositions& positions = lesson_.positions();
     {
         // Each slider would run the tracer on its own change; the view is drawn once.
         const QSignalBlocker field(ui->ScrollBar1);
         const QSignalBlocker spread(ui->ScrollBar2);
         const QSignalBlocker divergence(ui->ScrollBar3);
-        ui->ScrollBar1->setValue(view.positions.field);
-        ui->ScrollBar2->setValue(view.positions.spread);
-        ui->ScrollBar3->setValue(view.positions.divergence);
+        ui->ScrollBar1->setValue(positions.field);
+        ui->ScrollBar2->setValue(positions.spread);
+        ui->ScrollBar3->setValue(positions.divergence);
     }
-    ui->Shape1->setRow(view.screenRow);
-    // "Messwerte", "Schirm" and "Raster" follow their toggles; the ray options their clicks.
-    ui->CheckBox1->setChecked(view.values);
-    ui->CheckBox2->setChecked(view.screen);
-    ui->CheckBox3->setChecked(view.grid);
-    ui->CheckBox4->setChecked(view.coloursByMomentum);
-    ui->CheckBox5->setChecked(view.timeMarks);
-    CheckBox4Click();
-    CheckBox5Click();
+    // "Messwerte", "Schirm" and "Raster" follow their toggles; the ray options are drawn by the run.
+    const sim::LessonOptions& options = lesson_.options();
+    ui->CheckBox1->setChecked(options.values);
+    ui->CheckBox2->setChecked(options.screen);
+    ui->CheckBox3->setChecked(options.grid);
+    ui->CheckBox4->setChecked(options.coloursByMomentum);
+    ui->CheckBox5->setChecked(options.timeMarks);
     ui->Button1->click();
     UpdateReadout();
 }
@@ -56,12 +54,9 @@ bool TForm1::openLink(const QString& link)
 {
     const QByteArray text = link.toUtf8();
     const std::optional<std::string_view> fragment = sim::LinkFragment({text.constData(), size_t(text.size())});
-    if (!fragment)
+    if (!fragment || !lesson_.openView(*fragment))
         return false;
-    const std::optional<sim::ViewSetting> view = sim::ReadViewLink(*fragment, currentView());
-    if (!view)
-        return false;
-    showView(*view);
+    ShowLesson();
     return true;
 }
 

@@ -148,3 +148,38 @@ TEST_F(LessonTest, TakesRowsIntoItsSeriesAndRestoresAStoredOne)
     EXPECT_EQ(lesson.series().size(), 6u);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), Lesson::SeriesRows), 3);
 }
+
+namespace {
+
+struct ReadoutCase
+{
+    const char* name;
+    int spread;
+    const char* separator;
+    const char* percent;
+};
+
+class ReadoutTest : public LessonTest, public testing::WithParamInterface<ReadoutCase>
+{
+};
+
+} // namespace
+
+// The readout rounds the run's speed spread to a tenth of a percent, in the reader's decimals.
+TEST_P(ReadoutTest, NamesTheSpreadOfTheRunInTheReadersDecimals)
+{
+    const ReadoutCase c = GetParam();
+    lesson.setPositions({2013, c.spread, 0});
+    CallLog target;
+    lesson.trace(target);
+    lesson.updateReadout({c.separator});
+    ASSERT_TRUE(lesson.readout());
+    EXPECT_EQ(*lesson.readout(), std::string("Geschwindigkeitsdispersion: ") + c.percent + " %");
+}
+
+INSTANTIATE_TEST_SUITE_P(Spreads, ReadoutTest,
+                         testing::Values(ReadoutCase{"LowestStep", 1, ",", "0,0"}, ReadoutCase{"Second", 2, ",", "0,1"},
+                                         ReadoutCase{"Third", 3, ",", "0,1"}, ReadoutCase{"Middle", 150, ",", "5,0"},
+                                         ReadoutCase{"BelowTheTop", 299, ",", "10,0"}, ReadoutCase{"Top", 300, ",", "10,0"},
+                                         ReadoutCase{"DecimalPoint", 2, ".", "0.1"}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -468,3 +468,87 @@ TEST(InfoFiguresScene, PutsTheWordsAtTheFocusAndUnderTheFansEnds)
         EXPECT_LE(inkOf(*text).right(), strip.right() + 1e-9);
     }
 }
+
+TEST(InfoPageScene, RulesTheTitleAndTheFootAndHoldsTheDrawings)
+{
+    const Scene scene = ComposeInfoPage(PixelPoint{150, 300}, std::pair<int, int>{2, 236}, kMeasure);
+    const Primitive* title = textOf(scene, std::string(texts::info::title));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->hAlign, HAlign::Centre);
+    EXPECT_EQ(title->font.family, FontFamily::Page);
+    // Under the page's ground: the rules, one pixel high and as wide as what they stand over.
+    ASSERT_EQ(scene.primitives.front().kind, PrimitiveKind::Fill);
+    std::vector<Box> rules;
+    for (const Primitive* fill : ofKind(scene, PrimitiveKind::Fill))
+        if (fill->box.h == 1 && fill->box.w > 100)
+            rules.push_back(fill->box);
+    const auto& info = look::info::title;
+    EXPECT_EQ(rules, (std::vector<Box>{{double(info[0]), double(look::info::ruleY), double(info[2]), 1},
+                                       {double(look::info::model[0]), double(look::info::footRuleY), double(look::info::model[2]), 1},
+                                       {double(look::info::relativity[0]), double(look::info::footRuleY),
+                                        double(look::info::relativity[2]), 1}}));
+    EXPECT_EQ(ofKind(scene, PrimitiveKind::Image).size(), 2u);
+}
+
+namespace {
+
+Scene withDots(std::initializer_list<AreaPoint> centres)
+{
+    Scene scene;
+    scene.image(Picture::Rays, {0, 0, 720, 570});
+    for (const AreaPoint& c : centres)
+        scene.dot(c, 2, kBlack);
+    scene.fill({0, 540, 720, 1}, kBlack);
+    return scene;
+}
+
+bool covers(const std::vector<Box>& boxes, AreaPoint p)
+{
+    return std::any_of(boxes.begin(), boxes.end(),
+                       [&](const Box& b) { return p.x >= b.x && p.x <= b.right() && p.y >= b.y && p.y <= b.bottom(); });
+}
+
+} // namespace
+
+// A front end repaints only what changed between the scene it showed and the next.
+TEST(ChangedBoxes, AreThoseOfThePrimitivesThatCameOrWent)
+{
+    const struct
+    {
+        const char* name;
+        Scene before;
+        Scene after;
+        std::vector<AreaPoint> repainted;
+        std::vector<AreaPoint> kept;
+    } cases[] = {
+        {"alike", withDots({{100, 100}}), withDots({{100, 100}}), {}, {{100, 100}, {300, 540}}},
+        {"a dot moved", withDots({{100, 100}, {200, 200}}), withDots({{100, 100}, {210, 200}}), {{200, 200}, {210, 200}},
+         {{100, 100}, {300, 540}}},
+        {"a dot added between", withDots({{100, 100}, {300, 300}}), withDots({{100, 100}, {200, 200}, {300, 300}}),
+         {{200, 200}}, {{100, 100}, {300, 300}, {300, 540}}},
+        {"all gone", withDots({{100, 100}}), Scene{}, {{100, 100}, {300, 540}, {700, 560}}, {}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<Box> boxes = ChangedBoxes(c.before, c.after);
+        for (const AreaPoint& p : c.repainted)
+            EXPECT_TRUE(covers(boxes, p)) << c.name << " at " << p.x << ", " << p.y;
+        for (const AreaPoint& p : c.kept)
+            EXPECT_FALSE(covers(boxes, p)) << c.name << " at " << p.x << ", " << p.y;
+    }
+}
+
+// A bent ray is covered by small boxes along it, not by the box of its whole span.
+TEST(ChangedBoxes, FollowALineInSmallBoxesThatReachItsPen)
+{
+    std::vector<AreaPoint> bend;
+    for (int n = 0; n <= 200; ++n)
+        bend.push_back({100.0 + n, 100.0 + (n > 100 ? 2.0 * (n - 100) : 0.0)});
+    Scene line;
+    line.polyline(bend, {kBlack, 3});
+    const std::vector<Box> boxes = ChangedBoxes(Scene{}, line);
+    for (const AreaPoint& p : bend)
+        EXPECT_TRUE(covers(boxes, {p.x, p.y + 2.5})) << p.x;
+    for (const Box& box : boxes)
+        EXPECT_LE(std::max(box.w, box.h), 32 + 2 * (3 + 1) + 2);
+    EXPECT_FALSE(covers(boxes, {100, 300})); // the corner the bend leaves empty
+}

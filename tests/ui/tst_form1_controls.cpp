@@ -2,13 +2,7 @@
 // positions, only the speed-spread slider rewrites the readout, and the keyboard and mouse move the
 // sliders by their steps.
 #include "FormTestSupport.h"
-#include "RayOverlay.h"
-#include "Unit1.h"
 
-#include <QLabel>
-#include <QLocale>
-#include <QPushButton>
-#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -46,14 +40,11 @@ QPoint partOf(const QScrollBar& slider, QStyle::SubControl part)
 
 } // namespace
 
-class TestForm1Controls : public QObject
+class TestForm1Controls : public FormTest
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void eachControlRedrawsWithAllPositions_data();
     void eachControlRedrawsWithAllPositions();
     void startTwiceDrawsTheSameRays();
@@ -71,14 +62,8 @@ private slots:
     void closingEndsProgram();
 
 private:
-    QScrollBar* slider(const char* name) { return control<QScrollBar>(*form, name); }
-    RayOverlay* overlay() { return control<RayOverlay>(*form, "PaintBox1"); }
-    QLabel* readoutLabel() { return control<QLabel>(*form, "Label4"); }
-    QPushButton* startButton() { return control<QPushButton>(*form, "Button1"); }
-    sim::SliderPositions positions()
-    {
-        return {slider("ScrollBar1")->value(), slider("ScrollBar2")->value(), slider("ScrollBar3")->value()};
-    }
+    QLabel* readoutLabel() { return find<QLabel>("Label4"); }
+    QPushButton* startButton() { return button("Button1"); }
     /// Empties the overlay, so that any run afterwards shows.
     void clearOverlay() { overlay()->Refresh(); }
     bool overlayEmpty()
@@ -87,24 +72,7 @@ private:
         empty.fill(Qt::transparent);
         return overlay()->rayImage() == empty;
     }
-
-    std::unique_ptr<TForm1> form;
 };
-
-void TestForm1Controls::init()
-{
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    form = std::make_unique<TForm1>();
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-}
-
-void TestForm1Controls::cleanup()
-{
-    form.reset();
-    QLocale::setDefault(QLocale::c());
-}
 
 void TestForm1Controls::eachControlRedrawsWithAllPositions_data()
 {
@@ -134,6 +102,7 @@ void TestForm1Controls::eachControlRedrawsWithAllPositions()
 
     QCOMPARE(runs.count(), 1);
     QCOMPARE(overlay()->rayImage(), tracedRays({2013, 150, 60}));
+    QVERIFY(form->lesson().shown()->positions == (sim::SliderPositions{2013, 150, 60}));
 }
 
 void TestForm1Controls::startTwiceDrawsTheSameRays()
@@ -170,17 +139,9 @@ void TestForm1Controls::readout_data()
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("number");
 
-    const QLocale german(QLocale::German, QLocale::Germany);
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    QTest::newRow("de 1") << german << 1 << "0,0";
-    QTest::newRow("de 2") << german << 2 << "0,1";
-    QTest::newRow("de 3") << german << 3 << "0,1";
-    QTest::newRow("de 150") << german << 150 << "5,0";
-    QTest::newRow("de 299") << german << 299 << "10,0";
-    QTest::newRow("de 300") << german << 300 << "10,0";
-    QTest::newRow("en 2") << english << 2 << "0.1";
-    QTest::newRow("en 150") << english << 150 << "5.0";
-    QTest::newRow("en 300") << english << 300 << "10.0";
+    // The numbers themselves are the core's (InstrumentTexts); here the reader's separator.
+    QTest::newRow("de 150") << QLocale(QLocale::German, QLocale::Germany) << 150 << "5,0";
+    QTest::newRow("en 2") << QLocale(QLocale::English, QLocale::UnitedStates) << 2 << "0.1";
 }
 
 void TestForm1Controls::readout()
@@ -343,8 +304,8 @@ void TestForm1Controls::enterPressesTheFocusedButton()
     slider("ScrollBar1")->setValue(2013);
     slider("ScrollBar2")->setValue(150);
     if (name == QLatin1String("Button4"))
-        control<QPushButton>(*form, "Button2")->click(); // "Zurück" is on the info page
-    auto* focused = control<QWidget>(*form, qPrintable(name));
+        button("Button2")->click(); // "Zurück" is on the info page
+    auto* focused = find(qPrintable(name));
     focused->setFocus(Qt::TabFocusReason);
     QVERIFY(focused->hasFocus());
     const sim::SliderPositions before = positions();
@@ -374,7 +335,7 @@ void TestForm1Controls::closingEndsProgram()
         if (fromTitleBar)
             form->windowHandle()->close(); // what the window system asks for
         else
-            QTest::mouseClick(control<QPushButton>(*form, "Button3"), Qt::LeftButton);
+            QTest::mouseClick(button("Button3"), Qt::LeftButton);
     });
     bool timedOut = false;
     QTimer::singleShot(5000, qApp, [&] {

@@ -1,29 +1,34 @@
 // The layout of Form1 as the form file stores it: positions, colours, fonts, stacking, sliders,
-// keyboard order, and what the window shows right after start.
+// keyboard order, and what the window shows right after start. Qt's own texts in the window are
+// German whatever the system language (the suite runs with an English one): a slider's context
+// menu, for one; without the translation file the program still runs, and they stay English.
 #include "FormTestSupport.h"
 #include "InfoPage.h"
 #include "PictureView.h"
-#include "RayOverlay.h"
-#include "Unit1.h"
+#include "QtGermanTexts.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QFrame>
-#include <QLabel>
 #include <QLayout>
-#include <QPainter>
-#include <QPushButton>
-#include <QScrollBar>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTranslator>
 
 namespace {
 const QColor kFormColour(0x41, 0x41, 0x41);
 const QColor kPanelColour(0x3C, 0x3C, 0x3C);
 }
 
-class TestForm1Layout : public QObject
+class TestForm1Layout : public FormTest
 {
     Q_OBJECT
 
 private slots:
+    void cleanup();
+
     void controlGeometry_data();
     void controlGeometry();
     void stackingOrder();
@@ -42,7 +47,25 @@ private slots:
     void accessibleNames_data();
     void accessibleNames();
     void startState();
+    void qtTextsInGerman_data();
+    void qtTextsInGerman();
+
+private:
+    /// Shows the form maximized, as the program opens it.
+    void showMaximized()
+    {
+        form->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCoreApplication::processEvents();
+    }
 };
+
+void TestForm1Layout::cleanup()
+{
+    form.reset();
+    // A translator leaves the application's list when deleted.
+    qDeleteAll(qApp->findChildren<QTranslator*>());
+}
 
 void TestForm1Layout::controlGeometry_data()
 {
@@ -72,10 +95,8 @@ void TestForm1Layout::controlGeometry()
     QFETCH(QString, parent);
     QFETCH(QRect, geometry);
 
-    TForm1 form;
-    form.showMaximized();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const auto* widget = control<QWidget>(form, QTest::currentDataTag());
+    showMaximized();
+    const auto* widget = find(QTest::currentDataTag());
     QCOMPARE(widget->parentWidget()->objectName(), parent);
     QCOMPARE(widget->geometry(), geometry);
 }
@@ -83,32 +104,28 @@ void TestForm1Layout::controlGeometry()
 void TestForm1Layout::stackingOrder()
 {
     // Later children lie above earlier ones.
-    TForm1 form;
     QStringList order;
-    for (const QObject* child : form.children())
+    for (const QObject* child : form->children())
         if (child->isWidgetType())
             order << child->objectName();
     // The projector's strip, hidden but in projector mode, lies above everything.
     QCOMPARE(order, (QStringList{"Image1", "PaintBox1", "Label4", "Panel1", "Panel2", "Panel3", "ProjectorStrip"}));
-    QVERIFY(qobject_cast<PictureView*>(control<QWidget>(form, "Image1")));
-    QVERIFY(qobject_cast<RayOverlay*>(control<QWidget>(form, "PaintBox1")));
+    QVERIFY(qobject_cast<PictureView*>(find("Image1")));
+    QVERIFY(qobject_cast<RayOverlay*>(find("PaintBox1")));
 
     QStringList infoPageOrder;
-    for (const QObject* child : control<QWidget>(form, "Panel3")->children())
+    for (const QObject* child : find("Panel3")->children())
         if (child->isWidgetType())
             infoPageOrder << child->objectName();
     QCOMPARE(infoPageOrder, (QStringList{"Image2", "Label5", "Button4"}));
-    QVERIFY(qobject_cast<InfoPage*>(control<QWidget>(form, "Image2")));
+    QVERIFY(qobject_cast<InfoPage*>(find("Image2")));
 }
 
 void TestForm1Layout::versionLabel()
 {
     // One line in the info page's bottom right corner that names the version of this build.
-    TForm1 form;
-    form.show();
-    control<QPushButton>(form, "Button2")->click();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const auto* label = control<QLabel>(form, "Label5");
+    button("Button2")->click();
+    const auto* label = find<QLabel>("Label5");
     QCOMPARE(label->text(), QStringLiteral("Version " BAHNWENDER_VERSION));
     QCOMPARE(label->pos(), QPoint(864, 648));
     QCOMPARE(label->size(), label->sizeHint()); // sized to its text
@@ -118,27 +135,25 @@ void TestForm1Layout::versionLabel()
 
 void TestForm1Layout::window()
 {
-    TForm1 form;
-    QCOMPARE(form.objectName(), QStringLiteral("Form1"));
-    QCOMPARE(form.windowTitle(), QStringLiteral("90°- Bahnwender"));
-    form.showMaximized();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QVERIFY(form.isMaximized());
-    QCOMPARE(form.normalGeometry(), QRect(149, 175, 1097, 797));
+    // Opened maximized at once, as the program opens it.
+    form = std::make_unique<TForm1>();
+    QCOMPARE(form->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("90°- Bahnwender"));
+    showMaximized();
+    QVERIFY(form->isMaximized());
+    QCOMPARE(form->normalGeometry(), QRect(149, 175, 1097, 797));
 }
 
 void TestForm1Layout::extraSpaceShowsFormColour()
 {
     // Nothing is anchored or scaled: a larger window keeps the layout at its top-left.
-    TForm1 form;
-    form.resize(1600, 1200);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QVERIFY(form.findChildren<QLayout*>().isEmpty());
-    QCOMPARE(control<QWidget>(form, "Panel1")->geometry(), QRect(736, 8, 265, 569));
-    QCOMPARE(control<QWidget>(form, "Panel2")->geometry(), QRect(8, 584, 993, 73));
+    form->resize(1600, 1200);
+    QCoreApplication::processEvents();
+    QVERIFY(form->findChildren<QLayout*>().isEmpty());
+    QCOMPARE(find("Panel1")->geometry(), QRect(736, 8, 265, 569));
+    QCOMPARE(find("Panel2")->geometry(), QRect(8, 584, 993, 73));
 
-    const QImage shot = form.grab().toImage();
+    const QImage shot = form->grab().toImage();
     for (const QPoint point : {QPoint(4, 4), QPoint(1004, 300), QPoint(1500, 1100), QPoint(500, 660)})
         QCOMPARE(shot.pixelColor(point * shot.devicePixelRatio()), kFormColour);
 }
@@ -157,12 +172,9 @@ void TestForm1Layout::panelsAreRaisedOnePixelBevels()
     QFETCH(bool, showInfoPage);
     QFETCH(QPoint, bare);
 
-    TForm1 form;
-    form.show();
     if (showInfoPage)
-        control<QPushButton>(form, "Button2")->click();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto* panel = control<QFrame>(form, QTest::currentDataTag());
+        button("Button2")->click();
+    auto* panel = find<QFrame>(QTest::currentDataTag());
     const QImage shot = panel->grab().toImage();
     const int right = shot.width() - 1;
     const int bottom = shot.height() - 1;
@@ -197,10 +209,7 @@ void TestForm1Layout::textColours()
     QFETCH(QColor, text);
     QFETCH(QColor, background);
 
-    TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto* widget = control<QWidget>(form, QTest::currentDataTag());
+    auto* widget = find(QTest::currentDataTag());
     const auto textRole = qobject_cast<QPushButton*>(widget) ? QPalette::ButtonText : QPalette::WindowText;
     QCOMPARE(widget->palette().color(textRole), text);
     QCOMPARE(widget->autoFillBackground(), background.isValid());
@@ -238,12 +247,8 @@ void TestForm1Layout::fonts()
     QFETCH(int, pixelHeight);
     QFETCH(bool, bold);
 
-    TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QWidget* widget = form.objectName() == QLatin1String(QTest::currentDataTag())
-        ? &form
-        : control<QWidget>(form, QTest::currentDataTag());
+    QWidget* widget = form->objectName() == QLatin1String(QTest::currentDataTag()) ? form.get()
+                                                                                   : find(QTest::currentDataTag());
     widget->ensurePolished();
     const QFontInfo actual(widget->font());
     QCOMPARE(widget->font().family(), QStringLiteral("MS Sans Serif"));
@@ -273,8 +278,7 @@ void TestForm1Layout::sliders()
     QFETCH(int, smallChange);
     QFETCH(int, largeChange);
 
-    TForm1 form;
-    const auto* slider = control<QScrollBar>(form, QTest::currentDataTag());
+    const auto* slider = this->slider(QTest::currentDataTag());
     QCOMPARE(slider->orientation(), Qt::Horizontal);
     QCOMPARE(slider->minimum(), 0);
     QCOMPARE(slider->maximum(), maximum);
@@ -287,14 +291,9 @@ void TestForm1Layout::sliders()
 
 void TestForm1Layout::keyboardOrder()
 {
-    TForm1 form;
-    form.show();
-    QApplication::setActiveWindow(&form);
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-
     auto tabRound = [&](int presses) {
         QStringList visited;
-        control<QWidget>(form, "ScrollBar1")->setFocus(Qt::TabFocusReason);
+        slider("ScrollBar1")->setFocus(Qt::TabFocusReason);
         for (int n = 0; n < presses; ++n) {
             visited << QApplication::focusWidget()->objectName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -310,7 +309,7 @@ void TestForm1Layout::keyboardOrder()
     QCOMPARE(tabRound(21), before + instruments + series + pictureCommands + QStringList{"ScrollBar1"});
 
     // On the info page only its button takes the focus: Tab and Shift+Tab stay on it.
-    control<QPushButton>(form, "Button2")->click();
+    button("Button2")->click();
     QStringList visited;
     for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Backtab}) {
         QTest::keyClick(QApplication::focusWidget(), key);
@@ -339,31 +338,27 @@ void TestForm1Layout::accessibleNames_data()
 void TestForm1Layout::accessibleNames()
 {
     QFETCH(QString, name);
-    TForm1 form;
-    QCOMPARE(control<QWidget>(form, QTest::currentDataTag())->accessibleName(), name);
+    QCOMPARE(find(QTest::currentDataTag())->accessibleName(), name);
 }
 
 void TestForm1Layout::startState()
 {
-    TForm1 form;
-    form.showMaximized();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCoreApplication::processEvents();
-
-    auto* readout = control<QLabel>(form, "Label4");
+    showMaximized();
+    auto* readout = this->readout();
     QCOMPARE(readout->text(), QStringLiteral("monoenergetisch"));
     QCOMPARE(readout->pos(), QPoint(28, 120));
     QCOMPARE(readout->size(), readout->sizeHint()); // sized to its text
-    QVERIFY(!control<QWidget>(form, "Panel3")->isVisible());
-    QCOMPARE(control<PictureView>(form, "Image1")->picture(), builtInFieldMapImage());
+    QVERIFY(!find("Panel3")->isVisible());
+    QCOMPARE(find<PictureView>("Image1")->picture(), builtInFieldMapImage());
 
     // Nothing has been computed: the overlay is empty and the area shows the bare field map.
-    const QImage& rays = control<RayOverlay>(form, "PaintBox1")->rayImage();
+    QVERIFY(!form->lesson().shown());
+    const QImage& rays = overlay()->rayImage();
     QCOMPARE(rays.size(), QSize(720, 570));
     QImage empty(rays.size(), rays.format());
     empty.fill(Qt::transparent);
     QCOMPARE(rays, empty);
-    QImage area = form.grab(QRect(8, 8, 720, 570)).toImage().convertToFormat(QImage::Format_RGB32);
+    QImage area = form->grab(kArea).toImage().convertToFormat(QImage::Format_RGB32);
     const QRect readoutBox = readout->geometry().translated(-8, -8);
     QImage expected = builtInFieldMapImage();
     for (QImage* image : {&area, &expected}) {
@@ -371,6 +366,44 @@ void TestForm1Layout::startState()
         painter.fillRect(readoutBox, Qt::magenta);
     }
     QCOMPARE(area, expected);
+}
+
+void TestForm1Layout::qtTextsInGerman_data()
+{
+    QTest::addColumn<bool>("translationsThere");
+    QTest::addColumn<QStringList>("menuStart"); // the first entries of the field slider's menu
+
+    QTest::newRow("Qt's translations installed") << true << QStringList{"Hierher scrollen", "", "Linker Rand"};
+    QTest::newRow("translation file missing") << false << QStringList{"Scroll here", "", "Left edge"};
+}
+
+void TestForm1Layout::qtTextsInGerman()
+{
+    QFETCH(bool, translationsThere);
+    QFETCH(QStringList, menuStart);
+
+    const QTemporaryDir emptyFolder;
+    QCOMPARE(installQtGermanTexts(translationsThere ? QString() : emptyFolder.path()), translationsThere);
+
+    auto* slider = this->slider("ScrollBar1");
+
+    // The menu runs its own event loop: read it from there, then close it.
+    QStringList entries;
+    QTimer::singleShot(0, slider, [&entries] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (const QAction* action : menu->actions())
+            entries << action->text();
+        menu->close();
+    });
+    const QPoint point(slider->width() / 2, slider->height() / 2);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, point, slider->mapToGlobal(point));
+    QCoreApplication::sendEvent(slider, &rightClick);
+
+    QVERIFY(entries.size() >= menuStart.size());
+    QCOMPARE(entries.mid(0, menuStart.size()), menuStart);
+    QVERIFY(form->isVisible());
 }
 
 QTEST_MAIN(TestForm1Layout)

@@ -3,20 +3,11 @@
 // moments. The window must keep handling events, run the tracer once per real change or click,
 // and end up showing exactly the rays and the readout of the final positions.
 #include "FormTestSupport.h"
-#include "RayOverlay.h"
-#include "Unit1.h"
 
-#include <QApplication>
-#include <QLabel>
-#include <QLocale>
-#include <QPainter>
-#include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <random>
 
 namespace {
@@ -43,27 +34,21 @@ QString expectedReadout(int spreadPosition)
 
 } // namespace
 
-class TestForm1Stress : public QObject
+class TestForm1Stress : public FormTest
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void burstOfChangesEndsOnTheFinalPositions();
 
 private:
     QScrollBar* slider(int index)
     {
         static const char* const names[] = {"ScrollBar1", "ScrollBar2", "ScrollBar3"};
-        return control<QScrollBar>(*form, names[index]);
+        return FormTest::slider(names[index]);
     }
-    QPushButton* button(const char* name) { return control<QPushButton>(*form, name); }
-    QWidget* infoPage() { return control<QWidget>(*form, "Panel3"); }
-    QLabel* readoutLabel() { return control<QLabel>(*form, "Label4"); }
-    RayOverlay* overlay() { return control<RayOverlay>(*form, "PaintBox1"); }
-    sim::SliderPositions positions() { return {slider(0)->value(), slider(1)->value(), slider(2)->value()}; }
+    QWidget* infoPage() { return find("Panel3"); }
+    QLabel* readoutLabel() { return readout(); }
 
     /// One slider change from the sequence: a key or a new position. True when the position moved.
     bool changeSlider(std::mt19937& random);
@@ -76,25 +61,8 @@ private:
     /// readout show a single fresh run at the current positions.
     void verifyShowsRunOfCurrentPositions();
 
-    std::unique_ptr<TForm1> form;
     int runsExpected = 0;
 };
-
-void TestForm1Stress::init()
-{
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    form = std::make_unique<TForm1>();
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    runsExpected = 0;
-}
-
-void TestForm1Stress::cleanup()
-{
-    form.reset();
-    QLocale::setDefault(QLocale::c());
-}
 
 bool TestForm1Stress::changeSlider(std::mt19937& random)
 {

@@ -3,17 +3,10 @@
 // then draws the rays of the current positions again.
 #include "FormTestSupport.h"
 #include "InfoPage.h"
-#include "RayOverlay.h"
-#include "Unit1.h"
 
-#include <QLabel>
-#include <QPainter>
-#include <QPushButton>
-#include <QScrollBar>
 #include <QSignalSpy>
 
 #include <map>
-#include <memory>
 
 namespace {
 
@@ -40,14 +33,11 @@ protected:
 
 } // namespace
 
-class TestInfoPageInWindow : public QObject
+class TestInfoPageInWindow : public FormTest
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void visitRedrawsTheRays_data();
     void visitRedrawsTheRays();
     void pageCoversAreaAndPanels();
@@ -60,46 +50,13 @@ private slots:
     void uncoveredControlsRepaintBeforeTheRun();
 
 private:
-    QWidget* page() { return control<QWidget>(*form, "Panel3"); }
-    QPushButton* button(const char* name) { return control<QPushButton>(*form, name); }
-    QLabel* readout() { return control<QLabel>(*form, "Label4"); }
-    const QImage& rays() { return control<RayOverlay>(*form, "PaintBox1")->rayImage(); }
+    QWidget* page() { return find("Panel3"); }
+    const QImage& rays() { return overlay()->rayImage(); }
     QList<int> sliderValues()
     {
-        return {control<QScrollBar>(*form, "ScrollBar1")->value(), control<QScrollBar>(*form, "ScrollBar2")->value(),
-                control<QScrollBar>(*form, "ScrollBar3")->value()};
+        return {slider("ScrollBar1")->value(), slider("ScrollBar2")->value(), slider("ScrollBar3")->value()};
     }
-    /// The simulation area as the form paints it, with the readout's box painted over.
-    QImage shownArea();
-    QImage withoutReadout(QImage area);
-
-    std::unique_ptr<TForm1> form;
 };
-
-void TestInfoPageInWindow::init()
-{
-    form = std::make_unique<TForm1>();
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-}
-
-void TestInfoPageInWindow::cleanup()
-{
-    form.reset();
-}
-
-QImage TestInfoPageInWindow::withoutReadout(QImage area)
-{
-    area = area.convertToFormat(QImage::Format_RGB32);
-    maskReadout(*form, area);
-    return area;
-}
-
-QImage TestInfoPageInWindow::shownArea()
-{
-    return withoutReadout(form->grab(kArea).toImage());
-}
 
 void TestInfoPageInWindow::visitRedrawsTheRays_data()
 {
@@ -138,7 +95,7 @@ void TestInfoPageInWindow::visitRedrawsTheRays()
     QCOMPARE(runs.count(), 1);
     QCOMPARE(sliderValues(), values);
     QCOMPARE(readout()->text(), readoutBefore);
-    QCOMPARE(shownArea(), withoutReadout(tracedArea(positions)));
+    QCOMPARE(shownArea(), expectedArea(tracedArea(positions)));
     if (raysOnScreen)
         QCOMPARE(shownArea(), areaBefore);
 }
@@ -150,7 +107,7 @@ void TestInfoPageInWindow::pageCoversAreaAndPanels()
     QVERIFY(page()->isVisible());
 
     for (const char* covered : {"Image1", "PaintBox1", "Label4", "Panel1", "Panel2"})
-        QVERIFY2(page()->geometry().contains(control<QWidget>(*form, covered)->geometry()), covered);
+        QVERIFY2(page()->geometry().contains(find(covered)->geometry()), covered);
 
     // The page is what the mouse reaches at the corners and the controls of the area and the panels.
     const std::map<const char*, QPoint> points = {
@@ -170,7 +127,7 @@ void TestInfoPageInWindow::pageCoversAreaAndPanels()
     QCOMPARE(form->grab(page()->geometry()).toImage(), page()->grab().toImage());
 
     // Image2 is the info page, painted as it looks on its own, untouched by the form's fonts.
-    auto* infoPage = qobject_cast<InfoPage*>(control<QWidget>(*form, "Image2"));
+    auto* infoPage = qobject_cast<InfoPage*>(find("Image2"));
     QVERIFY(infoPage);
     InfoPage alone;
     QCOMPARE(infoPage->grab().toImage(), alone.grab().toImage());
@@ -288,7 +245,7 @@ void TestInfoPageInWindow::focusReturnsWhereItWas()
     QWidget* const afterInfo = QApplication::focusWidget();
     QVERIFY(afterInfo && afterInfo != button("Button2"));
 
-    QWidget* start = control<QWidget>(*form, "ScrollBar1");
+    QWidget* start = find("ScrollBar1");
     start->setFocus(Qt::TabFocusReason);
     if (byKeyboard) {
         for (int n = 0; n < 5; ++n) // to "Info"
@@ -318,7 +275,7 @@ void TestInfoPageInWindow::uncoveredControlsRepaintBeforeTheRun()
     const char* const uncovered[] = {"Image1", "Label4", "Panel1", "ScrollBar2", "Panel2", "Button1"};
     std::map<const char*, PaintCounter*> counters;
     for (const char* name : uncovered)
-        counters[name] = new PaintCounter(control<QWidget>(*form, name));
+        counters[name] = new PaintCounter(find(name));
 
     // What has been painted by the time "Zurück" starts the run.
     bool pageHiddenAtRun = false;

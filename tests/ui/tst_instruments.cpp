@@ -1,20 +1,28 @@
-// The measuring instruments of Form1: presets, typed settings, the values under the sliders, the
-// screen line, the grid and the field's sign; and with all of them off, the window of before.
+// The options of the picture and the measuring instruments of Form1: presets, typed settings, the
+// values under the sliders (the shared table of texts, tests/data/texts-table.json, which the page
+// runs too), the screen line, the grid and the field's sign, the rays' colours and time marks with
+// their legends; and with all of them off, the window of before.
+#include "CoreText.h"
 #include "FormTestSupport.h"
-#include "ImageFieldMap.h"
 #include "Measurements.h"
-#include "PictureMarks.h"
-#include "SharedData.h"
-#include "RayOverlay.h"
+#include "PictureView.h"
+#include "ProjectorStrip.h"
 #include "RayRecorder.h"
+#include "RayStyle.h"
 #include "ScreenLine.h"
-#include "Unit1.h"
+#include "SharedData.h"
+#include "TimeMarks.h"
 #include "TypedValues.h"
 #include "ValueBox.h"
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDate>
+#include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -23,15 +31,17 @@
 #include <QSignalSpy>
 #include <QTextDocument>
 
-#include <utility>
-
+#include <cmath>
 #include <memory>
+#include <utility>
 
 Q_DECLARE_METATYPE(sim::SliderPositions)
 
 namespace {
 
 const QString kNarrow = QStringLiteral("\u202f"); // narrow no-break space
+// How far a time mark's dot, smoothed, reaches from its centre.
+constexpr double kMarkReach = look::timeMarks::radius + 1.5;
 
 std::vector<sim::RecordedRay> recordedRays(const sim::SliderPositions& positions)
 {
@@ -41,72 +51,121 @@ std::vector<sim::RecordedRay> recordedRays(const sim::SliderPositions& positions
     return recorder.rays();
 }
 
+// The centres of marks as drawn, pixel (x, y) spanning [x, x + 1).
+using Marks = std::vector<sim::AreaPoint>;
+
+bool nearMark(const Marks& marks, QPoint p)
+{
+    for (const sim::AreaPoint& mark : marks)
+        if (std::hypot(p.x() + 0.5 - mark.x, p.y() + 0.5 - mark.y) <= kMarkReach + 0.75)
+            return true;
+    return false;
+}
+
+// The time marks of a run traced on its own, as the core places them, ray by ray.
+Marks coreMarks(const sim::SliderPositions& positions)
+{
+    sim::RayRecorder recorder;
+    sim::TraceQuantities quantities;
+    sim::TracedPaths paths;
+    sim::TraceRays(positions, recorder, fieldMapFromImage(builtInFieldMapImage()), quantities, sim::kNoStepLimit, &paths);
+    Marks marks;
+    for (const sim::RayTimeMarks& ray : sim::TimeMarkPoints(paths))
+        for (const sim::AreaPoint& mark : ray)
+            marks.push_back({mark.x + 0.5, mark.y + 0.5});
+    return marks;
+}
+
+// The dots the overlay shows, ray by ray.
+Marks shownMarks(const sim::Scene& scene)
+{
+    Marks marks;
+    for (const sim::Primitive* dot : primitivesOf(scene, sim::PrimitiveKind::Dot))
+        marks.push_back(dot->centre);
+    return marks;
+}
+
+// The frame of the legend that holds this word.
+QRect legendOf(const sim::Scene& scene, const QString& word)
+{
+    for (const sim::Primitive* text : primitivesOf(scene, sim::PrimitiveKind::Text))
+        if (QString::fromStdString(text->text) == word)
+            for (const sim::Primitive* frame : primitivesOf(scene, sim::PrimitiveKind::Frame))
+                if (rectOf(frame->box).contains(rectOf(text->box)))
+                    return rectOf(frame->box).toRect();
+    return QRect();
+}
+
+// Whether the legend box in the shown area holds this word at this side of its inside, as the
+// legend's font writes it, black on white.
+bool showsWord(const QImage& shown, const QRect& box, const QString& word, Qt::Alignment side)
+{
+    const int padding = look::legend::padding;
+    const QRect inside = box.adjusted(padding, padding, -padding, -padding);
+    const QFont font = CoreText::layoutFont(look::legend::pixelSize);
+    QImage expected(inside.size(), QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    QPainter painter(&expected);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(expected.rect()), side | Qt::AlignVCenter, word);
+    painter.end();
+    const int width = QFontMetrics(font).horizontalAdvance(word);
+    const QRect part = side == Qt::AlignLeft ? QRect(0, 0, width, inside.height())
+                                             : QRect(inside.width() - width, 0, width, inside.height());
+    return shown.copy(part.translated(inside.topLeft())) == expected.copy(part);
+}
+
+QJsonObject table()
+{
+    QFile file(QStringLiteral(BAHNWENDER_TEXTS_TABLE));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", BAHNWENDER_TEXTS_TABLE);
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QStringList textsOf(const QJsonValue& list)
+{
+    QStringList out;
+    for (const QJsonValue& item : list.toArray())
+        out << (item.isArray() ? textsOf(item).join(u'\t') : item.toString());
+    return out;
+}
+
 } // namespace
 
-class TestInstruments : public QObject
+class TestInstruments : public FormTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void presetsSetTheSlidersAndRunOnce_data();
     void presetsSetTheSlidersAndRunOnce();
     void typedValuesInUnits_data();
     void typedValuesInUnits();
     void boxesStepTheirSliders();
-    void valuesShowTheReadings_data();
-    void valuesShowTheReadings();
+    void valuesShowTheReadingsAndFollowTheSliders();
+    void windowWritesTheTextsTable_data();
+    void windowWritesTheTextsTable();
     void screenLineMarksTheHitsAndMoves();
     void screenLineFollowsTheMouse();
+    void legendsKeepClearOfTheScreen();
     void gridAndFieldSignLieUnderTheRays();
+    void rayOptionsChangeOnlyRayPixels_data();
+    void rayOptionsChangeOnlyRayPixels();
     void allOffLeavesTheWindowAsBefore();
     void controlsFitThePanelUnderTheSliders();
     void keyboardReachesTheInstrumentsAfterTheButtons();
 
 private:
-    QScrollBar* slider(const char* name) { return control<QScrollBar>(*form, name); }
-    QCheckBox* checkBox(const char* name) { return control<QCheckBox>(*form, name); }
-    sim::SliderPositions positions()
-    {
-        return {slider("ScrollBar1")->value(), slider("ScrollBar2")->value(), slider("ScrollBar3")->value()};
-    }
     /// The values under the sliders as the label shows them.
     QString values()
     {
         QTextDocument shown;
-        shown.setHtml(control<QLabel>(*form, "Label6")->text());
+        shown.setHtml(find<QLabel>("Label6")->text());
         return shown.toPlainText();
     }
-    QImage area()
-    {
-        QImage shot = form->grab(kArea).toImage().convertToFormat(QImage::Format_RGB32);
-        maskReadout(*form, shot);
-        return shot;
-    }
-
-    std::unique_ptr<TForm1> form;
 };
-
-void TestInstruments::initTestCase()
-{
-    // Numbers as a German classroom computer shows them.
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-}
-
-void TestInstruments::init()
-{
-    form = std::make_unique<TForm1>();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-}
-
-void TestInstruments::cleanup()
-{
-    form.reset();
-}
 
 void TestInstruments::presetsSetTheSlidersAndRunOnce_data()
 {
@@ -114,13 +173,10 @@ void TestInstruments::presetsSetTheSlidersAndRunOnce_data()
     QTest::addColumn<bool>("valuesOn");
     QTest::addColumn<sim::SliderPositions>("preset");
     QTest::addColumn<QString>("readout");
-    const sim::SliderPositions focusing{2013, 0, 100}, fan{2013, 300, 0}, home{0, 0, 0};
-    for (const bool on : {false, true}) {
-        const char* const state = on ? "values on" : "values off";
-        QTest::addRow("Fokussierung, %s", state) << "Button5" << on << focusing << "monoenergetisch";
-        QTest::addRow("Auffächerung, %s", state) << "Button6" << on << fan << "Geschwindigkeitsdispersion: 10,0 %";
-        QTest::addRow("Grundstellung, %s", state) << "Button7" << on << home << "monoenergetisch";
-    }
+    QTest::newRow("Fokussierung") << "Button5" << false << sim::SliderPositions{2013, 0, 100} << "monoenergetisch";
+    QTest::newRow("Auffächerung, values on") << "Button6" << true << sim::SliderPositions{2013, 300, 0}
+                                             << "Geschwindigkeitsdispersion: 10,0 %";
+    QTest::newRow("Grundstellung, values on") << "Button7" << true << sim::SliderPositions{0, 0, 0} << "monoenergetisch";
 }
 
 // Each preset sets all three sliders and draws them with exactly one run; the readout follows the
@@ -134,30 +190,33 @@ void TestInstruments::presetsSetTheSlidersAndRunOnce()
 
     checkBox("CheckBox1")->setChecked(valuesOn);
     setPositions(*form, {500, 150, 50});
-    QSignalSpy runs(control<QPushButton>(*form, "Button1"), &QPushButton::clicked);
+    QSignalSpy runs(this->button("Button1"), &QPushButton::clicked);
     QSignalSpy changes(slider("ScrollBar2"), &QScrollBar::valueChanged);
 
-    control<QPushButton>(*form, qPrintable(button))->click();
+    this->button(qPrintable(button))->click();
     QCoreApplication::processEvents();
 
     QCOMPARE(runs.count(), 1);
     QCOMPARE(changes.count(), 0);
     QVERIFY(positions() == preset);
-    QCOMPARE(control<RayOverlay>(*form, "PaintBox1")->rayImage(), tracedRays(preset));
-    QCOMPARE(control<QLabel>(*form, "Label4")->text(), readout);
+    QVERIFY(form->lesson().positions() == preset);
+    QCOMPARE(overlay()->rayImage(), tracedRays(preset));
+    QCOMPARE(this->readout()->text(), readout);
     if (valuesOn) {
         const char* const boxes[] = {"SpinEdit1", "SpinEdit2", "SpinEdit3"};
         for (int n = 0; n < 3; ++n)
-            QCOMPARE(control<ValueBox>(*form, boxes[n])->text(),
+            QCOMPARE(find<ValueBox>(boxes[n])->text(),
                      QString::fromStdString(sim::SliderValueNumber(sim::Slider(n), preset, {","})));
     }
 
     // Pressed again: one more run, the same picture.
-    control<QPushButton>(*form, qPrintable(button))->click();
+    this->button(qPrintable(button))->click();
     QCOMPARE(runs.count(), 2);
-    QCOMPARE(control<RayOverlay>(*form, "PaintBox1")->rayImage(), tracedRays(preset));
+    QCOMPARE(overlay()->rayImage(), tracedRays(preset));
 }
 
+// Which texts give which position or hint is the core's table (TypedValuesTest); here each box
+// moves its own slider, and a refused text shows its hint.
 void TestInstruments::typedValuesInUnits_data()
 {
     QTest::addColumn<QString>("box");
@@ -175,24 +234,12 @@ void TestInstruments::typedValuesInUnits_data()
         QString shown, hint;
     };
     const Row rows[] = {
-        {"decimal comma", "SpinEdit1", "145,3", 2013, "145,3", ""},
-        {"decimal point", "SpinEdit1", "145.3", 2013, "145,3", ""},
-        {"lowest", "SpinEdit1", "0", 0, "0,0", ""},
-        // The top position is 649,55 mT: 649,5 lies nearer to the one below it.
-        {"highest", "SpinEdit1", "649,5", 8999, "649,5", ""},
-        {"above the range", "SpinEdit1", "650", 1000, "650", fieldRange},
-        {"below the range", "SpinEdit1", "-1", 1000, "-1", fieldRange},
-        {"letters", "SpinEdit1", "abc", 1000, "abc", "Keine Zahl. " + fieldRange},
-        {"nothing", "SpinEdit1", "", 1000, "", "Keine Zahl. " + fieldRange},
+        {"field, decimal comma", "SpinEdit1", "145,3", 2013, "145,3", ""},
+        {"field, letters", "SpinEdit1", "abc", 1000, "abc", "Keine Zahl. " + fieldRange},
         {"spread, percent", "SpinEdit2", "10", 300, "10,0", ""},
         {"divergence, degrees", "SpinEdit3", "0", 0, "0,0", ""},
         // Taken from the text as typed, once: never again from the value shown after it.
         {"spread between two shown values", "SpinEdit2", "0,05", 2, "0,1", ""},
-        {"the top position's value", "SpinEdit1", "649,55", 9000, "649,5", ""},
-        {"between two positions", "SpinEdit1", "145,34", 2014, "145,4", ""},
-        // Longer than a box takes: refused as a whole, as in the page, which cuts it shorter.
-        {"overlong", "SpinEdit1", "145" + QString(5000, u' ') + "x", 1000, "145" + QString(5000, u' ') + "x",
-         "Keine Zahl. " + fieldRange},
     };
     for (const Row& row : rows)
         for (const auto& [key, name] : {std::pair{int(Qt::Key_Return), "Enter"}, std::pair{int(Qt::Key_Tab), "Tab"}})
@@ -214,8 +261,8 @@ void TestInstruments::typedValuesInUnits()
     checkBox("CheckBox1")->setChecked(true);
     setPositions(*form, {1000, 30, 7});
     const int n = box.back().digitValue() - 1;
-    auto* input = control<ValueBox>(*form, qPrintable(box));
-    auto* hintLabel = control<QLabel>(*form, qPrintable(QStringLiteral("SpinHint%1").arg(n + 1)));
+    auto* input = find<ValueBox>(qPrintable(box));
+    auto* hintLabel = find<QLabel>(qPrintable(QStringLiteral("SpinHint%1").arg(n + 1)));
     QScrollBar* moved = slider(qPrintable(QStringLiteral("ScrollBar%1").arg(n + 1)));
     QVERIFY(input->isVisible());
     QVERIFY(!hintLabel->isVisible());
@@ -241,10 +288,10 @@ void TestInstruments::typedValuesInUnits()
     if (!hint.isEmpty())
         QCOMPARE(hintLabel->text(), hint);
     QCOMPARE(input->accessibleDescription(), hint);
-    QCOMPARE(control<RayOverlay>(*form, "PaintBox1")->rayImage(), tracedRays(positions()));
+    QCOMPARE(overlay()->rayImage(), tracedRays(positions()));
 
     // The next run's values replace a refused text and its hint.
-    control<QPushButton>(*form, "Button1")->click();
+    button("Button1")->click();
     QCOMPARE(input->text(), QString::fromStdString(sim::SliderValueNumber(sim::Slider(n), positions(), {","})));
     QVERIFY(!hintLabel->isVisible());
 }
@@ -254,7 +301,7 @@ void TestInstruments::boxesStepTheirSliders()
 {
     checkBox("CheckBox1")->setChecked(true);
     setPositions(*form, {1000, 30, 7});
-    auto* input = control<ValueBox>(*form, "SpinEdit1");
+    auto* input = find<ValueBox>("SpinEdit1");
     input->setFocus();
     QTest::keyClick(input, Qt::Key_Up);
     QCOMPARE(slider("ScrollBar1")->value(), 1000 + slider("ScrollBar1")->singleStep());
@@ -263,53 +310,24 @@ void TestInstruments::boxesStepTheirSliders()
     QCOMPARE(input->text(), QString::fromStdString(sim::SliderValueNumber(sim::Slider::Field, positions(), {","})));
 }
 
-void TestInstruments::valuesShowTheReadings_data()
-{
-    QTest::addColumn<QString>("preset");
-    QTest::addColumn<QStringList>("shown");  // in the values under the sliders
-    QTest::addColumn<QStringList>("labels"); // the slider labels' values
-    QTest::addColumn<QStringList>("spoken"); // the sliders' values told to assistive technology
-    QTest::newRow("Fokussierung") << "Button5"
-                                  << QStringList{"B = 145,3" + kNarrow + "mT", "r gemessen = 14,93" + kNarrow + "cm", "r = p/(e·B) = 14,90" + kNarrow + "cm",
-                                                 "p₀ = 6,491" + kNarrow + "MeV/c (Ekin = 6" + kNarrow + "MeV)", "halber Öffnungswinkel: 3,8°",
-                                                 "100,2" + kNarrow + "%", "\u22123,8°", "39,0" + kNarrow + "mm",
-                                                 "Strahlbreite am Schirm: 81,0" + kNarrow + "mm",
-                                                 "Fokus 5,9" + kNarrow + "cm unter dem Magneten, 1,7" + kNarrow + "mm breit"}
-                                  << QStringList{"145,3" + kNarrow + "mT", "0,0" + kNarrow + "%", "±3,8°"}
-                                  << QStringList{"145,3 Millitesla", "0,0 Prozent", "plus minus 3,8 Grad"};
-    QTest::newRow("Auffächerung") << "Button6"
-                                  << QStringList{"80,0" + kNarrow + "%", "120,0" + kNarrow + "%", "halber Öffnungswinkel: 0,0°",
-                                                 "kein Fokus: die Bahnen laufen auseinander"}
-                                  << QStringList{"145,3" + kNarrow + "mT", "10,0" + kNarrow + "%", "±0,0°"}
-                                  << QStringList{"145,3 Millitesla", "10,0 Prozent", "plus minus 0,0 Grad"};
-    QTest::newRow("Grundstellung") << "Button7"
-                                   << QStringList{"B = 0,0" + kNarrow + "mT", "r: ohne Feld keine Kreisbahn",
-                                                  "Strahlbreite am Schirm: –", "kein Fokus: alle Bahnen fallen zusammen"}
-                                   << QStringList{"0,0" + kNarrow + "mT", "0,0" + kNarrow + "%", "±0,0°"}
-                                   << QStringList{"0,0 Millitesla", "0,0 Prozent", "plus minus 0,0 Grad"};
-}
-
 // The values under the sliders and in their labels, in German with decimal commas and narrow spaces
-// before the units; they follow every run.
-void TestInstruments::valuesShowTheReadings()
+// before the units, told to assistive technology too; they follow every run.
+void TestInstruments::valuesShowTheReadingsAndFollowTheSliders()
 {
-    QFETCH(QString, preset);
-    QFETCH(QStringList, shown);
-    QFETCH(QStringList, labels);
-    QFETCH(QStringList, spoken);
-
-    auto* values = control<QLabel>(*form, "Label6");
+    auto* values = find<QLabel>("Label6");
     QVERIFY(!values->isVisible());
     checkBox("CheckBox1")->setChecked(true);
     QVERIFY(values->isVisible());
-    control<QPushButton>(*form, qPrintable(preset))->click();
+    button("Button5")->click();
 
-    for (const QString& phrase : shown)
+    for (const QString& phrase : {"B = 145,3" + kNarrow + "mT", "Fokus 5,9" + kNarrow + "cm unter dem Magneten, 1,7" + kNarrow + "mm breit"})
         QVERIFY2(this->values().contains(phrase), qPrintable(phrase + u'\n' + this->values()));
     const char* const names[] = {"Label1", "Label2", "Label3"};
     const QString captions[] = {"Magnetfeld B", "Dispersion der Geschwindigkeit", "Divergenz des Strahlenbündels"};
+    const QString labels[] = {"145,3" + kNarrow + "mT", "0,0" + kNarrow + "%", "±3,8°"};
+    const QString spoken[] = {"145,3 Millitesla", "0,0 Prozent", "plus minus 3,8 Grad"};
     for (int n = 0; n < 3; ++n) {
-        auto* label = control<QLabel>(*form, names[n]);
+        auto* label = find<QLabel>(names[n]);
         QCOMPARE(label->text(), captions[n] + u'\n' + labels[n]);
         QVERIFY(label->fontMetrics().horizontalAdvance(captions[n]) <= label->width());
         QVERIFY(label->sizeHint().height() <= label->height());
@@ -319,25 +337,102 @@ void TestInstruments::valuesShowTheReadings()
     // A slider moved afterwards: the values follow.
     slider("ScrollBar1")->setValue(1000);
     QVERIFY(this->values().contains("B = 72,2" + kNarrow + "mT"));
-    QCOMPARE(control<QLabel>(*form, "Label1")->text(), "Magnetfeld B\n72,2" + kNarrow + "mT");
+    QCOMPARE(find<QLabel>("Label1")->text(), "Magnetfeld B\n72,2" + kNarrow + "mT");
+}
+
+// The shared table of texts as the window writes it: the values under the sliders, the slider
+// labels, the readout, the projector's strip and the saved picture's caption, for every setting.
+void TestInstruments::windowWritesTheTextsTable_data()
+{
+    QTest::addColumn<QJsonObject>("expected");
+    const QJsonObject all = table();
+    QCOMPARE(all.value("locale").toString(), QStringLiteral("de-DE"));
+    for (const QJsonValue& value : all.value("cases").toArray()) {
+        QJsonObject c = value.toObject();
+        if (!c.contains("screenRow"))
+            c.insert("screenRow", all.value("screenRow"));
+        c.insert("table", all);
+        const QJsonArray p = c.value("positions").toArray();
+        QTest::addRow("%d, %d, %d", p[0].toInt(), p[1].toInt(), p[2].toInt()) << c;
+    }
+}
+
+void TestInstruments::windowWritesTheTextsTable()
+{
+    QFETCH(QJsonObject, expected);
+    const QJsonArray p = expected.value("positions").toArray();
+    const sim::SliderPositions positions{p[0].toInt(), p[1].toInt(), p[2].toInt()};
+    checkBox("CheckBox1")->setChecked(true);
+    find<ScreenLine>("Shape1")->setRow(expected.value("screenRow").toInt());
+    setPositions(*form, positions);
+
+    // The values under the sliders are rich text: each expected text stands in it as written.
+    const QString values = find<QLabel>("Label6")->text();
+    // The beam's lines are rich text already (E<sub>kin</sub>); the others are plain.
+    for (const QString& text : textsOf(expected.value("beam")))
+        QVERIFY2(values.contains(text), qPrintable(text + u'\n' + values));
+    QStringList shown = textsOf(expected.value("screen"));
+    for (const QString& row : textsOf(expected.value("rays")) + textsOf(expected.value("table").toObject().value("columns")))
+        shown += row.split(u'\t');
+    if (expected.contains("focus"))
+        shown << expected.value("focus").toString();
+    for (const QString& text : shown)
+        QVERIFY2(values.contains(text.toHtmlEscaped()), qPrintable(text + u'\n' + values));
+
+    const QStringList sliderValues = textsOf(expected.value("sliderValues"));
+    const char* const labels[] = {"Label1", "Label2", "Label3"};
+    const QJsonObject caption = expected.value("table").toObject().value("caption").toObject();
+    const QStringList captions = textsOf(caption.value("sliders"));
+    for (int n = 0; n < sliderValues.size(); ++n)
+        QCOMPARE(find<QLabel>(labels[n])->text(), captions[n] + u'\n' + sliderValues[n]);
+
+    if (expected.contains("readout")) {
+        const QJsonValue readout = expected.value("readout");
+        // null: a beam of equal speeds, which the readout names with its caption in the form.
+        QCOMPARE(this->readout()->text(),
+                 readout.isNull() ? QStringLiteral("monoenergetisch") : readout.toString());
+    }
+    if (expected.contains("strip")) {
+        // The projector's strip, shown in projector mode.
+        auto* projector = button("Button8");
+        projector->click();
+        const QStringList strip = form->projectorStrip().texts();
+        projector->click();
+        QCOMPARE(strip, textsOf(expected.value("strip")));
+    }
+    if (expected.contains("caption")) {
+        QCOMPARE(form->windowTitle(), caption.value("title").toString());
+        const QJsonArray date = caption.value("date").toArray();
+        QCOMPARE(form->captionText(QDate(date[0].toInt(), date[1].toInt(), date[2].toInt())),
+                 expected.value("caption").toString());
+    }
 }
 
 // The screen line marks where each ray crosses its row; the arrow keys move it and the readings
 // follow.
 void TestInstruments::screenLineMarksTheHitsAndMoves()
 {
-    auto* screen = control<ScreenLine>(*form, "Shape1");
+    auto* screen = find<ScreenLine>("Shape1");
     QVERIFY(!screen->isVisible());
     checkBox("CheckBox1")->setChecked(true);
     checkBox("CheckBox2")->setChecked(true);
     QVERIFY(screen->isVisible());
-    control<QPushButton>(*form, "Button6")->click();
+    button("Button6")->click();
     QCOMPARE(screen->row(), sim::kDefaultScreenRow);
 
+    // The rings the picture shows where the rays cross the screen.
+    const auto shownHits = [&] {
+        QList<QPointF> rings;
+        for (const sim::Primitive* ring : primitivesOf(overlay()->scene(), sim::PrimitiveKind::Ring))
+            rings << QPointF(ring->centre.x - 0.5, ring->centre.y - 0.5);
+        return rings;
+    };
     auto expectHitsAt = [&](int row) {
-        const auto rays = recordedRays({2013, 300, 0});
-        for (std::size_t r = 0; r < 5; ++r)
-            QCOMPARE(screen->hits()[r], sim::RowCrossing(rays[r], row));
+        QList<QPointF> expected;
+        for (const sim::RecordedRay& ray : recordedRays({2013, 300, 0}))
+            if (const auto hit = sim::RowCrossing(ray, row))
+                expected << QPointF(*hit, row);
+        QCOMPARE(shownHits(), expected);
         QVERIFY(values().contains(QStringLiteral("Schirm in Zeile %1").arg(row)));
     };
     expectHitsAt(540);
@@ -357,8 +452,7 @@ void TestInstruments::screenLineMarksTheHitsAndMoves()
     QTest::keyClick(screen, Qt::Key_Home);
     QCOMPARE(screen->row(), sim::kFirstScreenRow);
     // Above the beam's start no ray reaches the screen.
-    for (const auto& hit : screen->hits())
-        QVERIFY(!hit);
+    QVERIFY(shownHits().isEmpty());
     QVERIFY(values().contains("Strahlbreite am Schirm: –"));
 
     // The line is drawn in red over the rays at its row, and the hits are marked there.
@@ -367,7 +461,7 @@ void TestInstruments::screenLineMarksTheHitsAndMoves()
     form->setFocus();
     screen->setRow(540);
     QCoreApplication::processEvents();
-    const QImage shot = area();
+    const QImage shot = shownArea();
     QCOMPARE(shot.pixelColor(300, 540), QColor(200, 30, 30));
     const int middle = int(*sim::RowCrossing(recordedRays({2013, 300, 0})[2], 540));
     const QColor ring = shot.pixelColor(middle, 540 - 3); // the ring around the middle ray's hit
@@ -378,8 +472,8 @@ void TestInstruments::screenLineMarksTheHitsAndMoves()
 void TestInstruments::screenLineFollowsTheMouse()
 {
     checkBox("CheckBox2")->setChecked(true);
-    auto* screen = control<ScreenLine>(*form, "Shape1");
-    QWidget* picture = control<QWidget>(*form, "Image1");
+    auto* screen = find<ScreenLine>("Shape1");
+    QWidget* picture = find("Image1");
     QSignalSpy moves(screen, &ScreenLine::rowChanged);
 
     QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(300, 300));
@@ -398,15 +492,39 @@ void TestInstruments::screenLineFollowsTheMouse()
     QCOMPARE(screen->row(), 400); // released: plain moves leave it
 }
 
+// The legends stand at the foot of the area; the screen at its first row must not disappear
+// under them, nor its caption and the rings of its crossings.
+void TestInstruments::legendsKeepClearOfTheScreen()
+{
+    for (const char* name : {"CheckBox2", "CheckBox4", "CheckBox5"})
+        checkBox(name)->click();
+    button("Button6")->click();
+    QCOMPARE(find<ScreenLine>("Shape1")->row(), 540);
+    const sim::Scene& scene = overlay()->scene();
+    QList<QRectF> screen;
+    for (const sim::Primitive& p : scene.primitives)
+        if ((p.kind == sim::PrimitiveKind::Fill && p.box.y <= 540 && p.box.bottom() > 540 && p.box.w == 720)
+            || p.kind == sim::PrimitiveKind::Ring || (p.kind == sim::PrimitiveKind::Text && p.text == "Schirm"))
+            for (const sim::Box& ink : sim::InkBoxes(p))
+                screen << rectOf(ink);
+    QCOMPARE(screen.size(), 1 + 1 + 5); // the line, its caption and five crossings
+    const auto legends = primitivesOf(scene, sim::PrimitiveKind::Frame);
+    QCOMPARE(legends.size(), std::size_t(2));
+    for (const sim::Primitive* legend : legends)
+        for (const QRectF& mark : screen)
+            QVERIFY2(!rectOf(legend->box).intersects(mark),
+                     qPrintable(QStringLiteral("legend at y %1 covers the screen at y %2").arg(legend->box.y).arg(mark.y())));
+}
+
 // The grid and the field's sign are drawn over the picture and under the rays; the tracer does not
 // see them.
 void TestInstruments::gridAndFieldSignLieUnderTheRays()
 {
     setPositions(*form, {2013, 0, 100});
-    const QImage before = area();
+    const QImage before = shownArea();
     checkBox("CheckBox3")->setChecked(true);
     QCoreApplication::processEvents();
-    const QImage withGrid = area();
+    const QImage withGrid = shownArea();
 
     // A grid column over the white ground is light, a labelled one darker, and it stops at rays.
     const QColor line = withGrid.pixelColor(220, 505);
@@ -415,7 +533,7 @@ void TestInstruments::gridAndFieldSignLieUnderTheRays()
     QVERIFY(withGrid.pixelColor(200, 505).lightness() < line.lightness());
     QCOMPARE(withGrid.pixelColor(15, 505), QColor(Qt::white)); // between the lines
     int rayPixels = 0;
-    const QImage& rays = control<RayOverlay>(*form, "PaintBox1")->rayImage();
+    const QImage& rays = overlay()->rayImage();
     for (int y = 0; y < rays.height(); ++y)
         for (int x = 0; x < rays.width(); ++x)
             if (qAlpha(rays.pixel(x, y)) && withGrid.pixelColor(x, y) != before.pixelColor(x, y))
@@ -423,17 +541,17 @@ void TestInstruments::gridAndFieldSignLieUnderTheRays()
     QCOMPARE(rayPixels, 0);
 
     // Drawing only: a run with the grid on draws what the field map alone gives.
-    control<QPushButton>(*form, "Button1")->click();
+    button("Button1")->click();
     QCOMPARE(rays, tracedRays({2013, 0, 100}));
 
     // The field's sign shows with the values, on the magnet.
     const QPoint sign(look::fieldSign::centre[0], look::fieldSign::centre[1]);
     QVERIFY(!sim::IsFieldFree(fieldMapFromImage(builtInFieldMapImage()).Pixels(sign.x(), sign.y())));
     checkBox("CheckBox3")->setChecked(false);
-    QCOMPARE(area(), before);
+    QCOMPARE(shownArea(), before);
     checkBox("CheckBox1")->setChecked(true);
     QCoreApplication::processEvents();
-    const QImage withSign = area();
+    const QImage withSign = shownArea();
     const int radius = look::fieldSign::radius;
     const QRect signBox(sign - QPoint(radius, radius), QSize(2, 2) * radius + QSize(1, 1));
     int dark = 0;
@@ -441,6 +559,121 @@ void TestInstruments::gridAndFieldSignLieUnderTheRays()
         for (int x = signBox.left(); x <= signBox.right(); ++x)
             dark += withSign.pixelColor(x, y).lightness() < 80;
     QVERIFY2(dark > 30, qPrintable(QString::number(dark)));
+}
+
+// "Farben nach Impuls" and "Zeitmarken" change the rays' pixels, draw the time marks where the
+// core places them, add their legends with their words, and switched off leave the picture exactly
+// as it was.
+void TestInstruments::rayOptionsChangeOnlyRayPixels_data()
+{
+    QTest::addColumn<sim::SliderPositions>("positions");
+    QTest::addColumn<bool>("colours");
+    QTest::addColumn<bool>("timeMarks");
+    QTest::newRow("colours, fanned out") << sim::SliderPositions{2013, 300, 0} << true << false;
+    QTest::newRow("colours, focused") << sim::SliderPositions{2013, 0, 100} << true << false;
+    // Momenta 20 % apart: the marks stay level, as the core places them.
+    QTest::newRow("time marks, fanned out") << sim::SliderPositions{2013, 300, 0} << false << true;
+    QTest::newRow("time marks, fanned out and divergent") << sim::SliderPositions{2013, 300, 100} << false << true;
+    QTest::newRow("both, turned back") << sim::SliderPositions{9000, 150, 50} << true << true;
+}
+
+void TestInstruments::rayOptionsChangeOnlyRayPixels()
+{
+    QFETCH(sim::SliderPositions, positions);
+    QFETCH(bool, colours);
+    QFETCH(bool, timeMarks);
+    setPositions(*form, positions);
+    const QImage plain = shownArea();
+    const QImage rays = tracedRays(positions);
+    auto* coloursBox = checkBox("CheckBox4");
+    auto* marksBox = checkBox("CheckBox5");
+
+    if (colours)
+        QTest::mouseClick(coloursBox, Qt::LeftButton);
+    if (timeMarks)
+        QTest::mouseClick(marksBox, Qt::LeftButton);
+    QCOMPARE(form->lesson().options().coloursByMomentum, colours);
+    QCOMPARE(form->lesson().options().timeMarks, timeMarks);
+    const QImage shown = shownArea();
+    const QRect legend = legendOf(overlay()->scene(), QStringLiteral("kleiner Impuls"));
+    const QRect marksLegend = legendOf(overlay()->scene(), QStringLiteral("Zeitmarken alle 0,1\u202fns"));
+    QCOMPARE(legend.isNull(), !colours);
+    QCOMPARE(marksLegend.isNull(), !timeMarks);
+    const QRect readout = this->readout()->geometry().translated(-kArea.topLeft()).adjusted(-1, -1, 1, 1);
+    QSet<QRgb> palette;
+    for (int ray = 0; ray < sim::kRayCount; ++ray) {
+        const sim::TColor c = sim::RayColour(ray, colours, sim::clBlue, sim::MomentaDiffer(positions));
+        palette << (qRgb(sim::redOf(c), sim::greenOf(c), sim::blueOf(c)) & 0xFFFFFF);
+    }
+    // The marks drawn are the core's, on the run's unrounded paths.
+    const Marks marks = shownMarks(overlay()->scene());
+    if (timeMarks) {
+        const Marks expected = coreMarks(positions);
+        QCOMPARE(marks.size(), expected.size());
+        for (std::size_t n = 0; n < marks.size(); ++n)
+            QVERIFY(marks[n].x == expected[n].x && marks[n].y == expected[n].y);
+    }
+    QSet<QRgb> rayColoursShown;
+
+    int changed = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QPoint p(x, y);
+            if (legend.contains(p) || marksLegend.contains(p) || readout.contains(p))
+                continue;
+            const bool rayPixel = qAlpha(rays.pixel(p)) != 0;
+            if (shown.pixel(p) != plain.pixel(p)) {
+                ++changed;
+                QVERIFY2(rayPixel || (timeMarks && nearMark(marks, p)),
+                         qPrintable(QStringLiteral("pixel (%1, %2) changed away from the rays and their marks").arg(x).arg(y)));
+            }
+            // Each ray pixel in one of the five colours, from the first ray to the last.
+            if (colours && !timeMarks && rayPixel) {
+                QVERIFY2(palette.contains(shown.pixel(p) & 0xFFFFFF),
+                         qPrintable(QStringLiteral("pixel (%1, %2)").arg(x).arg(y)));
+                rayColoursShown << (shown.pixel(p) & 0xFFFFFF);
+            }
+        }
+    }
+    QVERIFY(changed > 0);
+    // Five colours where the speeds are spread; without a spread the momenta differ by the divergence
+    // alone (at most 0.22 %), and one colour shows them.
+    if (colours && !timeMarks)
+        QCOMPARE(rayColoursShown.size(), sim::MomentaDiffer(positions) ? sim::kRayCount : 1);
+
+    // A time mark is a dot around each of the core's mark points, wider than the ray.
+    if (timeMarks) {
+        int dots = 0;
+        for (const sim::AreaPoint& point : marks) {
+            const QPoint mark(int(point.x), int(point.y));
+            if (!QRect(8, 8, 704, 554).contains(mark) || readout.adjusted(-4, -4, 4, 4).contains(mark)
+                || legend.adjusted(-4, -4, 4, 4).contains(mark) || marksLegend.adjusted(-4, -4, 4, 4).contains(mark))
+                continue;
+            for (const QPoint side : {QPoint(2, 0), QPoint(-2, 0), QPoint(0, 2), QPoint(0, -2)})
+                QVERIFY(shown.pixel(mark + side) != builtInFieldMapImage().pixel(mark + side));
+            ++dots;
+        }
+        QVERIFY(dots >= 20);
+    }
+
+    // The legends' words: the momenta from small to large, and the marks' interval.
+    if (colours) {
+        QVERIFY(showsWord(shown, legend, QStringLiteral("kleiner Impuls"), Qt::AlignLeft));
+        QVERIFY(showsWord(shown, legend, QStringLiteral("großer Impuls"), Qt::AlignRight));
+    }
+    if (timeMarks) {
+        QVERIFY(!marksLegend.intersects(legend));
+        QVERIFY(QRect(0, 0, 720, 570).contains(marksLegend));
+        QVERIFY(showsWord(shown, marksLegend, QStringLiteral("Zeitmarken alle 0,1\u202fns"), Qt::AlignLeft));
+    }
+
+    // Switched off, the picture is exactly the one before.
+    if (colours)
+        QTest::mouseClick(coloursBox, Qt::LeftButton);
+    if (timeMarks)
+        QTest::mouseClick(marksBox, Qt::LeftButton);
+    QCOMPARE(shownArea(), plain);
+    QCOMPARE(overlay()->rayImage(), rays);
 }
 
 // Switched on, used and switched off again, the instruments leave the window exactly as a window
@@ -453,7 +686,7 @@ void TestInstruments::allOffLeavesTheWindowAsBefore()
 
     for (const char* name : {"CheckBox1", "CheckBox2", "CheckBox3"})
         checkBox(name)->setChecked(true);
-    control<ScreenLine>(*form, "Shape1")->setRow(300);
+    find<ScreenLine>("Shape1")->setRow(300);
     QCoreApplication::processEvents();
     QVERIFY(form->grab().toImage() != expected);
     for (const char* name : {"CheckBox1", "CheckBox2", "CheckBox3"})
@@ -462,10 +695,10 @@ void TestInstruments::allOffLeavesTheWindowAsBefore()
 
     QCOMPARE(form->grab().toImage(), expected);
     for (const char* name : {"Label1", "Label2", "Label3"}) {
-        QCOMPARE(control<QLabel>(*form, name)->text(), control<QLabel>(untouched, name)->text());
-        QCOMPARE(control<QLabel>(*form, name)->geometry(), control<QLabel>(untouched, name)->geometry());
+        QCOMPARE(find<QLabel>(name)->text(), control<QLabel>(untouched, name)->text());
+        QCOMPARE(find<QLabel>(name)->geometry(), control<QLabel>(untouched, name)->geometry());
     }
-    QCOMPARE(area().size(), kArea.size());
+    QCOMPARE(shownArea().size(), kArea.size());
 }
 
 // Every new control lies in the slider panel, under the sliders or beside a slider's label, none
@@ -473,14 +706,14 @@ void TestInstruments::allOffLeavesTheWindowAsBefore()
 void TestInstruments::controlsFitThePanelUnderTheSliders()
 {
     checkBox("CheckBox1")->setChecked(true);
-    QWidget* panel = control<QWidget>(*form, "Panel1");
+    QWidget* panel = find("Panel1");
     const char* const names[] = {"Button5",   "Button6",   "Button7",   "CheckBox1", "CheckBox2", "CheckBox3",
                                  "SpinEdit1", "SpinEdit2", "SpinEdit3", "Label6"};
     QList<QRect> taken;
     for (const char* name : {"Label1", "Label2", "Label3", "ScrollBar1", "ScrollBar2", "ScrollBar3"})
-        taken << control<QWidget>(*form, name)->geometry();
+        taken << find(name)->geometry();
     for (const char* name : names) {
-        QWidget* widget = control<QWidget>(*form, name);
+        QWidget* widget = find(name);
         QCOMPARE(widget->parentWidget(), panel);
         QVERIFY2(panel->rect().adjusted(1, 1, -1, -1).contains(widget->geometry()), name);
         QVERIFY2(!widget->accessibleName().isEmpty(), name);
@@ -495,21 +728,16 @@ void TestInstruments::controlsFitThePanelUnderTheSliders()
                 QVERIFY2(!other.intersects(widget->geometry()), name);
         taken << widget->geometry();
     }
-    QVERIFY(control<QLabel>(*form, "Label6")->sizeHint().height() <= control<QLabel>(*form, "Label6")->height());
-    QCOMPARE(control<QWidget>(*form, "Shape1")->accessibleName(), QStringLiteral("Schirm"));
+    QVERIFY(find<QLabel>("Label6")->sizeHint().height() <= find<QLabel>("Label6")->height());
+    QCOMPARE(find("Shape1")->accessibleName(), QStringLiteral("Schirm"));
 }
 
 void TestInstruments::keyboardReachesTheInstrumentsAfterTheButtons()
 {
-    form.reset();
-    form = std::make_unique<TForm1>();
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
     checkBox("CheckBox1")->setChecked(true);
     checkBox("CheckBox2")->setChecked(true);
 
-    control<QWidget>(*form, "Button2")->setFocus(Qt::TabFocusReason);
+    button("Button2")->setFocus(Qt::TabFocusReason);
     QStringList visited;
     for (int n = 0; n < 19; ++n) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

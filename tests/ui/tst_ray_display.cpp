@@ -1,74 +1,42 @@
 // What the simulation area shows: the field-map picture with the rays of the latest run over it,
-// exactly as bahnwender-trace --png renders it, on any screen scale factor.
+// exactly as bahnwender-trace --png renders it, on any screen scale factor. A run repaints only the
+// parts of the area its old and new rays pass through; what the window has painted and flushed
+// must still be exactly the field map and the readout with the new rays over both, also after the
+// info page has covered the area meanwhile.
 #include "FormTestSupport.h"
-#include "RayOverlay.h"
-#include "Unit1.h"
 
-#include <QLabel>
-#include <QPainter>
-#include <QPushButton>
-#include <QScrollBar>
+#include <QScreen>
+#include <QSignalBlocker>
 
-#include <cmath>
+#include <utility>
 
-class TestRayDisplay : public QObject
+class TestRayDisplay : public FormTest
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void areaShowsTracedPicture_data();
     void areaShowsTracedPicture();
     void aRunStartsFromTheBarePicture();
     void raysSurviveRepaintsTheProgramDidNotCause();
-    void refreshShowsTheBarePicture();
     void raysLieOverTheReadout_data();
     void raysLieOverTheReadout();
     void clicksPassThroughTheOverlay();
+    void screenShowsEachRun_data();
+    void screenShowsEachRun();
+    void refreshLeavesTheBarePicture();
 
 private:
-    /// The simulation area as the window paints it.
-    QImage grabbedArea();
-    /// The simulation area on screen, with the readout's box painted over.
-    QImage shownArea();
-    /// The expected area at the screen's scale factor, with the readout's box painted over.
-    QImage expectedArea(const QImage& area);
-
-    std::unique_ptr<TForm1> form;
+    /// Exactly one run from what the screen showed before: the sliders are set without their
+    /// change handlers, then "Start" draws.
+    void runAt(const sim::SliderPositions& positions);
+    /// The simulation area as the form paints it, and as painted and flushed to the screen.
+    QImage grabbedArea() { return form->grab(kArea).toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage screenArea();
+    /// The given area as the screen shows it with the readout under its rays, over what the
+    /// screen showed before any run, cut to the size of what the screen gives back.
+    QImage expectedOnScreen(const QImage& area, const QImage& screenWithoutRays);
 };
-
-void TestRayDisplay::init()
-{
-    form = std::make_unique<TForm1>();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-}
-
-void TestRayDisplay::cleanup()
-{
-    form.reset();
-}
-
-QImage TestRayDisplay::grabbedArea()
-{
-    return form->grab(kArea).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-QImage TestRayDisplay::shownArea()
-{
-    QImage shot = grabbedArea();
-    maskReadout(*form, shot);
-    return shot;
-}
-
-QImage TestRayDisplay::expectedArea(const QImage& area)
-{
-    QImage expected = asOnScreen(area, form->devicePixelRatioF());
-    maskReadout(*form, expected);
-    return expected;
-}
 
 void TestRayDisplay::areaShowsTracedPicture_data()
 {
@@ -99,7 +67,7 @@ void TestRayDisplay::raysSurviveRepaintsTheProgramDidNotCause()
     const QImage expected = expectedArea(tracedArea({2013, 0, 100}));
 
     // As when another window has covered the area and moves away.
-    control<QWidget>(*form, "Image1")->repaint();
+    find("Image1")->repaint();
     form->repaint();
     QCOMPARE(shownArea(), expected);
 
@@ -109,16 +77,7 @@ void TestRayDisplay::raysSurviveRepaintsTheProgramDidNotCause()
     cover->show();
     QCoreApplication::processEvents();
     delete cover;
-    QCoreApplication::processEvents();
     QCOMPARE(shownArea(), expected);
-}
-
-void TestRayDisplay::refreshShowsTheBarePicture()
-{
-    setPositions(*form, {2013, 300, 0});
-    control<RayOverlay>(*form, "PaintBox1")->Refresh();
-    QCoreApplication::processEvents();
-    QCOMPARE(shownArea(), expectedArea(builtInFieldMapImage()));
 }
 
 void TestRayDisplay::raysLieOverTheReadout_data()
@@ -138,7 +97,7 @@ void TestRayDisplay::raysLieOverTheReadout()
     QFETCH(sim::SliderPositions, positions);
     QFETCH(bool, raysCrossReadout);
 
-    const QRect readoutBox = control<QLabel>(*form, "Label4")->geometry().translated(-kArea.topLeft());
+    const QRect readoutBox = readout()->geometry().translated(-kArea.topLeft());
     setPositions(*form, positions); // the readout's text for these positions
     const QImage rays = tracedRays(positions);
     bool crossing = false;
@@ -147,10 +106,10 @@ void TestRayDisplay::raysLieOverTheReadout()
             crossing = crossing || qAlpha(rays.pixel(x, y)) != 0;
     QCOMPARE(crossing, raysCrossReadout);
 
-    control<RayOverlay>(*form, "PaintBox1")->Refresh();
+    overlay()->Refresh();
     QCoreApplication::processEvents();
     const QImage withoutRays = grabbedArea();
-    control<QPushButton>(*form, "Button1")->click();
+    button("Button1")->click();
     QCoreApplication::processEvents();
 
     const qreal scale = form->devicePixelRatioF();
@@ -161,8 +120,100 @@ void TestRayDisplay::raysLieOverTheReadout()
 void TestRayDisplay::clicksPassThroughTheOverlay()
 {
     // The overlay lies above the picture but never receives the mouse.
-    QCOMPARE(form->childAt(300, 400), control<QWidget>(*form, "Image1"));
-    QCOMPARE(form->childAt(30, 125), control<QWidget>(*form, "Label4"));
+    QCOMPARE(form->childAt(300, 400), find("Image1"));
+    QCOMPARE(form->childAt(30, 125), find("Label4"));
+}
+
+void TestRayDisplay::runAt(const sim::SliderPositions& positions)
+{
+    const std::pair<const char*, int> settings[] = {
+        {"ScrollBar1", positions.field}, {"ScrollBar2", positions.spread}, {"ScrollBar3", positions.divergence}};
+    for (const auto& [name, value] : settings) {
+        const QSignalBlocker quiet(slider(name));
+        slider(name)->setValue(value);
+    }
+    button("Button1")->click();
+    QCoreApplication::processEvents();
+}
+
+QImage TestRayDisplay::screenArea()
+{
+    return form->screen()
+        ->grabWindow(form->winId(), kArea.x(), kArea.y(), kArea.width(), kArea.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The offscreen screen gives back at most as many device pixels as the window has layout pixels,
+// so on a scaled screen the right and bottom of the area are missing from the shot. At factor 2
+// three quarters of the width and two thirds of the height are left, still crossed by all rays.
+QImage TestRayDisplay::expectedOnScreen(const QImage& area, const QImage& screenWithoutRays)
+{
+    QImage traced = asOnScreen(area, form->devicePixelRatioF());
+    QImage bare = asOnScreen(builtInFieldMapImage(), form->devicePixelRatioF());
+    const QImage shot = screenArea();
+    const bool cut = shot.width() <= traced.width() && shot.height() <= traced.height();
+    if (cut && shot.width() >= traced.width() / 2 && shot.height() >= traced.height() / 2) {
+        traced = traced.copy(0, 0, shot.width(), shot.height());
+        bare = bare.copy(0, 0, shot.width(), shot.height());
+    }
+    if (traced.size() != screenWithoutRays.size())
+        return traced; // a screen of another size: the comparison fails and shows both
+    return raysOver(screenWithoutRays, traced, bare);
+}
+
+void TestRayDisplay::screenShowsEachRun_data()
+{
+    QTest::addColumn<QList<sim::SliderPositions>>("runs");
+    QTest::addColumn<bool>("infoPageBetween"); // "Info", the last run under the page, then "Zurück"
+
+    using Runs = QList<sim::SliderPositions>;
+    const Runs farApart{{9000, 300, 100}, {0, 0, 0}, {2013, 300, 0}, {4500, 0, 100}};
+    QTest::newRow("rays far apart") << farApart << false;
+    QTest::newRow("a drag of the field slider") << Runs{{2000, 150, 50}, {2001, 150, 50}, {2002, 150, 50}} << false;
+    QTest::newRow("the same rays again") << Runs{{2013, 0, 100}, {2013, 0, 100}} << false;
+    QTest::newRow("rays leaving by the left, right and bottom edges")
+        << Runs{{9000, 300, 100}, {0, 300, 100}, {4500, 0, 100}, {9000, 300, 100}} << false;
+    QTest::newRow("rays over the readout, away from it and back")
+        << Runs{{9000, 0, 100}, {0, 0, 0}, {7100, 0, 100}, {9000, 0, 100}, {2013, 0, 100}} << false;
+    QTest::newRow("changed under the info page") << farApart << true;
+    QTest::newRow("over the readout, changed under the info page") << Runs{{2013, 0, 100}, {9000, 0, 100}} << true;
+}
+
+void TestRayDisplay::screenShowsEachRun()
+{
+    QFETCH(QList<sim::SliderPositions>, runs);
+    QFETCH(bool, infoPageBetween);
+
+    QCoreApplication::processEvents();
+    // The bare picture and the readout, which the runs here never change.
+    const QImage screenWithoutRays = screenArea();
+    for (int i = 0; i < runs.size(); ++i) {
+        const bool underInfoPage = infoPageBetween && i == runs.size() - 1;
+        if (underInfoPage) {
+            button("Button2")->click();
+            QCoreApplication::processEvents();
+        }
+        runAt(runs[i]);
+        if (underInfoPage) {
+            button("Button4")->click();
+            QCoreApplication::processEvents();
+        }
+        QVERIFY2(screenArea() == expectedOnScreen(tracedArea(runs[i]), screenWithoutRays),
+                 qPrintable(QStringLiteral("run %1").arg(i)));
+    }
+}
+
+// Refresh erases the rays: the screen and a fresh painting show the bare picture.
+void TestRayDisplay::refreshLeavesTheBarePicture()
+{
+    QCoreApplication::processEvents();
+    const QImage screenWithoutRays = screenArea();
+    runAt({2013, 300, 100});
+    overlay()->Refresh();
+    QCoreApplication::processEvents();
+    QCOMPARE(screenArea(), expectedOnScreen(builtInFieldMapImage(), screenWithoutRays));
+    QCOMPARE(shownArea(), expectedArea(builtInFieldMapImage()));
 }
 
 QTEST_MAIN(TestRayDisplay)

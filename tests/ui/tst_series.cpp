@@ -9,7 +9,6 @@
 #include "SeriesPlotView.h"
 #include "SeriesWindow.h"
 #include "SmallDisk.h"
-#include "Unit1.h"
 
 #include <QAbstractItemModel>
 #include <QChart>
@@ -51,7 +50,7 @@ QString fromCore(const std::string& text)
 
 } // namespace
 
-class TestSeries : public QObject
+class TestSeries : public FormTest
 {
     Q_OBJECT
 
@@ -79,7 +78,6 @@ private slots:
     void aFailedStoreIsSaidInWholeSentences();
 
 private:
-    void startForm();
     SeriesWindow& window() { return form->seriesWindow(); }
     QTableView& table() { return window().table(); }
     /// Takes a row at each of these settings with "Messwert übernehmen".
@@ -89,7 +87,6 @@ private:
     /// The warning the window shows, once it shows one.
     QString warningShown();
 
-    std::unique_ptr<TForm1> form;
     QTemporaryDir folder;
 };
 
@@ -97,7 +94,6 @@ void TestSeries::initTestCase()
 {
     // The user's data folder of the tests, not the real one.
     QStandardPaths::setTestModeEnabled(true);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 }
 
 namespace {
@@ -112,6 +108,7 @@ void removeStore()
 
 } // namespace
 
+// Each test starts without a kept series, and leaves none.
 void TestSeries::init()
 {
     removeStore();
@@ -124,19 +121,11 @@ void TestSeries::cleanup()
     removeStore();
 }
 
-void TestSeries::startForm()
-{
-    form = std::make_unique<TForm1>();
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-}
-
 void TestSeries::takeRows(std::initializer_list<sim::SliderPositions> settings)
 {
     for (const sim::SliderPositions& positions : settings) {
         setPositions(*form, positions);
-        control<QPushButton>(*form, "Button10")->click();
+        button("Button10")->click();
     }
 }
 
@@ -161,7 +150,7 @@ QString TestSeries::warningShown()
 
 void TestSeries::takesRowsByCommandAndKey()
 {
-    auto* take = control<QPushButton>(*form, "Button10");
+    auto* take = button("Button10");
     QVERIFY(take->toolTip().contains(QKeySequence(QStringLiteral("Ctrl+M")).toString(QKeySequence::NativeText)));
     setPositions(*form, {2013, 0, 100});
     QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier);
@@ -211,7 +200,7 @@ void TestSeries::takesASeries()
     QFETCH(int, added);
     QFETCH(QString, hint);
     setPositions(*form, {2013, 100, 50});
-    control<QPushButton>(*form, "Button11")->click();
+    button("Button11")->click();
     window().findChild<QComboBox*>(QStringLiteral("takeSlider"))->setCurrentIndex(slider);
     window().findChild<QLineEdit*>(QStringLiteral("takeStart"))->setText(start);
     window().findChild<QLineEdit*>(QStringLiteral("takeEnd"))->setText(end);
@@ -221,9 +210,7 @@ void TestSeries::takesASeries()
     const sim::Series& series = form->seriesBook().series();
     QCOMPARE(int(series.size()), added);
     QVERIFY(window().findChild<QLabel*>(QStringLiteral("takeHint"))->text().startsWith(hint));
-    const sim::SliderPositions shown{control<QScrollBar>(*form, "ScrollBar1")->value(),
-                                     control<QScrollBar>(*form, "ScrollBar2")->value(),
-                                     control<QScrollBar>(*form, "ScrollBar3")->value()};
+    const sim::SliderPositions shown = positions();
     if (added == 0) {
         QCOMPARE(shown, (sim::SliderPositions{2013, 100, 50}));
         return;
@@ -281,10 +268,10 @@ void TestSeries::deletesRowsAndClearsAfterAsking()
 void TestSeries::keepsTheSeriesAcrossARestart()
 {
     takeRows({{2013, 0, 100}, {2500, 0, 100}});
-    control<QScrollBar>(*form, "ScrollBar1")->setValue(700);
+    slider("ScrollBar1")->setValue(700);
     const std::string before = sim::SeriesTabText(form->seriesBook().series());
     // "Ende" ends at once; the series was kept when it changed.
-    control<QPushButton>(*form, "Button3")->click();
+    button("Button3")->click();
     form.reset();
 
     startForm();
@@ -596,7 +583,7 @@ void TestSeries::failedSavesLeaveNoFile()
     if (!disk.problem().isEmpty())
         QSKIP(qPrintable(disk.problem()));
     setPositions(*form, {2013, 0, 100});
-    control<QPushButton>(*form, "Button11")->click();
+    button("Button11")->click();
     window().findChild<QLineEdit*>(QStringLiteral("takeStart"))->setText(QStringLiteral("100"));
     window().findChild<QLineEdit*>(QStringLiteral("takeEnd"))->setText(QStringLiteral("600"));
     window().findChild<QSpinBox*>(QStringLiteral("takeRows"))->setValue(100);
@@ -620,9 +607,9 @@ void TestSeries::storageThatFailsKeepsTheSeriesInMemory()
     if (!disk.problem().isEmpty())
         QSKIP(qPrintable(disk.problem()));
     const sim::PixelFieldMap map = fieldMapFromImage(builtInFieldMapImage());
-    const sim::FieldMask mask(map);
+    sim::Lesson lesson(map);
     const QString path = disk.filePath(QStringLiteral("messreihe.txt"));
-    SeriesBook book(mask, sim::LowestFieldRow(map), path);
+    SeriesBook book(lesson, path);
     QStringList messages;
     connect(&book, &SeriesBook::storeFailed, this, [&messages](const QString& message) { messages << message; });
     const sim::SeriesSetting current{{2013, 0, 0}, sim::kDefaultScreenRow};
