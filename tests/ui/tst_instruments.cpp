@@ -35,7 +35,6 @@
 #include <memory>
 #include <utility>
 
-Q_DECLARE_METATYPE(sim::SliderPositions)
 
 namespace {
 

@@ -34,7 +34,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-Q_DECLARE_METATYPE(sim::SliderPositions)
 
 namespace {
 
@@ -385,10 +384,11 @@ void TestSeries::twoWindowsLoseNoRow()
 {
     form.reset();
     const sim::PixelFieldMap map = fieldMapFromImage(builtInFieldMapImage());
-    const sim::FieldMask mask(map);
     const QString path = folder.filePath(QStringLiteral("geteilt.txt"));
-    SeriesBook a(mask, sim::LowestFieldRow(map), path);
-    SeriesBook b(mask, sim::LowestFieldRow(map), path);
+    sim::Lesson lessonA(map);
+    SeriesBook a(lessonA, path);
+    sim::Lesson lessonB(map);
+    SeriesBook b(lessonB, path);
     QVERIFY(!a.restore());
     QVERIFY(!b.restore());
     QStringList toldB;
@@ -420,10 +420,11 @@ void TestSeries::twoWindowsBeyondTheCapKeepBoth()
 {
     form.reset();
     const sim::PixelFieldMap map = fieldMapFromImage(builtInFieldMapImage());
-    const sim::FieldMask mask(map);
     const QString path = folder.filePath(QStringLiteral("voll.txt"));
-    SeriesBook a(mask, sim::LowestFieldRow(map), path);
-    SeriesBook b(mask, sim::LowestFieldRow(map), path);
+    sim::Lesson lessonA(map);
+    SeriesBook a(lessonA, path);
+    sim::Lesson lessonB(map);
+    SeriesBook b(lessonB, path);
     QStringList toldB;
     connect(&b, &SeriesBook::keptAside, this, [&toldB](const QString& text) { toldB << text; });
     QVERIFY(!a.restore());
@@ -634,12 +635,12 @@ void TestSeries::storageThatFailsKeepsTheSeriesInMemory()
 void TestSeries::aFailedStoreIsSaidInWholeSentences()
 {
     const sim::PixelFieldMap map = fieldMapFromImage(builtInFieldMapImage());
-    const sim::FieldMask mask(map);
     // A file where the store's folder should be: no one, root neither, can write there.
     QFile plain(folder.filePath(QStringLiteral("kein-ordner")));
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.close();
-    SeriesBook book(mask, sim::LowestFieldRow(map), folder.filePath(QStringLiteral("kein-ordner/messreihe.txt")));
+    sim::Lesson lessonBook(map);
+    SeriesBook book(lessonBook, folder.filePath(QStringLiteral("kein-ordner/messreihe.txt")));
     QStringList messages;
     connect(&book, &SeriesBook::storeFailed, this, [&messages](const QString& message) { messages << message; });
     QVERIFY(!book.takeRow({{2013, 0, 100}, sim::kDefaultScreenRow}));
