@@ -87,7 +87,7 @@ test('the stored form brings the same rows back, and a bad one is refused with t
   assert.match(second.restore('Notizen'), /keine Messreihe dieses Programms/);
   assert.equal(second.size(), 7);
   // Over the row cap, and far over what the reader looks at: read up to the cap all the same.
-  const many = (count) => `${stored.split('\n').slice(0, 2).join('\n')}\n${'3000;0;0;540\n'.repeat(count)}Ende;${count}\n`;
+  const many = (count) => `${stored.split('\n').slice(0, 2).join('\n')}\n${'3000;0;0;540;0\n'.repeat(count)}Ende;${count}\n`;
   for (const count of [1001, 5000]) {
     assert.equal(second.restore(many(count)), 'Die gespeicherte Messreihe hat mehr als 1000 Zeilen; die ersten 1000 sind geladen.');
     assert.equal(second.size(), 1000);
@@ -96,33 +96,36 @@ test('the stored form brings the same rows back, and a bad one is refused with t
 
 // What two tabs made of the rows they last shared is put together by the core.
 test('rows another tab kept are merged with the rows taken here', async () => {
-  const tab = async () => (await startEngine('de-DE')).series;
+  const tab = async () => {
+    const engine = await startEngine('de-DE');
+    return { engine, series: engine.series };
+  };
   const [a, b] = [await tab(), await tab()];
-  const at = (field) => ({ field, spread: 0, divergence: 0 });
-  const fields = (series) => Array.from({ length: series.size() }, (_, n) => Number(series.row(n)[0]));
-  a.takeRow(at(1000), SCREEN_ROW);
-  a.takeRow(at(2000), SCREEN_ROW);
-  a.kept();
-  b.takeRow(at(5000), SCREEN_ROW);
-  assert.deepEqual(b.merge(a.stored()), { kind: 'merged', message: 'Die Messreihe wurde zugleich in einem anderen Tab geändert; die Änderungen von dort sind übernommen.' });
+  const take = (side, field) => at(side.engine, { field, spread: 0, divergence: 0 }).takeRow();
+  const fields = ({ series }) => Array.from({ length: series.size() }, (_, n) => Number(series.row(n)[0]));
+  take(a, 1000);
+  take(a, 2000);
+  a.series.kept();
+  take(b, 5000);
+  assert.deepEqual(b.series.merge(a.series.stored()), { kind: 'merged', message: 'Die Messreihe wurde zugleich in einem anderen Tab geändert; die Änderungen von dort sind übernommen.' });
   assert.deepEqual(fields(b), [1000, 2000, 5000]);
-  b.kept();
-  a.takeRow(at(3000), SCREEN_ROW);
-  assert.equal(a.merge(b.stored()).kind, 'merged');
+  b.series.kept();
+  take(a, 3000);
+  assert.equal(a.series.merge(b.series.stored()).kind, 'merged');
   assert.deepEqual(fields(a), [1000, 2000, 5000, 3000]);
   // Nothing new from the other: nothing changes.
-  a.kept();
-  assert.deepEqual(a.merge(a.stored()), { kind: '', message: '' });
+  a.series.kept();
+  assert.deepEqual(a.series.merge(a.series.stored()), { kind: '', message: '' });
   // A text that cannot be read is not merged, and not taken.
-  assert.equal(a.merge('Notizen').kind, 'aside');
-  assert.equal(a.size(), 4);
+  assert.equal(a.series.merge('Notizen').kind, 'aside');
+  assert.equal(a.series.size(), 4);
   // Together more rows than a series keeps: each keeps its own.
   const full = await tab();
-  full.take({ slider: 0, start: '100', end: '600', rows: 200 }, at(0), SCREEN_ROW);
-  for (let n = 0; n < 4; ++n) full.take({ slider: 0, start: '100', end: '600', rows: 200 }, at(0), SCREEN_ROW);
-  assert.equal(full.size(), 1000);
-  a.takeRow(at(4000), SCREEN_ROW);
-  const both = a.merge(full.stored());
+  at(full.engine, { field: 0, spread: 0, divergence: 0 });
+  for (let n = 0; n < 5; ++n) full.series.take({ slider: 0, start: '100', end: '600', rows: 200 });
+  assert.equal(full.series.size(), 1000);
+  take(a, 4000);
+  const both = a.series.merge(full.series.stored());
   assert.equal(both.kind, 'both');
   assert.match(both.message, /mehr als 1000 Zeilen/);
   assert.deepEqual(fields(a), [1000, 2000, 5000, 3000, 4000]);
@@ -156,7 +159,7 @@ test('the ready plots: their axes, their points and the fit beside them', async 
   // The frame holds the origin, so that the line through it can be seen; the line spans the frame.
   const plot = series.plot(x, y);
   assert.equal(plot.points.length, 2 * 11);
-  assert.deepEqual([plot.x.min, plot.y.min], [0, 0]);
+  assert.ok(plot.x.min === 0 && plot.y.min <= 0 && plot.y.max > 0, 'the origin is in the frame');
   assert.deepEqual([plot.line[0], plot.line[2]], [plot.x.min, plot.x.max]);
   assert.ok(plot.line[3] > plot.line[1]);
   assert.match(plot.lines[0], /^Steigung: /);

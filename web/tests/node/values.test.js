@@ -18,10 +18,10 @@ const display = { scale: 1.5, screenHeight: 0, screenFocused: false };
 
 const cases = [
   {
-    name: 'a reading: three slider values, four lines on the beam, five rays of four cells',
+    name: 'a reading: three slider values, five lines on the beam, five rays of six cells',
     value: () => traceAt(engine, FOCUSED) && engine.reading(),
-    holds: (r) => texts(3)(r.sliderValues) && texts(4)(r.beam) && r.beam[r.richBeamLine].includes('<sub>')
-      && texts(4)(r.columns) && r.rays.length === 5 && r.rays.every(texts(4)) && texts(2)(r.screen) && texts(1)([r.focus]),
+    holds: (r) => texts(3)(r.sliderValues) && texts(5)(r.beam) && r.beam[r.richBeamLine].includes('<sub>')
+      && texts(6)(r.columns) && r.rays.length === 5 && r.rays.every(texts(6)) && texts(2)(r.screen) && texts(1)([r.focus]),
   },
   { name: 'a typed value in range gives the position', value: () => engine.typedValue(0, '145,3', FOCUSED), expected: { position: 2013, hint: '' } },
   { name: 'a typed value that is no number gives the hint', value: () => engine.typedValue(2, 'viel', FOCUSED), holds: (v) => v.position === null && v.hint !== '' },
