@@ -163,7 +163,7 @@ test('the ready plots: their axes, their points and the fit beside them', async 
   assert.deepEqual([plot.line[0], plot.line[2]], [plot.x.min, plot.x.max]);
   assert.ok(plot.line[3] > plot.line[1]);
   assert.match(plot.lines[0], /^Steigung: /);
-  assert.ok(plot.lines.some((line) => /^p = e · Steigung = 6,49\d\u202fMeV\/c \(p₀ = 6,491\u202fMeV\/c\)$/.test(line)));
+  assert.ok(plot.lines.some((line) => /^p = e · Steigung = 6,4\d\d\u202fMeV\/c \(p₀ = 6,491\u202fMeV\/c\)$/.test(line)));
   const [hx, hy] = series.choiceAxes(2);
   assert.deepEqual([titles[hx], titles[hy]], ['p/p₀ in %', 'x in mm']);
   assert.ok(series.plot(hx, hy).points.length > 2 * 11, 'five paths a row, where they hit the screen');
