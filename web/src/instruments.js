@@ -19,12 +19,13 @@ function setText(node, text) {
 
 /**
  * Shows the engine's reading in the panel's values box: the beam's lines, a table of the rays, the
- * screen's lines and the focus. Its elements are the page's, and only their texts change: Chromium
- * keeps a little of every new table head whose style it computes, so a table made anew on every
- * slider step made the page grow without end.
+ * screen's lines and the focus. Its elements are made on the first reading and kept; only their
+ * texts change: Chromium keeps a little of every new table head whose style it computes, so a
+ * table made anew on every slider step made the page grow without end.
  */
 function showValues(box, reading) {
   const [beam, table, screen, focus] = box.children;
+  grow(beam, reading.beam.length, 'span', '\n');
   reading.beam.forEach((line, n) => {
     const span = beam.children[n];
     if (n !== reading.richBeamLine) setText(span, line);
@@ -34,9 +35,21 @@ function showValues(box, reading) {
       span.dataset.shown = line;
     }
   });
+  const columns = reading.columns.length;
+  grow(grow(table.tHead, 1, 'tr')[0], columns, 'th');
+  for (const row of grow(table.tBodies[0], reading.rays.length, 'tr')) grow(row, columns, 'td');
   [reading.columns, ...reading.rays].forEach((cells, r) => cells.forEach((cell, n) => setText(table.rows[r].cells[n], cell)));
   setText(screen, reading.screen.join('\n'));
   setText(focus, reading.focus);
+}
+
+/** Gives `parent` at least `count` children `tag` (`between` the lines), made once; returns them. */
+function grow(parent, count, tag, between = '') {
+  while (parent.children.length < count) {
+    if (between && parent.children.length) parent.append(between);
+    parent.append(document.createElement(tag));
+  }
+  return parent.children;
 }
 
 /**
@@ -101,8 +114,9 @@ export function wireInstruments({ engine, sliders, positions, applySetting }) {
   // A value typed in the slider's unit moves the slider to the nearest position, and the box shows
   // the value reached; text that is no number or a value out of range stays to be corrected, with
   // the hint beside it. As in the window, the arrow and page keys step the slider. What was typed is
-  // taken once, on Enter or on leaving the box, from the text as typed: the change event that
-  // follows Enter finds nothing left to take, and never reads the value shown after it.
+  // taken once, on Enter or on leaving the box, from the text as typed: leaving after Enter finds
+  // nothing left to take, and never reads the value shown after it. Leaving, not the change event:
+  // a browser fires no change when the text typed again equals the text it last reported.
   boxes.forEach((box, n) => {
     const slider = sliders[n];
     const steps = { ArrowUp: Number(slider.dataset.small), ArrowDown: -Number(slider.dataset.small),
@@ -124,7 +138,7 @@ export function wireInstruments({ engine, sliders, positions, applySetting }) {
     box.addEventListener('input', () => {
       typed[n] = true;
     });
-    box.addEventListener('change', take);
+    box.addEventListener('blur', take);
     box.addEventListener('keydown', (event) => {
       if (event.altKey || event.ctrlKey || event.metaKey) return;
       if (event.key === 'Enter') take();

@@ -32,9 +32,13 @@ export const test = base.extend({
     });
     await use(refused);
   },
+  // An exception that escapes the page's code fails the test, whatever the test looked at.
   page: async ({ page, refused }, use) => {
+    const escaped = [];
+    page.on('pageerror', (error) => escaped.push(error.message));
     await use(page);
     expect(refused, 'requests to the network').toEqual([]);
+    expect(escaped, 'exceptions escaping the page').toEqual([]);
   },
 });
 export { expect };

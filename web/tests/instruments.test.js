@@ -152,32 +152,37 @@ settings.forEach((s, n) => {
     const m = tracerMeasurements(s.positions, s.screenRow);
     const { lines, rows } = await shownValues(page);
     expectShown(numbersIn(lines[0])[0], m.field_mT, 1, 'B');
-    if (m.radius_mm === null) expect(numbersIn(lines[1])).toEqual([]);
-    else expectShown(numbersIn(lines[1])[0], m.radius_mm / 10, 2, 'r');
-    const [p0, energy] = numbersIn(lines[2]);
+    // The radius measured from the middle path, then the model's p/(e·B).
+    for (const [line, radius, what] of [[lines[1], m.measured_radius_mm, 'r gemessen'], [lines[2], m.radius_mm, 'r']]) {
+      if (radius === null) expect(numbersIn(line)).toEqual([]);
+      else expectShown(numbersIn(line)[0], radius / 10, 2, what);
+    }
+    const [p0, energy] = numbersIn(lines[3]);
     expectShown(p0, m.p0_MeV, 3, 'p₀');
     expect(energy).toBe(6);
     // Half the angle between the outermost start directions.
     const angles = m.rays.map((r) => r.angle_deg);
     const halfOpening = (Math.max(...angles) - Math.min(...angles)) / 2;
-    expectShown(numbersIn(lines[3])[0], halfOpening, 1, 'half opening');
+    expectShown(numbersIn(lines[4])[0], halfOpening, 1, 'half opening');
     expect(rows).toHaveLength(5);
     m.rays.forEach((ray, r) => {
-      const [number, momentum, angle, screen] = rows[r].map(numbersIn);
+      const [number, momentum, energyOfRay, beta, angle, screen] = rows[r].map(numbersIn);
       expect(number).toEqual([ray.ray]);
       expectShown(momentum[0], ray.momentum_percent, 1, `ray ${ray.ray} momentum`);
+      expectShown(energyOfRay[0], ray.kinetic_energy_MeV, 2, `ray ${ray.ray} kinetic energy`);
+      expectShown(beta[0], ray.beta, 4, `ray ${ray.ray} beta`);
       expectShown(angle[0], ray.angle_deg, 1, `ray ${ray.ray} angle`);
       if (ray.screen_mm === null) expect(screen).toEqual([]);
       else expectShown(screen[0], ray.screen_mm, 1, `ray ${ray.ray} on the screen`);
     });
-    expect(numbersIn(lines[4])).toEqual([s.screenRow ?? 540]);
-    if (m.width_mm === null) expect(numbersIn(lines[5])).toEqual([]);
-    else expectShown(numbersIn(lines[5])[0], m.width_mm, 1, 'width');
+    expect(numbersIn(lines[5])).toEqual([s.screenRow ?? 540]);
+    if (m.width_mm === null) expect(numbersIn(lines[6])).toEqual([]);
+    else expectShown(numbersIn(lines[6])[0], m.width_mm, 1, 'width');
     expect(m.focus !== null).toBe(Boolean(s.focus));
     if (m.focus === null) {
-      expect(lines[6]).toBe(m.focus_text);
+      expect(lines[7]).toBe(m.focus_text);
     } else {
-      const [below, width] = numbersIn(lines[6]);
+      const [below, width] = numbersIn(lines[7]);
       expectShown(below, m.focus.below_magnet_mm / 10, 1, 'focus below the magnet');
       expectShown(width, m.focus.width_mm, 1, 'focus width');
     }
@@ -210,9 +215,9 @@ for (const c of screenKeys) {
     await expect(screen).toHaveAttribute('aria-valuetext', `Schirm in Zeile ${c.row}`);
     const m = tracerMeasurements(positions, c.row);
     const { lines, rows } = await shownValues(page);
-    expect(numbersIn(lines[4])).toEqual([c.row]);
+    expect(numbersIn(lines[5])).toEqual([c.row]);
     m.rays.forEach((ray, r) => {
-      const shown = numbersIn(rows[r][3]);
+      const shown = numbersIn(rows[r][5]);
       if (ray.screen_mm === null) expect(shown).toEqual([]);
       else expectShown(shown[0], ray.screen_mm, 1, `ray ${ray.ray} on the screen`);
     });
