@@ -31,6 +31,7 @@
 #include <QSignalSpy>
 #include <QTextDocument>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -115,12 +116,17 @@ bool showsWord(const QImage& shown, const QRect& box, const QString& word, Qt::A
     return shown.copy(part.translated(inside.topLeft())) == expected.copy(part);
 }
 
+QJsonObject readTable(const char* path)
+{
+    QFile file(QString::fromUtf8(path));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", path);
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
 QJsonObject table()
 {
-    QFile file(QStringLiteral(BAHNWENDER_TEXTS_TABLE));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", BAHNWENDER_TEXTS_TABLE);
-    return QJsonDocument::fromJson(file.readAll()).object();
+    return readTable(BAHNWENDER_TEXTS_TABLE);
 }
 
 QStringList textsOf(const QJsonValue& list)
@@ -214,35 +220,34 @@ void TestInstruments::presetsSetTheSlidersAndRunOnce()
     QCOMPARE(overlay()->rayImage(), tracedRays(preset));
 }
 
-// Which texts give which position or hint is the core's table (TypedValuesTest); here each box
-// moves its own slider, and a refused text shows its hint.
+// The boxes' paths, from the table both editions run (tests/data/typed-values.json); which texts
+// give which position or hint is the core's table (TypedValuesTest).
 void TestInstruments::typedValuesInUnits_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("expected"); // the slider's position; 1000, 30 or 7 where it stays
+    QTest::addColumn<int>("expected"); // the slider's position; where it stays, its start
     QTest::addColumn<QString>("shown"); // in the box afterwards
     QTest::addColumn<QString>("hint");
     QTest::addColumn<int>("key");       // that ends the input: Enter, or Tab to the next control
-    const QString fieldRange = "B zwischen 0 und 649,5" + kNarrow + "mT";
-    struct Row
-    {
-        const char* name;
-        QString box, typed;
-        int expected;
-        QString shown, hint;
-    };
-    const Row rows[] = {
-        {"field, decimal comma", "SpinEdit1", "145,3", 2013, "145,3", ""},
-        {"field, letters", "SpinEdit1", "abc", 1000, "abc", "Keine Zahl. " + fieldRange},
-        {"spread, percent", "SpinEdit2", "10", 300, "10,0", ""},
-        {"divergence, degrees", "SpinEdit3", "0", 0, "0,0", ""},
-        // Taken from the text as typed, once: never again from the value shown after it.
-        {"spread between two shown values", "SpinEdit2", "0,05", 2, "0,1", ""},
-    };
-    for (const Row& row : rows)
+    const QJsonObject typedValues = readTable(BAHNWENDER_TYPED_VALUES_TABLE);
+    const QJsonArray start = typedValues.value("start").toArray();
+    for (int n : {0, 1, 2}) // the start typedValuesInUnits sets
+        QCOMPARE(start.at(n).toInt(), (std::array{1000, 30, 7})[n]);
+    for (const QJsonValue& entry : typedValues.value("cases").toArray()) {
+        const QJsonObject c = entry.toObject();
+        const int n = c.value("box").toInt();
+        QString typed;
+        for (const QJsonValue& piece : c.value("typed").toArray())
+            typed += piece.isString() ? piece.toString()
+                                      : piece.toObject().value("repeat").toString().repeated(piece.toObject().value("times").toInt());
+        const bool taken = !c.value("position").isNull();
+        const int expected = taken ? c.value("position").toInt() : start.at(n - 1).toInt();
+        const QString shown = taken ? c.value("shown").toString() : typed;
         for (const auto& [key, name] : {std::pair{int(Qt::Key_Return), "Enter"}, std::pair{int(Qt::Key_Tab), "Tab"}})
-            QTest::addRow("%s, %s", row.name, name) << row.box << row.typed << row.expected << row.shown << row.hint << key;
+            QTest::addRow("%s, %s", qPrintable(c.value("name").toString()), name)
+                << QStringLiteral("SpinEdit%1").arg(n) << typed << expected << shown << c.value("hint").toString() << key;
+    }
 }
 
 // A value typed in the slider's unit and confirmed with Enter moves the slider to the nearest

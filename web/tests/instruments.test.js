@@ -53,34 +53,21 @@ for (const p of presets) {
   });
 }
 
-// Typed values in the sliders' units, with a decimal comma or point, in a German browser: the slider
-// goes to the nearest position and the box shows the value reached; text that is no number or a
-// value out of range leaves the slider where it was, and the hint beside the box, which the box
-// names as its description, says why.
-const typed = [
-  { box: 'Magnetfeld B in Millitesla', text: '145,3', position: 2013, shown: '145,3' },
-  { box: 'Magnetfeld B in Millitesla', text: '145.3', position: 2013, shown: '145,3' },
-  { box: 'Magnetfeld B in Millitesla', text: '0', position: 0, shown: '0,0' },
-  // The top position is 649,55 mT: 649,5 lies nearer to the one below it.
-  { box: 'Magnetfeld B in Millitesla', text: '649,5', position: 8999, shown: '649,5' },
-  { box: 'Magnetfeld B in Millitesla', text: '650', hint: 'B zwischen 0 und 649,5\u202fmT' },
-  { box: 'Magnetfeld B in Millitesla', text: '-1', hint: 'B zwischen 0 und 649,5\u202fmT' },
-  { box: 'Magnetfeld B in Millitesla', text: 'abc', hint: 'Keine Zahl. B zwischen 0 und 649,5\u202fmT' },
-  { box: 'Magnetfeld B in Millitesla', text: '', hint: 'Keine Zahl. B zwischen 0 und 649,5\u202fmT' },
-  { box: 'Dispersion der Geschwindigkeit in Prozent', text: '10', position: 300, shown: '10,0' },
-  // Taken from the text as typed, once: never again from the value shown after it.
-  { box: 'Dispersion der Geschwindigkeit in Prozent', text: '0,05', position: 2, shown: '0,1' },
-  { box: 'Magnetfeld B in Millitesla', text: '649,55', position: 9000, shown: '649,5' },
-  { box: 'Magnetfeld B in Millitesla', text: '145,34', position: 2014, shown: '145,4' },
-  // Longer than a box takes: refused as a whole, wherever the text would be cut.
-  { box: 'Magnetfeld B in Millitesla', text: `145${' '.repeat(5000)}x`, hint: 'Keine Zahl. B zwischen 0 und 649,5\u202fmT' },
-];
+// Typed values in the sliders' units, in a German browser: the paths through the boxes, from the
+// table both editions run (tests/data/typed-values.json). The slider goes to the nearest position
+// and the box shows the value reached; text that is no number or a value out of range leaves the
+// slider where it was, and the hint beside the box, which the box names as its description, says why.
+const typedValues = JSON.parse(readFileSync(fileURLToPath(new URL('../../tests/data/typed-values.json', import.meta.url)), 'utf8'));
+const typed = typedValues.cases.map((c) => ({
+  ...c,
+  text: c.typed.map((piece) => (typeof piece === 'string' ? piece : piece.repeat.repeat(piece.times))).join(''),
+}));
 
 test.describe('in a German browser', () => {
   test.use({ locale: 'de-DE' });
 
   test('typed values in units move the slider to the nearest position, or give a hint, with Enter or Tab', async ({ page }) => {
-    const start = [1000, 30, 7];
+    const { start } = typedValues;
     await openPage(page, fragmentOf(start));
     await switchOn(page, 'Messwerte');
     for (const t of typed) {
@@ -93,16 +80,16 @@ test.describe('in a German browser', () => {
           });
         }, start);
         await expect.poll(() => tracedPositions(page)).toEqual(start);
-        const box = page.getByRole('textbox', { name: t.box });
+        const n = t.box - 1;
+        const box = page.locator(`#SpinEdit${t.box}`);
         await expect(box).toHaveAttribute('inputmode', 'decimal');
         await box.fill(t.text);
         await box.press(key);
         const what = `${t.text.slice(0, 12)} with ${key}`;
-        const n = ['Magnetfeld', 'Dispersion', 'Divergenz'].findIndex((w) => t.box.startsWith(w));
-        const wanted = start.map((p, k) => (k === n && t.hint === undefined ? t.position : p));
+        const wanted = start.map((p, k) => (k === n && t.position !== null ? t.position : p));
         expect(await sliderPositions(page), what).toEqual(wanted);
         await expect.poll(() => tracedPositions(page)).toEqual(wanted);
-        await expect(box, what).toHaveValue(t.hint === undefined ? t.shown : t.text);
+        await expect(box, what).toHaveValue(t.position !== null ? t.shown : t.text);
         await expect(box).toHaveAccessibleDescription(t.hint ?? '');
         await expect(page.locator(`#SpinHint${n + 1}`)).toHaveText(t.hint ?? '');
         // Leaving the box after Enter takes nothing more.
