@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Checks the install rules and the Debian package: builds a release in build-pkg, installs it into a
+# Checks the install rules and the Debian package: builds a release in build-pkg (or takes the tree
+# BUILD_DIR names, as built, so that CI compiles the program once), installs it into a
 # staging folder and validates the launcher entry and the metainfo there, builds the .deb, unpacks it
 # into an empty folder, checks that everything is where the launcher entry expects it, and runs the
 # installed headless tracer once.
@@ -8,8 +9,10 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 build=${BUILD_DIR:-build-pkg}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBAHNWENDER_BUILD_WEB=OFF \
-    -DBAHNWENDER_BUILD_TESTS=OFF -DBAHNWENDER_BUILD_BENCHMARKS=OFF > /dev/null
+if [ -z "${BUILD_DIR:-}" ]; then
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBAHNWENDER_BUILD_WEB=OFF \
+        -DBAHNWENDER_BUILD_TESTS=OFF -DBAHNWENDER_BUILD_BENCHMARKS=OFF > /dev/null
+fi
 cmake --build "$build" -j"$(nproc)" > /dev/null
 
 work=$(mktemp -d)
