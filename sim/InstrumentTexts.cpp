@@ -51,7 +51,7 @@ MeasurementTexts MeasurementTextsOf(const Measurements& m, const NumberStyle& st
             FillTemplate(words::megaElectronVolts, {n(ray.kineticEnergyMeV, decimals::kineticEnergy)}),
             n(ray.beta, decimals::beta),
             FillTemplate(words::degrees, {n(ray.angleDeg, decimals::angle)}),
-            ray.screenMm ? FillTemplate(words::millimetres, {n(*ray.screenMm, decimals::millimetre)})
+            ray.screenMm ? FillTemplate(words::millimetres, {n(*ray.screenMm, decimals::hit)})
                          : std::string(words::missed),
         };
     }

@@ -70,8 +70,13 @@ export function arrangePanels(arrangement) {
     for (const id of ids) place(document.getElementById(id), arrangement[panel]);
   }
   const values = document.getElementById('Label6');
-  const height = parseFloat(values.style.getPropertyValue('--h'));
-  values.style.setProperty('--h', `${height + arrangement.valuesGrowth}px`);
+  const bottom = parseFloat(values.style.getPropertyValue('--y')) + parseFloat(values.style.getPropertyValue('--h'));
+  values.style.setProperty('--h', `${parseFloat(values.style.getPropertyValue('--h')) + arrangement.valuesGrowth}px`);
+  // The commands under the values move down as far as the values grew.
+  for (const control of controlsOf('panel1')) {
+    const y = parseFloat(control.style.getPropertyValue('--y'));
+    if (control !== values && y >= bottom) control.style.setProperty('--y', `${y + arrangement.valuesGrowth}px`);
+  }
   // The screen lies over the picture, in the slider panel's coordinates.
   const screen = document.getElementById('Shape1');
   screen.style.setProperty('--x', `${form.PaintBox1.x - arrangement.panel1.x - 1}px`);

@@ -51,8 +51,10 @@ export function layOutPanelRows(coarse, minimum, valuesBeside = null) {
   const growth = valuesBeside?.sliderGrowth ?? 0;
   for (const element of [...sliders, ...labels]) boxes.get(element).w += growth;
   for (const element of instruments.filter((e) => e.classList.contains('spin'))) boxes.get(element).x += growth;
+  const shown = [...labels, ...sliders, ...instruments].filter((element) => !element.hidden);
+  // The commands under the values ("Messwert übernehmen", "Messreihe …").
+  const under = shown.filter((element) => boxes.get(element).y >= boxes.get(values).y + boxes.get(values).h);
   if (coarse) {
-    const shown = [...labels, ...sliders, ...instruments].filter((element) => !element.hidden);
     for (const typingBox of shown.filter((element) => element.classList.contains('spin'))) {
       const slider = boxes.get(document.getElementById(typingBox.dataset.slider).closest('.scrollbar'));
       const typing = boxes.get(typingBox);
@@ -61,7 +63,6 @@ export function layOutPanelRows(coarse, minimum, valuesBeside = null) {
     }
     // The commands under the values keep to the panel's foot; the values give up the height.
     const valuesBottom = boxes.get(values).y + boxes.get(values).h;
-    const under = shown.filter((element) => boxes.get(element).y >= valuesBottom);
     let underTop = valuesBottom + ROW_GAP;
     for (const element of under) {
       const box = boxes.get(element);
@@ -96,8 +97,17 @@ export function layOutPanelRows(coarse, minimum, valuesBeside = null) {
     }
   }
   if (valuesBeside) {
+    // The values and the commands under them stand beside the rows, the commands at their foot.
     const { x, y, w } = valuesBeside;
-    boxes.set(values, { x, y, w, h: Math.max(0, bottom - y) });
+    let valuesBottom = bottom;
+    for (const element of under) {
+      const box = boxes.get(element);
+      const band = coarse ? Math.max(box.h, minimum) : box.h;
+      box.x += x - form.Label6.x;
+      box.y = bottom - band + (band - box.h) / 2;
+      valuesBottom = Math.min(valuesBottom, bottom - band - ROW_GAP);
+    }
+    boxes.set(values, { x, y, w, h: Math.max(0, valuesBottom - y) });
   }
   boxes.forEach((box, element) => place(element, box));
 

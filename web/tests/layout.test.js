@@ -78,11 +78,17 @@ for (const s of screens) {
       else expect(panel.x, 'the slider panel beside the picture').toBeGreaterThanOrEqual(area.x + area.width);
       const values = await page.locator('#Label6').evaluate((box) => ({
         hidden: box.scrollHeight - box.clientHeight,
+        cut: box.scrollWidth - box.clientWidth,
         bottom: box.getBoundingClientRect().bottom,
         focus: box.querySelector('.focus').getBoundingClientRect().bottom,
       }));
       expect(values.hidden, 'values scrolled out of the box').toBeLessThanOrEqual(0);
+      expect(values.cut, 'the rays\' table cut at the right').toBeLessThanOrEqual(0);
       expect(values.focus, 'the focus line inside the box').toBeLessThanOrEqual(values.bottom + 0.5);
+      // The commands under the values neither cover them nor leave the panel.
+      const take = await page.locator('#Button10').boundingBox();
+      expect(values.focus, 'the values above "Messwert übernehmen"').toBeLessThanOrEqual(take.y + 0.5);
+      expect(take.y + take.height, '"Messwert übernehmen" in the slider panel').toBeLessThanOrEqual(panel.y + panel.height + 0.5);
       if (!s.upright) return;
       // The font size each text is shown at, on the screen.
       const smallest = await page.locator('#form').evaluate((form) => {
