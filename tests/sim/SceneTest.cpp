@@ -137,23 +137,33 @@ TEST(AreaScene, WithEverythingOffIsTheFieldMapTheReadoutAndTheTracersRays)
     EXPECT_DOUBLE_EQ(scene.primitives[2].box.w, std::ceil(kMeasure.width("monoenergetisch", content.readoutFont)));
 }
 
-TEST(AreaScene, GridHasALineEveryCentimetreAndItsLabelsKeepClearOfLinac)
+TEST(AreaScene, GridHasALineEveryCentimetreAndItsLabelsKeepClearOfLinacAndTheReadout)
 {
     AreaContent content;
     content.grid = true;
-    for (const double screenHeight : {0.0, 1080.0}) {
+    content.readout = "Geschwindigkeitsdispersion: 5,0 %";
+    content.readoutBox = {20, 112, 0, 16};
+    const Box readout = ofKind(ComposeReadout(content, kMeasure), PrimitiveKind::Fill).front()->box;
+    for (const double screenHeight : {0.0, 1080.0, 1440.0}) {
         const AreaDisplay display{1.5, screenHeight};
         const Scene scene = ComposeGround(content, display, kMeasure);
         // 71 columns and 56 rows of lines under the labels.
         EXPECT_EQ(ofKind(scene, PrimitiveKind::Fill).size(), std::size_t(71 + 56));
-        const Primitive* ten = textOf(scene, GridLabelText(10));
-        ASSERT_NE(ten, nullptr);
+        // The left edge's "10 cm", at the height of LINAC and the readout (the top edge's comes first).
+        const auto labels = ofKind(scene, PrimitiveKind::Text);
+        const auto ten = std::find_if(labels.rbegin(), labels.rend(),
+                                      [](const Primitive* p) { return p->text == GridLabelText(10); });
+        ASSERT_NE(ten, labels.rend());
         for (const auto& r : look::grid::keepClear)
-            EXPECT_FALSE(inkOf(*ten).overlaps({double(r[0]), double(r[1]), double(r[2]), double(r[3])}))
+            EXPECT_FALSE(inkOf(**ten).overlaps({double(r[0]), double(r[1]), double(r[2]), double(r[3])}))
                 << "at screen height " << screenHeight;
-        // Every label's ink lies inside the area.
-        for (const Primitive* label : ofKind(scene, PrimitiveKind::Text))
+        // Every label's ink lies inside the area, and none lies under the readout, which hides it.
+        for (const Primitive* label : ofKind(scene, PrimitiveKind::Text)) {
             EXPECT_LE(inkOf(*label).right(), kAreaWidth) << label->text;
+            EXPECT_FALSE(inkOf(*label).overlaps(readout)) << label->text << " at screen height " << screenHeight;
+        }
+        // Still beside its line: its letters end where the line is, or start just under it.
+        EXPECT_TRUE(inkOf(**ten).bottom() == 100 || inkOf(**ten).y == 101) << inkOf(**ten).y;
     }
 }
 
