@@ -410,20 +410,39 @@ TEST(AreaScene, TimeMarksAreDotsInTheRaysColours)
     EXPECT_NE(TimeMarkLegend(content.numberStyle), TimeMarkLegend());
 }
 
-TEST(SheetScene, WritesTheValuesTablesRichTextAsPlainPartsAndWrapsTheCaption)
+TEST(SheetScene, WritesTheValuesTablesRichTextAsPlainPartsAndWrapsTheCaptionAndLongLines)
 {
-    const std::vector<std::vector<std::string>> table = {
+    std::vector<std::vector<std::string>> table = {
         {"B = 145,3 mT"}, {"p₀ = 6,49 MeV/c (E<sub>kin</sub> = 6 MeV)"}, {"Bahn", "p/p₀", "α", "x"}, {"1", "80 %", "1,2°", "−3 mm"}};
+    // Lines longer than the table is wide, so many that the table reaches below the area.
+    const std::string focus = "Fokus im Magneten, 2,3 cm über seiner Unterkante, 12,5 mm breit";
+    table.insert(table.end(), 30, {focus});
     const std::string caption(400, 'x');
     Scene area;
     area.image(Picture::FieldMap, {0, 0, 720, 570});
     const Scene sheet = ComposeSheet(area, caption + " Programm 17.12.2026", table, kMeasure);
     const Box size = SheetSize(caption + " Programm 17.12.2026", table, kMeasure);
     EXPECT_EQ(size.w, 720 + look::caption::tableWidth);
+    std::vector<Box> tableInk;
+    double captionTop = size.h;
     for (const Primitive* text : ofKind(sheet, PrimitiveKind::Text)) {
         EXPECT_EQ(text->text.find('<'), std::string::npos) << text->text;
         EXPECT_LE(text->box.bottom(), size.h);
+        if (text->box.x < kAreaWidth) { // the caption's
+            captionTop = std::min(captionTop, text->box.y);
+            continue;
+        }
+        const Box ink = inkOf(*text);
+        EXPECT_LE(ink.right(), size.w - look::caption::padding) << text->text;
+        for (const Box& other : tableInk)
+            EXPECT_FALSE(ink.overlaps(other) && ink.x == other.x) << text->text;
+        tableInk.push_back(ink);
     }
+    // The focus line is broken between its words onto two lines, and the caption follows the table.
+    EXPECT_NE(textOf(sheet, "Fokus im Magneten, 2,3 cm über seiner"), nullptr);
+    EXPECT_NE(textOf(sheet, "Unterkante, 12,5 mm breit"), nullptr);
+    for (const Box& ink : tableInk)
+        EXPECT_LE(ink.bottom(), captionTop);
     const Primitive* kin = textOf(sheet, "kin");
     ASSERT_NE(kin, nullptr);
     EXPECT_LT(kin->font.pixelSize, look::caption::pixelSize);
