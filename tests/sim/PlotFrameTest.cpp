@@ -29,6 +29,7 @@ SeriesRow rowAt(int fieldPosition)
     row.setting.positions = {fieldPosition, 0, 0};
     row.measurements.fieldMilliTesla = FieldMilliTesla(fieldPosition);
     row.measurements.radiusMm = MiddleRadiusMm(fieldPosition);
+    row.measurements.measuredRadiusMm = row.measurements.radiusMm;
     return row;
 }
 
@@ -54,17 +55,21 @@ TEST(PlotFrame, RadiusOverInverseFieldShowsTheOriginAndItsLineReachesIt)
     Series series;
     for (int field : {1400, 2000, 3000, 5000})
         series.add(rowAt(field));
-    const PlotFrame frame = FramePlot(series, SeriesColumn::InverseField, SeriesColumn::Radius);
-    EXPECT_TRUE(frame.showsOrigin);
-    EXPECT_EQ(frame.x.min, 0);
-    EXPECT_EQ(frame.y.min, 0);
-    ASSERT_TRUE(frame.lineFrom && frame.lineTo);
-    EXPECT_EQ(frame.lineFrom->x, 0);
-    EXPECT_NEAR(frame.lineFrom->y, 0, 1e-9); // the model's r is in proportion to 1/B
-    EXPECT_EQ(frame.lineTo->x, frame.x.max);
-    for (const PlotPoint& p : frame.points) {
-        EXPECT_LE(p.x, frame.x.max);
-        EXPECT_LE(p.y, frame.y.max);
+    // The model's radius, and the measured one that the ready plot shows.
+    for (const SeriesColumn radius : {SeriesColumn::Radius, SeriesColumn::MeasuredRadius}) {
+        SCOPED_TRACE(int(radius));
+        const PlotFrame frame = FramePlot(series, SeriesColumn::InverseField, radius);
+        EXPECT_TRUE(frame.showsOrigin);
+        EXPECT_EQ(frame.x.min, 0);
+        EXPECT_EQ(frame.y.min, 0);
+        ASSERT_TRUE(frame.lineFrom && frame.lineTo);
+        EXPECT_EQ(frame.lineFrom->x, 0);
+        EXPECT_NEAR(frame.lineFrom->y, 0, 1e-9); // the model's r is in proportion to 1/B
+        EXPECT_EQ(frame.lineTo->x, frame.x.max);
+        for (const PlotPoint& p : frame.points) {
+            EXPECT_LE(p.x, frame.x.max);
+            EXPECT_LE(p.y, frame.y.max);
+        }
     }
 }
 
