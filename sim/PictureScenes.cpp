@@ -171,7 +171,7 @@ double ProjectorStripHeight(double screenHeight)
     return std::round(projector::stripShare * screenHeight);
 }
 
-Scene ComposeProjectorStrip(const std::array<std::string, 3>& values, double width, double screenHeight,
+Scene ComposeProjectorStrip(const std::vector<std::string>& values, double width, double screenHeight,
                             const TextMeasure& measure)
 {
     const double height = ProjectorStripHeight(screenHeight);
@@ -179,7 +179,7 @@ Scene ComposeProjectorStrip(const std::array<std::string, 3>& values, double wid
     scene.fill({0, 0, width, height}, ColourOf(projector::stripGround));
     const double least = std::ceil(projector::stripLeastTextShare * screenHeight);
     Font font{FontFamily::Layout, std::ceil(projector::stripTextShare * screenHeight), true};
-    std::array<double, 3> widths{};
+    std::vector<double> widths(values.size());
     const auto measureAll = [&] {
         for (std::size_t n = 0; n < values.size(); ++n)
             widths[n] = measure.width(values[n], font);

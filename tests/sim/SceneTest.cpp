@@ -452,7 +452,7 @@ TEST(SheetScene, WritesTheValuesTablesRichTextAsPlainPartsAndWrapsTheCaptionAndL
 
 TEST(ProjectorStripScene, FitsItsValuesIntoTheScreenWithoutGoingBelowTheLeastSize)
 {
-    const std::array<std::string, 3> values = {"B = 145,3 mT", "r = 14,90 cm", "Fokus 5,9 cm unter dem Magneten"};
+    const std::vector<std::string> values = {"B = 145,3 mT", "r = 14,90 cm", "Fokus 5,9 cm unter dem Magneten"};
     for (const double width : {1920.0, 1024.0, 640.0}) {
         const Scene strip = ComposeProjectorStrip(values, width, 1080, kMeasure);
         const auto texts = ofKind(strip, PrimitiveKind::Text);
