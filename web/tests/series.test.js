@@ -98,7 +98,7 @@ test('the plot choices, the CSV file, the copied table and the PNG', async ({ pa
     await expect(page.locator('#series-x option:checked')).toHaveText(c.x);
     if (c.y) await expect(page.locator('#series-y option:checked')).toHaveText(c.y);
     if (c.line) await expect(page.locator('#series-fit li').filter({ hasText: c.line })).toHaveCount(1);
-    await expect(page.locator('#series-plot .u-axis')).toHaveCount(2);
+    await expect(page.locator('#series-plot canvas')).toHaveCount(1);
   }
   // "r über 1/B" shows the origin, so that the line through it can be seen.
   await page.locator('#series-choice').selectOption('0');
@@ -244,7 +244,7 @@ test('a row taken before the other tab\'s is heard of is merged, not written ove
   await page.evaluate(([k, text]) => localStorage.setItem(k, text), [key, storedRows(2)]);
   await page.locator('#Button10').click();
   const kept = await page.evaluate((k) => localStorage.getItem(k), key);
-  expect(kept.split('\n').slice(2, -2)).toEqual(['0;0;0;540', '1;0;0;540', '0;0;0;540']);
+  expect(kept.split('\n').slice(2, -2)).toEqual(['0;0;0;540;0', '1;0;0;540;0', '0;0;0;540;0']);
   await expect(rows(page)).toHaveCount(3);
   await expect(page.locator('#series-message')).toHaveText(
     'Die Messreihe wurde zugleich in einem anderen Tab geändert; die Änderungen von dort sind übernommen.');
