@@ -13,6 +13,8 @@ using CoreText::qs;
 namespace {
 
 constexpr int kFitTextWidth = 230;
+// The least plot that still holds its frame with the numbers around it.
+constexpr QSize kLeastPlotSize(200, 120);
 
 const QtTextMeasure& measure()
 {
@@ -31,7 +33,7 @@ SeriesPlotView::SeriesPlotView(const SeriesBook& book, QWidget* parent)
     , fit_(new QLabel)
 {
     plot_->setAccessibleName(qs(texts::series::window::plot));
-    plot_->setMinimumSize(200, 120);
+    plot_->setMinimumSize(kLeastPlotSize);
     fit_->setWordWrap(true);
     fit_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     fit_->setFixedWidth(kFitTextWidth);

@@ -8,6 +8,9 @@ const FIT_FONT_PX = 13;
 const FIT_LINE_HEIGHT = 18;
 const FIT_WIDTH = 320; // CSS pixels beside the plot in the saved picture
 const PADDING = 12;
+// The least plot that still holds its frame with the numbers around it, as the window's.
+const LEAST_WIDTH = 200;
+const LEAST_HEIGHT = 120;
 
 /**
  * Makes the plot in holder, with the fit's lines in fitList (a list element). Returns show(x, y):
@@ -24,8 +27,8 @@ export function createSeriesPlot(holder, fitList, engine) {
 
   function draw() {
     if (!shown) return;
-    width = Math.max(200, holder.clientWidth);
-    const height = Math.max(120, holder.clientHeight);
+    width = Math.max(LEAST_WIDTH, holder.clientWidth);
+    const height = Math.max(LEAST_HEIGHT, holder.clientHeight);
     const ratio = window.devicePixelRatio || 1;
     Object.assign(canvas.style, { width: `${width}px`, height: `${height}px`, display: 'block' });
     const frame = engine.series.plot(shown.x, shown.y);
