@@ -128,7 +128,7 @@ TEST(PlotScene, LeavesRoomForEveryNumberAndTitleAndKeepsThePointsInTheFrame)
                 EXPECT_LE(ink.bottom(), h) << p.text << " in " << w;
                 EXPECT_FALSE(ink.overlaps(box)) << p.text << " lies on the frame";
                 for (const Box& other : inks)
-                    EXPECT_FALSE(ink.overlaps(other) && ink.y == other.y) << p.text;
+                    EXPECT_FALSE(ink.overlaps(other)) << p.text << " in " << w << " x " << h;
                 inks.push_back(ink);
             }
         }
