@@ -8,8 +8,6 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     # the QR code of "Link teilen"
     libqrencode-dev
-    # the plot of a measurement series (Qt Charts' CMake files need Qt's OpenGL ones)
-    qt6-charts-dev libqt6opengl6-dev
     # Qt's own texts (a slider's context menu) in German
     qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev

@@ -142,14 +142,33 @@ Box timeMarkLegendPlace(const AreaContent& content, const AreaDisplay& display, 
     return {kAreaWidth - look::timeMarks::legendRight - w, kAreaHeight - look::timeMarks::legendBottom - h, w, h};
 }
 
-bool overlapsKeptClear(const Box& box)
+// The readout's box: a label sizes itself to its text.
+Box readoutPlace(const AreaContent& content, const TextMeasure& measure)
 {
-    return std::any_of(grid::keepClear.begin(), grid::keepClear.end(), [&](const auto& r) {
-        return box.overlaps({double(r[0]), double(r[1]), double(r[2]), double(r[3])});
-    });
+    Box box = content.readoutBox;
+    box.w = std::min(std::ceil(measure.width(content.readout, content.readoutFont)), kAreaWidth - box.x);
+    return box;
 }
 
-void composeGrid(Scene& scene, int labelPixelSize, const TextMeasure& measure)
+// What the grid's labels keep clear of: the field map's own words and the readout, which lies
+// over the ground and would hide a label under it.
+std::vector<Box> gridObstacles(const AreaContent& content, const TextMeasure& measure)
+{
+    std::vector<Box> boxes;
+    for (const auto& r : grid::keepClear)
+        boxes.push_back({double(r[0]), double(r[1]), double(r[2]), double(r[3])});
+    if (!content.readout.empty())
+        boxes.push_back(readoutPlace(content, measure));
+    return boxes;
+}
+
+const Box* firstOverlap(const Box& box, const std::vector<Box>& obstacles)
+{
+    const auto it = std::find_if(obstacles.begin(), obstacles.end(), [&](const Box& o) { return box.overlaps(o); });
+    return it == obstacles.end() ? nullptr : &*it;
+}
+
+void composeGrid(Scene& scene, int labelPixelSize, const std::vector<Box>& obstacles, const TextMeasure& measure)
 {
     const int labelled = grid::step * grid::labelEvery;
     for (int x = grid::step; x < kAreaWidth; x += grid::step)
@@ -157,8 +176,9 @@ void composeGrid(Scene& scene, int labelPixelSize, const TextMeasure& measure)
     for (int y = grid::step; y < kAreaHeight; y += grid::step)
         scene.fill({0, double(y), double(kAreaWidth), 1}, ColourOf(y % labelled == 0 ? grid::lineLabelled : grid::line));
 
-    // Labels along the top edge right of their lines, along the left edge above them; where the
-    // picture has words of its own ("LINAC"), the label goes under its line.
+    // Labels along the top edge right of their lines, along the left edge above them; where
+    // something covers that place ("LINAC", the readout), the label goes under its line, and where
+    // both are covered, above its line right of what covers it.
     const Font font = layoutFont(labelPixelSize);
     const Rgba ink = ColourOf(grid::label);
     const double height = labelPixelSize + 2;
@@ -170,12 +190,18 @@ void composeGrid(Scene& scene, int labelPixelSize, const TextMeasure& measure)
     }
     for (int y = labelled; y < kAreaHeight; y += labelled) {
         std::string label = GridLabelText(y / grid::step);
-        const Box above{inset, y - height, std::ceil(measure.width(label, font)), height};
-        if (overlapsKeptClear(above))
+        // The places the label's letters take, measured as the font sets them.
+        const double width = std::ceil(measure.width(label, font));
+        const double lineHeight = measure.lineHeight(font);
+        Box above{inset, y - lineHeight, width, lineHeight};
+        if (firstOverlap(above, obstacles) && !firstOverlap({inset, y + 1.0, width, lineHeight}, obstacles)) {
             scene.text(std::move(label), font, ink, {inset, y + 1.0, double(labelled), height});
-        else
-            scene.text(std::move(label), font, ink, {inset, y - height, double(labelled), height}, HAlign::Left,
-                       VAlign::Bottom);
+            continue;
+        }
+        while (const Box* covering = firstOverlap(above, obstacles))
+            above.x = covering->right() + inset;
+        scene.text(std::move(label), font, ink, {above.x, y - height, double(labelled), height}, HAlign::Left,
+                   VAlign::Bottom);
     }
 }
 
@@ -305,7 +331,7 @@ Scene ComposeGround(const AreaContent& content, const AreaDisplay& display, cons
     Scene scene;
     scene.image(Picture::FieldMap, kArea);
     if (content.grid)
-        composeGrid(scene, AreaTextSizesFor(display).labels, measure);
+        composeGrid(scene, AreaTextSizesFor(display).labels, gridObstacles(content, measure), measure);
     if (content.fieldSign)
         composeFieldSign(scene);
     return scene;
@@ -314,9 +340,7 @@ Scene ComposeGround(const AreaContent& content, const AreaDisplay& display, cons
 Scene ComposeReadout(const AreaContent& content, const TextMeasure& measure)
 {
     Scene scene;
-    // A label sizes itself to its text.
-    Box box = content.readoutBox;
-    box.w = std::min(std::ceil(measure.width(content.readout, content.readoutFont)), kAreaWidth - box.x);
+    const Box box = readoutPlace(content, measure);
     scene.fill(box, content.readoutGround);
     scene.text(content.readout, content.readoutFont, content.readoutInk, box, HAlign::Left, VAlign::Middle);
     return scene;

@@ -71,11 +71,11 @@ AreaBox ScreenCaptionBox(int row, int lineWidth, double w, double h, int labelPi
     return {column, std::max(lineBottom, band), w, h};
 }
 
-std::array<std::string, 3> ProjectorStripTexts(const Measurements& m, const NumberStyle& style)
+std::vector<std::string> ProjectorStripTexts(const Measurements& m, const NumberStyle& style)
 {
     namespace words = texts::projector;
     const auto n = [&](double value, int places) { return FormatNumber(value, places, style); };
-    std::array<std::string, 3> t;
+    std::vector<std::string> t(3);
     t[0] = FillTemplate(texts::measure::field, {n(m.fieldMilliTesla, look::decimals::field)});
     t[1] = m.radiusMm ? FillTemplate(texts::measure::radius, {n(*m.radiusMm / 10, look::decimals::radiusCm)})
                       : std::string(words::noRadius);

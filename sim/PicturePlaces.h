@@ -39,8 +39,8 @@ AreaBox LegendBox(double w, double h, int labelPixelSize);
 AreaBox ScreenCaptionBox(int row, int lineWidth, double w, double h, int labelPixelSize);
 
 /// The projector's strip: B, the radius, and the focus below the magnet or, where there is none,
-/// the beam's width at the screen.
-std::array<std::string, 3> ProjectorStripTexts(const Measurements& m, const NumberStyle& style);
+/// the beam's width at the screen. The strip shows as many values as this gives.
+std::vector<std::string> ProjectorStripTexts(const Measurements& m, const NumberStyle& style);
 
 /// The instruments' values as a table for a saved or printed picture: one row of cells per line;
 /// a row of one cell is a line of its own, a row of more is one of the table of the rays (the

@@ -33,20 +33,23 @@ double tableRowHeight(const TextMeasure& measure)
     return captionLineHeight(measure) + 2;
 }
 
-double tableHeight(const std::vector<std::vector<std::string>>& table, const TextMeasure& measure)
+// The width of a line of rich text: its parts one after the other, subscripts smaller.
+double richWidth(const std::string& rich, const Font& font, const TextMeasure& measure)
 {
-    return table.empty() ? 0 : table.size() * tableRowHeight(measure) + 2 * caption::padding;
+    double width = 0;
+    for (const TextPart& part : TextParts(rich)) {
+        Font partFont = font;
+        if (part.subscript)
+            partFont.pixelSize = std::round(font.pixelSize * kSubscriptShare);
+        width += measure.width(part.text, partFont);
+    }
+    return width;
 }
 
-double sheetWidth(const std::vector<std::vector<std::string>>& table)
+// The text's lines (rich text, its markup within words), broken between words to fit the room;
+// a word wider than the room stands on a line of its own.
+std::vector<std::string> wrappedLines(const std::string& text, double room, const TextMeasure& measure)
 {
-    return kAreaWidth + (table.empty() ? 0 : caption::tableWidth);
-}
-
-// The caption's lines, broken between words to fit the width less the padding.
-std::vector<std::string> captionLines(const std::string& text, double width, const TextMeasure& measure)
-{
-    const double room = width - 2 * caption::padding;
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -58,7 +61,7 @@ std::vector<std::string> captionLines(const std::string& text, double width, con
             const std::size_t space = std::min(paragraph.find(' ', from), paragraph.size());
             const std::string word = paragraph.substr(from, space - from);
             const std::string longer = line.empty() ? word : line + ' ' + word;
-            if (!line.empty() && measure.width(longer, captionFont()) > room) {
+            if (!line.empty() && richWidth(longer, captionFont(), measure) > room) {
                 lines.push_back(line);
                 line = word;
             } else {
@@ -70,6 +73,39 @@ std::vector<std::string> captionLines(const std::string& text, double width, con
         start = end + 1;
     }
     return lines;
+}
+
+// The caption's lines, broken to the width less the padding.
+std::vector<std::string> captionLines(const std::string& text, double width, const TextMeasure& measure)
+{
+    return wrappedLines(text, width - 2 * caption::padding, measure);
+}
+
+// Each row's lines: a single cell (a line of the values) is broken to the table's width, a row of
+// cells stays one line.
+std::vector<std::vector<std::string>> tableLines(const std::vector<std::vector<std::string>>& table,
+                                                 const TextMeasure& measure)
+{
+    std::vector<std::vector<std::string>> lines;
+    for (const auto& row : table)
+        lines.push_back(row.size() == 1 ? wrappedLines(row.front(), caption::tableWidth - 2 * caption::padding, measure)
+                                        : std::vector<std::string>{std::string()});
+    return lines;
+}
+
+double tableHeight(const std::vector<std::vector<std::string>>& table, const TextMeasure& measure)
+{
+    if (table.empty())
+        return 0;
+    std::size_t count = 0;
+    for (const auto& lines : tableLines(table, measure))
+        count += lines.size();
+    return count * tableRowHeight(measure) + 2 * caption::padding;
+}
+
+double sheetWidth(const std::vector<std::vector<std::string>>& table)
+{
+    return kAreaWidth + (table.empty() ? 0 : caption::tableWidth);
 }
 
 double captionHeight(const std::vector<std::string>& lines, const TextMeasure& measure)
@@ -93,9 +129,9 @@ void richText(Scene& scene, const std::string& rich, const Font& font, const Box
     }
 }
 
-// The lines and the table of the rays as the values under the sliders show them: a line of its
-// own for a single cell, otherwise the number at the left and the other cells right-aligned in
-// equal columns.
+// The lines and the table of the rays as the values under the sliders show them: a single cell on
+// lines of its own, broken to the table's width, otherwise the number at the left and the other
+// cells right-aligned in equal columns.
 void composeTable(Scene& scene, const std::vector<std::vector<std::string>>& table, double left,
                   const TextMeasure& measure)
 {
@@ -104,10 +140,17 @@ void composeTable(Scene& scene, const std::vector<std::vector<std::string>>& tab
     const double inner = caption::tableWidth - 2 * caption::padding;
     const double x = left + caption::padding;
     double y = caption::padding;
-    for (const auto& row : table) {
+    const auto lines = tableLines(table, measure);
+    for (std::size_t r = 0; r < table.size(); ++r) {
+        const auto& row = table[r];
         if (row.size() == 1) {
-            richText(scene, row.front(), captionFont(), {x, y, inner, rowHeight}, measure);
-        } else if (!row.empty()) {
+            for (const std::string& line : lines[r]) {
+                richText(scene, line, captionFont(), {x, y, inner, rowHeight}, measure);
+                y += rowHeight;
+            }
+            continue;
+        }
+        if (!row.empty()) {
             scene.text(row.front(), captionFont(), kBlack, {x, y, double(caption::tableFirstColumn), rowHeight},
                        HAlign::Left, VAlign::Middle);
             const double columns = double(row.size() - 1);
@@ -128,7 +171,7 @@ double ProjectorStripHeight(double screenHeight)
     return std::round(projector::stripShare * screenHeight);
 }
 
-Scene ComposeProjectorStrip(const std::array<std::string, 3>& values, double width, double screenHeight,
+Scene ComposeProjectorStrip(const std::vector<std::string>& values, double width, double screenHeight,
                             const TextMeasure& measure)
 {
     const double height = ProjectorStripHeight(screenHeight);
@@ -136,7 +179,7 @@ Scene ComposeProjectorStrip(const std::array<std::string, 3>& values, double wid
     scene.fill({0, 0, width, height}, ColourOf(projector::stripGround));
     const double least = std::ceil(projector::stripLeastTextShare * screenHeight);
     Font font{FontFamily::Layout, std::ceil(projector::stripTextShare * screenHeight), true};
-    std::array<double, 3> widths{};
+    std::vector<double> widths(values.size());
     const auto measureAll = [&] {
         for (std::size_t n = 0; n < values.size(); ++n)
             widths[n] = measure.width(values[n], font);

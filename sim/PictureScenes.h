@@ -14,11 +14,11 @@ namespace sim {
 /// The pictures around the simulation area, composed once for both editions: the projector's strip,
 /// the sheet of a saved or printed picture, and the marks of the info page's drawings.
 
-/// The projector's strip along the bottom of a screen width × screenHeight: the three key values
+/// The projector's strip along the bottom of a screen width × screenHeight: the key values
 /// side by side with equal room between them and at the ends, a rule in the middle of each gap, at
 /// their share of the screen's height, smaller where the screen is too narrow, never below the
 /// least share. In the strip's own pixels, (0, 0) its top-left corner.
-Scene ComposeProjectorStrip(const std::array<std::string, 3>& values, double width, double screenHeight,
+Scene ComposeProjectorStrip(const std::vector<std::string>& values, double width, double screenHeight,
                             const TextMeasure& measure);
 /// The strip's height on a screen this high.
 double ProjectorStripHeight(double screenHeight);

@@ -17,7 +17,9 @@ double niceStep(double rough)
 
 bool showsOrigin(const PlotAxis& x, const PlotAxis& y)
 {
-    return x == PlotAxis(SeriesColumn::InverseField) && y == PlotAxis(SeriesColumn::Radius);
+    // The measured radius as well as the model's: the ready plot "r über 1/B" shows the measured one.
+    return x == PlotAxis(SeriesColumn::InverseField)
+        && (y == PlotAxis(SeriesColumn::Radius) || y == PlotAxis(SeriesColumn::MeasuredRadius));
 }
 
 } // namespace

@@ -14,7 +14,7 @@ ProjectorStrip::ProjectorStrip(QWidget* form)
     hide();
 }
 
-void ProjectorStrip::setTexts(const std::array<std::string, 3>& texts)
+void ProjectorStrip::setTexts(const std::vector<std::string>& texts)
 {
     values_ = texts;
     texts_.clear();

@@ -3,7 +3,6 @@
 #include "CoreText.h"
 #include "FileSaving.h"
 #include "SeriesFile.h"
-#include "SeriesMerge.h"
 #include "WholeFile.h"
 
 #include <QCryptographicHash>
@@ -179,21 +178,17 @@ std::optional<QString> SeriesBook::restore()
     case StoreFile::Regular:
         break;
     }
-    const sim::StoredSeries stored = sim::ReadStoredSeries(viewOf(file.text));
-    if (stored.problem == sim::StoredSeriesProblem::None) {
-        series_ = sim::RestoreSeries(stored, meter_);
-        shared_ = stored.settings;
+    const std::optional<std::string> problem = lesson_.restoreSeries(viewOf(file.text));
+    if (!problem) {
         sharedText_ = std::string(viewOf(file.text));
         changedBy(false);
         return std::nullopt;
     }
     // Kept aside before anything is written in its place; of a series over the cap, the rows up to
     // the cap are taken and kept at once.
-    const QString message = qs(stored.message) + u' ' + moveAside();
-    if (!stored.settings.empty()) {
-        series_ = sim::RestoreSeries(stored, meter_);
+    const QString message = qs(*problem) + u' ' + moveAside();
+    if (!series_.empty())
         changedBy(true);
-    }
     return message;
 }
 
@@ -247,21 +242,14 @@ void SeriesBook::store()
     }
     // Changed since this window last read or wrote it: by another window, or by a hand.
     if (there.kind != StoreFile::Missing && viewOf(there.text) != sharedText_) {
-        const sim::StoredSeries theirs = there.kind == StoreFile::Regular ? sim::ReadStoredSeries(viewOf(there.text))
-                                                                         : sim::StoredSeries{};
-        if (there.kind == StoreFile::Unreadable || theirs.problem != sim::StoredSeriesProblem::None) {
-            const QString reason = there.kind == StoreFile::Unreadable ? qs(storeTexts::unreadable).arg(there.error)
-                                                                      : qs(theirs.message);
-            emit keptAside(reason + u' ' + moveAside());
-        } else {
-            const sim::SeriesMerge merge = sim::MergeSeries(shared_, sim::SettingsOf(series_), theirs.settings);
-            if (merge.tooLarge) {
-                emit keptAside(qs(sim::NotMergedText()) + u' ' + moveAside());
-            } else if (merge.changedByOther) {
-                series_ = sim::RestoreSeries(merge.settings, meter_, series_);
-                mergedNotice_ = qs(storeTexts::otherWindow);
-            }
-        }
+        // The core merges them as it does for two tabs of the page; only the words differ.
+        const sim::Lesson::SeriesMerged merged = there.kind == StoreFile::Regular
+            ? lesson_.mergeSeries(viewOf(there.text))
+            : sim::Lesson::SeriesMerged{"aside", qs(storeTexts::unreadable).arg(there.error).toStdString()};
+        if (merged.kind == "aside" || merged.kind == "both")
+            emit keptAside(qs(merged.message) + u' ' + moveAside());
+        else if (merged.kind == "merged")
+            mergedNotice_ = qs(storeTexts::otherWindow);
         if (storeRefused_)
             return;
     }
@@ -272,7 +260,7 @@ void SeriesBook::store()
         emit storeFailed(qs(texts::series::window::storeFailed).arg(*problem));
     storeFailing_ = problem.has_value();
     if (!problem) {
-        shared_ = sim::SettingsOf(series_);
+        lesson_.seriesKept();
         sharedText_ = text;
     }
 }

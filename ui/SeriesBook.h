@@ -69,8 +69,8 @@ private:
     sim::SeriesMeter& meter_;
     sim::Series& series_;
     QString storePath_;
-    /// The rows as the file held them when this book last read or wrote it: what both windows share.
-    std::vector<sim::SeriesSetting> shared_;
+    /// The file's text when this book last read or wrote it (the lesson keeps its rows, which both
+    /// windows share).
     std::string sharedText_;
     QString mergedNotice_;
     bool storeFailing_ = false;

@@ -1,40 +1,25 @@
 #include "SeriesPlotView.h"
 
 #include "CoreText.h"
+#include "PlotScene.h"
+#include "SceneWidget.h"
 #include "SeriesBook.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineSeries>
-#include <QLocale>
-#include <QScatterSeries>
-#include <QValueAxis>
-
-#include <algorithm>
 
 using CoreText::qs;
 
 namespace {
 
 constexpr int kFitTextWidth = 230;
-constexpr qreal kPointSize = 8.0;
-constexpr int kLineWidth = 2;
-// A little room around the points, so none sits on the frame.
-constexpr double kMarginShare = 0.05;
+// The least plot that still holds its frame with the numbers around it.
+constexpr QSize kLeastPlotSize(200, 120);
 
-void setRange(QValueAxis& axis, double low, double high)
+const QtTextMeasure& measure()
 {
-    if (!(low < high)) { // no points, or all at one value
-        const double middle = low == high ? low : 0.0;
-        const double half = middle == 0.0 ? 1.0 : std::abs(middle) * 0.1;
-        low = middle - half;
-        high = middle + half;
-    }
-    const double margin = (high - low) * kMarginShare;
-    axis.setRange(low - margin, high + margin);
-    axis.applyNiceNumbers();
+    static const QtTextMeasure measure;
+    return measure;
 }
 
 } // namespace
@@ -44,36 +29,11 @@ SeriesPlotView::SeriesPlotView(const SeriesBook& book, QWidget* parent)
     , book_(book)
     , x_(sim::PlotChoices().front().x)
     , y_(sim::PlotChoices().front().y)
-    , chart_(new QChart)
-    , points_(new QScatterSeries)
-    , line_(new QLineSeries)
-    , axisX_(new QValueAxis)
-    , axisY_(new QValueAxis)
+    , plot_(new SceneWidget)
     , fit_(new QLabel)
 {
-    // Axis numbers with the reader's decimal separator, as the table writes them.
-    chart_->setLocalizeNumbers(true);
-    chart_->setLocale(QLocale());
-    chart_->legend()->setAlignment(Qt::AlignBottom);
-    chart_->setAnimationOptions(QChart::NoAnimation);
-    points_->setName(qs(texts::series::window::points));
-    points_->setMarkerSize(kPointSize);
-    line_->setName(qs(texts::series::window::fitLine));
-    QPen pen = line_->pen();
-    pen.setWidth(kLineWidth);
-    line_->setPen(pen);
-    chart_->addSeries(line_);
-    chart_->addSeries(points_);
-    chart_->addAxis(axisX_, Qt::AlignBottom);
-    chart_->addAxis(axisY_, Qt::AlignLeft);
-    for (QXYSeries* series : {static_cast<QXYSeries*>(line_), static_cast<QXYSeries*>(points_)}) {
-        series->attachAxis(axisX_);
-        series->attachAxis(axisY_);
-    }
-
-    view_ = new QChartView(chart_, this);
-    view_->setRenderHint(QPainter::Antialiasing);
-    view_->setAccessibleName(qs(texts::series::window::plot));
+    plot_->setAccessibleName(qs(texts::series::window::plot));
+    plot_->setMinimumSize(kLeastPlotSize);
     fit_->setWordWrap(true);
     fit_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     fit_->setFixedWidth(kFitTextWidth);
@@ -82,9 +42,10 @@ SeriesPlotView::SeriesPlotView(const SeriesBook& book, QWidget* parent)
     fit_->setAutoFillBackground(true);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(view_, 1);
+    layout->addWidget(plot_, 1);
     layout->addWidget(fit_);
     connect(&book_, &SeriesBook::changed, this, &SeriesPlotView::redraw);
+    connect(plot_, &SceneWidget::resized, this, &SeriesPlotView::redraw);
     redraw();
 }
 
@@ -107,41 +68,13 @@ QImage SeriesPlotView::picture()
 
 void SeriesPlotView::redraw()
 {
-    const std::vector<sim::PlotPoint> points = sim::PlotPoints(book_.series(), x_, y_);
-    QList<QPointF> shown;
-    shown.reserve(qsizetype(points.size()));
-    double xLow = 0, xHigh = 0, yLow = 0, yHigh = 0;
-    for (std::size_t n = 0; n < points.size(); ++n) {
-        const sim::PlotPoint& p = points[n];
-        shown << QPointF(p.x, p.y);
-        xLow = n == 0 ? p.x : std::min(xLow, p.x);
-        xHigh = n == 0 ? p.x : std::max(xHigh, p.x);
-        yLow = n == 0 ? p.y : std::min(yLow, p.y);
-        yHigh = n == 0 ? p.y : std::max(yHigh, p.y);
-    }
-    points_->replace(shown);
-
-    const sim::SeriesFit fit = sim::FitSeries(book_.series(), x_, y_);
-    QList<QPointF> line;
-    if (fit.fit.line) {
-        for (double x : {xLow, xHigh})
-            line << QPointF(x, fit.fit.line->slope * x + fit.fit.line->intercept);
-        for (const QPointF& p : std::as_const(line)) {
-            yLow = std::min(yLow, p.y());
-            yHigh = std::max(yHigh, p.y());
-        }
-    }
-    line_->replace(line);
-    line_->setVisible(!line.isEmpty());
-
-    axisX_->setTitleText(qs(sim::AxisInfo(x_).heading));
-    axisY_->setTitleText(qs(sim::AxisInfo(y_).heading));
-    setRange(*axisX_, xLow, xHigh);
-    setRange(*axisY_, yLow, yHigh);
+    const sim::PlotFrame frame = sim::FramePlot(book_.series(), x_, y_);
+    plot_->setScene(sim::ComposePlot(frame, sim::AxisInfo(x_).heading, sim::AxisInfo(y_).heading, plot_->width(),
+                                     plot_->height(), CoreText::numberStyle(), measure()));
 
     QStringList lines;
-    for (const std::string& text : sim::FitTexts(fit, x_, y_, CoreText::numberStyle()))
+    for (const std::string& text : sim::FitTexts(sim::FitSeries(book_.series(), x_, y_), x_, y_, CoreText::numberStyle()))
         lines << qs(text);
     fit_->setText(lines.join(QLatin1Char('\n')));
-    view_->setAccessibleDescription(lines.join(QLatin1Char(' ')));
+    plot_->setAccessibleDescription(lines.join(QLatin1Char(' ')));
 }

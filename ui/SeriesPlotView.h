@@ -6,17 +6,13 @@
 #include <QStringList>
 #include <QWidget>
 
-class QChart;
-class QChartView;
 class QLabel;
-class QLineSeries;
-class QScatterSeries;
-class QValueAxis;
+class SceneWidget;
 class SeriesBook;
 
-/// The plot of the series: two of its quantities against each other (Qt Charts), the least-squares
-/// line through the points, and beside it what the core's fit says (slope, intercept, R², and for
-/// r over 1/B the momentum).
+/// The plot of the series: two of its quantities against each other with the least-squares line,
+/// as the core composes it (sim::ComposePlot) at the plot's size, and beside it what the core's fit
+/// says (slope, intercept, R², and for r over 1/B the momentum).
 class SeriesPlotView : public QWidget
 {
     Q_OBJECT
@@ -30,7 +26,8 @@ public:
 
     /// The plot with the fit's lines beside it, as "Diagramm speichern" saves it.
     QImage picture();
-    QChart* chart() const { return chart_; }
+    /// The widget that shows the plot's scene.
+    const SceneWidget& plot() const { return *plot_; }
     /// The lines written beside the plot.
     QStringList fitTexts() const;
 
@@ -40,11 +37,6 @@ private:
     const SeriesBook& book_;
     sim::PlotAxis x_;
     sim::PlotAxis y_;
-    QChart* chart_;
-    QChartView* view_;
-    QScatterSeries* points_;
-    QLineSeries* line_;
-    QValueAxis* axisX_;
-    QValueAxis* axisY_;
+    SceneWidget* plot_;
     QLabel* fit_;
 };

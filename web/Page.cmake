@@ -38,7 +38,7 @@ ExternalProject_Add(bahnwender-engine
     USES_TERMINAL_BUILD ON
 )
 
-# The page bundles the libraries web/package-lock.json pins (the QR code's, the series' plot's); npm
+# The page bundles the library web/package-lock.json pins (the QR code's); npm
 # puts them, with the test tools, into web/node_modules once for each change of the lock.
 set(page_libraries ${CMAKE_CURRENT_BINARY_DIR}/web-libraries.stamp)
 add_custom_command(

@@ -137,23 +137,33 @@ TEST(AreaScene, WithEverythingOffIsTheFieldMapTheReadoutAndTheTracersRays)
     EXPECT_DOUBLE_EQ(scene.primitives[2].box.w, std::ceil(kMeasure.width("monoenergetisch", content.readoutFont)));
 }
 
-TEST(AreaScene, GridHasALineEveryCentimetreAndItsLabelsKeepClearOfLinac)
+TEST(AreaScene, GridHasALineEveryCentimetreAndItsLabelsKeepClearOfLinacAndTheReadout)
 {
     AreaContent content;
     content.grid = true;
-    for (const double screenHeight : {0.0, 1080.0}) {
+    content.readout = "Geschwindigkeitsdispersion: 5,0 %";
+    content.readoutBox = {20, 112, 0, 16};
+    const Box readout = ofKind(ComposeReadout(content, kMeasure), PrimitiveKind::Fill).front()->box;
+    for (const double screenHeight : {0.0, 1080.0, 1440.0}) {
         const AreaDisplay display{1.5, screenHeight};
         const Scene scene = ComposeGround(content, display, kMeasure);
         // 71 columns and 56 rows of lines under the labels.
         EXPECT_EQ(ofKind(scene, PrimitiveKind::Fill).size(), std::size_t(71 + 56));
-        const Primitive* ten = textOf(scene, GridLabelText(10));
-        ASSERT_NE(ten, nullptr);
+        // The left edge's "10 cm", at the height of LINAC and the readout (the top edge's comes first).
+        const auto labels = ofKind(scene, PrimitiveKind::Text);
+        const auto ten = std::find_if(labels.rbegin(), labels.rend(),
+                                      [](const Primitive* p) { return p->text == GridLabelText(10); });
+        ASSERT_NE(ten, labels.rend());
         for (const auto& r : look::grid::keepClear)
-            EXPECT_FALSE(inkOf(*ten).overlaps({double(r[0]), double(r[1]), double(r[2]), double(r[3])}))
+            EXPECT_FALSE(inkOf(**ten).overlaps({double(r[0]), double(r[1]), double(r[2]), double(r[3])}))
                 << "at screen height " << screenHeight;
-        // Every label's ink lies inside the area.
-        for (const Primitive* label : ofKind(scene, PrimitiveKind::Text))
+        // Every label's ink lies inside the area, and none lies under the readout, which hides it.
+        for (const Primitive* label : ofKind(scene, PrimitiveKind::Text)) {
             EXPECT_LE(inkOf(*label).right(), kAreaWidth) << label->text;
+            EXPECT_FALSE(inkOf(*label).overlaps(readout)) << label->text << " at screen height " << screenHeight;
+        }
+        // Still beside its line: its letters end where the line is, or start just under it.
+        EXPECT_TRUE(inkOf(**ten).bottom() == 100 || inkOf(**ten).y == 101) << inkOf(**ten).y;
     }
 }
 
@@ -400,20 +410,39 @@ TEST(AreaScene, TimeMarksAreDotsInTheRaysColours)
     EXPECT_NE(TimeMarkLegend(content.numberStyle), TimeMarkLegend());
 }
 
-TEST(SheetScene, WritesTheValuesTablesRichTextAsPlainPartsAndWrapsTheCaption)
+TEST(SheetScene, WritesTheValuesTablesRichTextAsPlainPartsAndWrapsTheCaptionAndLongLines)
 {
-    const std::vector<std::vector<std::string>> table = {
+    std::vector<std::vector<std::string>> table = {
         {"B = 145,3 mT"}, {"p₀ = 6,49 MeV/c (E<sub>kin</sub> = 6 MeV)"}, {"Bahn", "p/p₀", "α", "x"}, {"1", "80 %", "1,2°", "−3 mm"}};
+    // Lines longer than the table is wide, so many that the table reaches below the area.
+    const std::string focus = "Fokus im Magneten, 2,3 cm über seiner Unterkante, 12,5 mm breit";
+    table.insert(table.end(), 30, {focus});
     const std::string caption(400, 'x');
     Scene area;
     area.image(Picture::FieldMap, {0, 0, 720, 570});
     const Scene sheet = ComposeSheet(area, caption + " Programm 17.12.2026", table, kMeasure);
     const Box size = SheetSize(caption + " Programm 17.12.2026", table, kMeasure);
     EXPECT_EQ(size.w, 720 + look::caption::tableWidth);
+    std::vector<Box> tableInk;
+    double captionTop = size.h;
     for (const Primitive* text : ofKind(sheet, PrimitiveKind::Text)) {
         EXPECT_EQ(text->text.find('<'), std::string::npos) << text->text;
         EXPECT_LE(text->box.bottom(), size.h);
+        if (text->box.x < kAreaWidth) { // the caption's
+            captionTop = std::min(captionTop, text->box.y);
+            continue;
+        }
+        const Box ink = inkOf(*text);
+        EXPECT_LE(ink.right(), size.w - look::caption::padding) << text->text;
+        for (const Box& other : tableInk)
+            EXPECT_FALSE(ink.overlaps(other) && ink.x == other.x) << text->text;
+        tableInk.push_back(ink);
     }
+    // The focus line is broken between its words onto two lines, and the caption follows the table.
+    EXPECT_NE(textOf(sheet, "Fokus im Magneten, 2,3 cm über seiner"), nullptr);
+    EXPECT_NE(textOf(sheet, "Unterkante, 12,5 mm breit"), nullptr);
+    for (const Box& ink : tableInk)
+        EXPECT_LE(ink.bottom(), captionTop);
     const Primitive* kin = textOf(sheet, "kin");
     ASSERT_NE(kin, nullptr);
     EXPECT_LT(kin->font.pixelSize, look::caption::pixelSize);
@@ -423,7 +452,7 @@ TEST(SheetScene, WritesTheValuesTablesRichTextAsPlainPartsAndWrapsTheCaption)
 
 TEST(ProjectorStripScene, FitsItsValuesIntoTheScreenWithoutGoingBelowTheLeastSize)
 {
-    const std::array<std::string, 3> values = {"B = 145,3 mT", "r = 14,90 cm", "Fokus 5,9 cm unter dem Magneten"};
+    const std::vector<std::string> values = {"B = 145,3 mT", "r = 14,90 cm", "Fokus 5,9 cm unter dem Magneten"};
     for (const double width : {1920.0, 1024.0, 640.0}) {
         const Scene strip = ComposeProjectorStrip(values, width, 1080, kMeasure);
         const auto texts = ofKind(strip, PrimitiveKind::Text);

@@ -6,12 +6,12 @@
 #include "FormTestSupport.h"
 #include "SeriesBook.h"
 #include "SeriesFile.h"
+#include "SceneWidget.h"
 #include "SeriesPlotView.h"
 #include "SeriesWindow.h"
 #include "SmallDisk.h"
 
 #include <QAbstractItemModel>
-#include <QChart>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
@@ -19,12 +19,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QValueAxis>
 
 #include <chrono>
 #include <future>
@@ -45,6 +45,16 @@ QString cellShown(const QTableView& table, int row, sim::SeriesColumn column)
 QString fromCore(const std::string& text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The texts the plot shows: its axes' numbers and titles.
+QStringList plotTexts(const SeriesPlotView& plot)
+{
+    QStringList texts;
+    for (const sim::Primitive& p : plot.plot().scene().primitives)
+        if (p.kind == sim::PrimitiveKind::Text)
+            texts << fromCore(p.text);
+    return texts;
 }
 
 } // namespace
@@ -71,6 +81,8 @@ private slots:
     void leavesAPipeOrAFolderAloneWithoutWaiting();
     void plotsTheChoices_data();
     void plotsTheChoices();
+    void plotKeepsItsNumbersInside_data();
+    void plotKeepsItsNumbersInside();
     void exportsCsvClipboardAndPng();
     void failedSavesLeaveNoFile();
     void storageThatFailsKeepsTheSeriesInMemory();
@@ -526,9 +538,8 @@ void TestSeries::plotsTheChoices()
     choices->setCurrentIndex(choice);
     emit choices->activated(choice);
     SeriesPlotView& plot = window().plot();
-    const auto axes = plot.chart()->axes();
-    QCOMPARE(static_cast<QValueAxis*>(plot.chart()->axes(Qt::Horizontal).front())->titleText(), xTitle);
-    QCOMPARE(static_cast<QValueAxis*>(plot.chart()->axes(Qt::Vertical).front())->titleText(), yTitle);
+    QVERIFY(plotTexts(plot).contains(xTitle));
+    QVERIFY(plotTexts(plot).contains(yTitle));
 
     // Beside the plot: the core's fit of exactly these axes.
     const sim::Series& series = form->seriesBook().series();
@@ -549,8 +560,48 @@ void TestSeries::plotsTheChoices()
     y->setCurrentIndex(int(sim::SeriesColumn::Width));
     emit y->activated(y->currentIndex());
     QCOMPARE(choices->currentText(), QStringLiteral("eigene Achsen"));
-    QCOMPARE(static_cast<QValueAxis*>(plot.chart()->axes(Qt::Vertical).front())->titleText(),
-             QStringLiteral("Strahlbreite in mm"));
+    QVERIFY(plotTexts(plot).contains(QStringLiteral("Strahlbreite in mm")));
+}
+
+void TestSeries::plotKeepsItsNumbersInside_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("first size") << QSize();
+    QTest::newRow("800 × 600") << QSize(800, 600);
+}
+
+void TestSeries::plotKeepsItsNumbersInside()
+{
+    QFETCH(QSize, size);
+    takeRows({{1800, 100, 100}, {2013, 100, 100}, {2300, 100, 100}, {3000, 100, 100}});
+    window().show();
+    if (size.isValid())
+        window().resize(size);
+    QVERIFY(QTest::qWaitForWindowExposed(&window()));
+    // r over 1/B, with the origin: the frame starts at 0 on both axes.
+    const SceneWidget& shown = window().plot().plot();
+    const sim::Scene& scene = shown.scene();
+    QVERIFY2(!plotTexts(window().plot()).filter(QRegularExpression(QStringLiteral("^0(,0+)?$"))).isEmpty(),
+             qPrintable(plotTexts(window().plot()).join(QLatin1Char('|'))));
+    int numbers = 0;
+    for (const sim::Primitive& p : scene.primitives) {
+        if (p.kind != sim::PrimitiveKind::Text)
+            continue;
+        // The text's box as the window's font sets it inside the box the core gave it.
+        const QFontMetricsF metrics(ScenePainter::font(p.font));
+        const QString text = fromCore(p.text);
+        const QSizeF size = metrics.size(0, text);
+        const double x = p.hAlign == sim::HAlign::Left ? p.box.x
+            : p.hAlign == sim::HAlign::Right           ? p.box.right() - size.width()
+                                                       : p.box.x + (p.box.w - size.width()) / 2;
+        const double y = p.vAlign == sim::VAlign::Top ? p.box.y
+            : p.vAlign == sim::VAlign::Bottom         ? p.box.bottom() - size.height()
+                                                      : p.box.y + (p.box.h - size.height()) / 2;
+        const QRectF ink(QPointF(x, y), size);
+        QVERIFY2(QRectF(shown.rect()).contains(ink), qPrintable(text));
+        numbers += text.front().isDigit();
+    }
+    QVERIFY(numbers >= 6);
 }
 
 void TestSeries::exportsCsvClipboardAndPng()

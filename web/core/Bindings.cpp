@@ -17,6 +17,7 @@
 #include "PicturePlaces.h"
 #include "PictureScenes.h"
 #include "PlotFrame.h"
+#include "PlotScene.h"
 #include "SeriesFile.h"
 #include "SeriesTaking.h"
 #include "SeriesTexts.h"
@@ -236,6 +237,18 @@ val plot(const Series& series, int x, int y, const NumberStyle& style)
     return out;
 }
 
+/// That plot as the core composes it, width × height CSS pixels: frame, numbers, titles, points, line.
+val plotScene(const Series& series, int x, int y, double width, double height, const NumberStyle& style,
+              const val& measure)
+{
+    if (!axisAt(x) || !axisAt(y))
+        return val::array();
+    const PlotFrame frame = FramePlot(series, *axisAt(x), *axisAt(y));
+    return list(ComposePlot(frame, AxisInfo(*axisAt(x)).heading, AxisInfo(*axisAt(y)).heading, width, height, style,
+                            PageMeasure(measure))
+                    .primitives);
+}
+
 /// The ready plots: each its name and the indexes of its axes in PlotAxes(), { name, axes: [x, y] }.
 val plotChoices()
 {
@@ -430,6 +443,7 @@ EMSCRIPTEN_BINDINGS(series)
         .function("clear", &Series::clear)
         .function("row", &row)
         .function("plot", &plot)
+        .function("plotScene", &plotScene)
         // The CSV file's bytes as they are to be saved, byte order mark included (a text would lose it).
         .function("csvBytes", +[](const Series& series) {
             const std::string csv = SeriesCsv(series);

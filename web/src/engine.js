@@ -141,6 +141,8 @@ export async function loadEngine(createEngine, locale, { measure, form }) {
       choiceAxes: (choice) => choices[choice]?.axes ?? [-1, -1],
       /** The plot of y over x (axis indexes) as the core frames it (Bindings.cpp: plot). */
       plot: (x, y) => series.plot(x, y, style),
+      /** That plot as the core composes it, width × height CSS pixels (Bindings.cpp: plotScene). */
+      plotScene: (x, y, width, height) => series.plotScene(x, y, width, height, style, measure),
       /** The CSV file's bytes as they are to be saved, byte order mark included. */
       csvBytes: () => series.csvBytes(),
       tabText: () => series.tabText(),

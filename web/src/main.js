@@ -149,7 +149,7 @@ async function start() {
   updateAddressSoon = keepAddress({ engine, view, traced: () => 'traced' in root.dataset });
   wireShareLink({ button: byId('LinkButton'), fragment: () => formatFragment(engine, view.current()) });
 
-  const series = wireSeries({ engine, positions, screenRow: () => engine.screenRow(), applySetting, fit, locale });
+  const series = wireSeries({ engine, positions, screenRow: () => engine.screenRow(), applySetting, fit });
 
   root.dataset.ready = '1';
   // For the start-up benchmark: when the first picture was on the canvas.

@@ -39,7 +39,7 @@ function download(bytes, fileName, type) {
  * applySetting(wanted): moves the sliders and makes one run; fit(): fits the form anew, as the
  * region opens or closes. Returns { restore }, to be called once after the first frame.
  */
-export function wireSeries({ engine, positions, screenRow, applySetting, fit, locale }) {
+export function wireSeries({ engine, positions, screenRow, applySetting, fit }) {
   const series = engine.series;
   const region = byId('series');
   const openButton = byId('Button11');
@@ -53,7 +53,7 @@ export function wireSeries({ engine, positions, screenRow, applySetting, fit, lo
   const [choice, xAxis, yAxis] = ['series-choice', 'series-x', 'series-y'].map(byId);
   const question = byId('series-question');
   const copyText = byId('series-copy-text');
-  const plot = createSeriesPlot(byId('series-plot'), byId('series-fit'), engine, locale);
+  const plot = createSeriesPlot(byId('series-plot'), byId('series-fit'), engine);
   const store = localStore();
   const key = storageKey(location);
   const axisTitles = series.axes();
@@ -149,7 +149,7 @@ export function wireSeries({ engine, positions, screenRow, applySetting, fit, lo
   }
 
   function plotNow() {
-    plot.show(Number(xAxis.value), Number(yAxis.value), [axisTitles[Number(xAxis.value)], axisTitles[Number(yAxis.value)]]);
+    plot.show(Number(xAxis.value), Number(yAxis.value));
   }
 
   /** Shows the rows after a change; grown at the end, only the new rows are made. */

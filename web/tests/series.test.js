@@ -98,7 +98,7 @@ test('the plot choices, the CSV file, the copied table and the PNG', async ({ pa
     await expect(page.locator('#series-x option:checked')).toHaveText(c.x);
     if (c.y) await expect(page.locator('#series-y option:checked')).toHaveText(c.y);
     if (c.line) await expect(page.locator('#series-fit li').filter({ hasText: c.line })).toHaveCount(1);
-    await expect(page.locator('#series-plot .u-axis')).toHaveCount(2);
+    await expect(page.locator('#series-plot canvas')).toHaveCount(1);
   }
   // "r über 1/B" shows the origin, so that the line through it can be seen.
   await page.locator('#series-choice').selectOption('0');

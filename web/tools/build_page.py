@@ -28,12 +28,10 @@ ROOT = WEB.parent
 sys.path.insert(0, str(ROOT / "data"))
 import generate  # noqa: E402  (the shared data's modules, made as for the window's headers)
 # The whole program in one file that opens at once from a stick or a slow school network: the core
-# with the beam, the motion and the fits, the plot and QR libraries, and the texts.
+# with the beam, the motion and the fits, the QR library, and the texts.
 MAX_PAGE_BYTES = 512 * 1024
 ENTRY_MODULE = "main.js"
 DATA_PACKAGE = "bahnwender-data"
-# The plotting library of the series, from web/node_modules (npm ci in web/).
-PLOT_LIBRARY = "uplot"
 # The icons a browser offers when the page is installed, and the small one of the tab.
 ICON_SIZES = (192, 512)
 TAB_ICON_SIZE = 32
@@ -132,44 +130,13 @@ def form_module(widgets, extent):
     return "\n".join(lines) + "\n"
 
 
-def minified_library(work, esbuild, name, module, global_name):
-    """A library from npm, minified, as a module in `work` for the bundle to take in its place. Its
-    default export is a function that starts the library when first called, with the `navigator` it
-    is given, and returns its default export: a library whose start fails (uPlot formats numbers in
-    the browser's language as it starts, and WebKitGTK under LANG=C says "C", which Intl refuses)
-    then costs only what uses it, never the page's start."""
-    script = work / f"{name}.iife.js"
-    command = [esbuild, str(module), "--format=iife", f"--global-name={global_name}", "--minify", "--charset=utf8",
-               "--legal-comments=none", "--log-level=warning", f"--outfile={script}"]
-    try:
-        subprocess.run(command, check=True)
-    except (OSError, subprocess.CalledProcessError) as error:
-        fail(f"minifying {name} failed: {error}")
-    out = work / f"{name}.min.js"
-    out.write_text("export default function startLibrary(navigator) {\n"
-                   + script.read_text(encoding="utf-8")
-                   + f"return {global_name}.default;\n}}\n", encoding="utf-8")
-    return out
-
-
-def library_notice(name):
-    """The licence a bundled library asks to be kept with every copy, as an HTML comment."""
-    package = WEB / "node_modules" / name
-    version = json.loads((package / "package.json").read_text(encoding="utf-8"))["version"]
-    licence = (package / "LICENSE").read_text(encoding="utf-8").strip().replace("--", "- -")
-    return f"<!-- {name} {version}, bundled into this page:\n\n{licence}\n-->"
-
-
 def bundle(work, esbuild):
     """web/src/main.js and all it imports as one module script, the shared data from `work`."""
     out = work / "app.js"
-    uplot = minified_library(work, esbuild, PLOT_LIBRARY, WEB / "node_modules" / PLOT_LIBRARY / "dist" / "uPlot.esm.js",
-                             "plotLibrary")
     # Minified, so that the page with its libraries stays within its size.
     command = [esbuild, str(WEB / "src" / ENTRY_MODULE), "--bundle", "--format=esm", "--charset=utf8",
                "--minify",
                "--legal-comments=none", "--log-level=warning", f"--alias:{DATA_PACKAGE}={work}",
-               f"--alias:{PLOT_LIBRARY}={uplot}",
                # A name the shared data or the form does not have stops the build, naming it.
                "--log-override:import-is-undefined=error", f"--outfile={out}"]
     try:
@@ -301,9 +268,7 @@ def main():
         "form.size": (f"--form-w:{extent[0]}px;--form-h:{extent[1]}px;--form-colour:{form['background']};"
                       f"--panel-colour:{widgets['Panel1']['background']}"),
         "icon": f"data:image/png;base64,{tab_icon}",
-        "style": shared_style(look) + (WEB / "node_modules" / PLOT_LIBRARY / "dist" / "uPlot.min.css").read_text(encoding="utf-8")
-                 + "\n" + (WEB / "style.css").read_text(encoding="utf-8"),
-        "notices": library_notice(PLOT_LIBRARY),
+        "style": shared_style(look) + "\n" + (WEB / "style.css").read_text(encoding="utf-8"),
         # The texts of de.json are our own and carry inline tags meant as such.
         "info.paragraphs": paragraphs(),
         "info.caption0": texts["info"]["captions"][0],
