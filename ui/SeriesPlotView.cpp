@@ -46,6 +46,7 @@ SeriesPlotView::SeriesPlotView(const SeriesBook& book, QWidget* parent)
     , y_(sim::PlotChoices().front().y)
     , chart_(new QChart)
     , points_(new QScatterSeries)
+    , leftOut_(new QScatterSeries)
     , line_(new QLineSeries)
     , axisX_(new QValueAxis)
     , axisY_(new QValueAxis)
@@ -58,15 +59,24 @@ SeriesPlotView::SeriesPlotView(const SeriesBook& book, QWidget* parent)
     chart_->setAnimationOptions(QChart::NoAnimation);
     points_->setName(qs(texts::series::window::points));
     points_->setMarkerSize(kPointSize);
+    leftOut_->setName(qs(texts::series::window::leftOutPoints));
+    leftOut_->setMarkerSize(kPointSize);
     line_->setName(qs(texts::series::window::fitLine));
     QPen pen = line_->pen();
     pen.setWidth(kLineWidth);
     line_->setPen(pen);
     chart_->addSeries(line_);
     chart_->addSeries(points_);
+    chart_->addSeries(leftOut_);
+    // Hollow, in the fitted points' colour.
+    leftOut_->setBrush(Qt::white);
+    QPen ring(points_->color());
+    ring.setWidthF(1.5);
+    leftOut_->setPen(ring);
     chart_->addAxis(axisX_, Qt::AlignBottom);
     chart_->addAxis(axisY_, Qt::AlignLeft);
-    for (QXYSeries* series : {static_cast<QXYSeries*>(line_), static_cast<QXYSeries*>(points_)}) {
+    for (QXYSeries* series : {static_cast<QXYSeries*>(line_), static_cast<QXYSeries*>(points_),
+                              static_cast<QXYSeries*>(leftOut_)}) {
         series->attachAxis(axisX_);
         series->attachAxis(axisY_);
     }
@@ -109,19 +119,28 @@ void SeriesPlotView::redraw()
 {
     const std::vector<sim::PlotPoint> points = sim::PlotPoints(book_.series(), x_, y_);
     QList<QPointF> shown;
+    QList<QPointF> leftOut;
     shown.reserve(qsizetype(points.size()));
     double xLow = 0, xHigh = 0, yLow = 0, yHigh = 0;
     for (std::size_t n = 0; n < points.size(); ++n) {
         const sim::PlotPoint& p = points[n];
-        shown << QPointF(p.x, p.y);
+        (p.leftOut ? leftOut : shown) << QPointF(p.x, p.y);
         xLow = n == 0 ? p.x : std::min(xLow, p.x);
         xHigh = n == 0 ? p.x : std::max(xHigh, p.x);
         yLow = n == 0 ? p.y : std::min(yLow, p.y);
         yHigh = n == 0 ? p.y : std::max(yHigh, p.y);
     }
     points_->replace(shown);
+    leftOut_->replace(leftOut);
+    // A line through the origin is shown reaching it.
+    if (book_.lesson().fitShape() == sim::FitShape::ThroughOrigin && !points.empty()) {
+        xLow = std::min(xLow, 0.0);
+        xHigh = std::max(xHigh, 0.0);
+        yLow = std::min(yLow, 0.0);
+        yHigh = std::max(yHigh, 0.0);
+    }
 
-    const sim::SeriesFit fit = sim::FitSeries(book_.series(), x_, y_);
+    const sim::SeriesFit fit = book_.lesson().seriesFit(x_, y_);
     QList<QPointF> line;
     if (fit.fit.line) {
         for (double x : {xLow, xHigh})

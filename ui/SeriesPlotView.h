@@ -43,6 +43,8 @@ private:
     QChart* chart_;
     QChartView* view_;
     QScatterSeries* points_;
+    /// The points of rows left out of the fit, hollow.
+    QScatterSeries* leftOut_;
     QLineSeries* line_;
     QValueAxis* axisX_;
     QValueAxis* axisY_;

@@ -45,12 +45,12 @@ const PixelFieldMap& builtInMap()
     return map;
 }
 
-struct Run
+struct ShownLesson
 {
     Lesson lesson{builtInMap()};
     NoPicture target;
 
-    explicit Run(const SliderPositions& positions, LessonOptions options = {})
+    explicit ShownLesson(const SliderPositions& positions, LessonOptions options = {})
     {
         lesson.setOptions(options);
         lesson.setPositions(positions);
@@ -100,7 +100,7 @@ TEST_P(DrawingSwitchedOff, LeavesTheAreaAsItWas)
     const OffCase& c = GetParam();
     LessonOptions off;
     off.coloursByMomentum = c.coloured;
-    Run run(c.positions, off);
+    ShownLesson run(c.positions, off);
     const Scene before = run.area();
     run.lesson.setOptions(with(c.option, c.coloured));
     const Scene on = run.area();
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Drawings, DrawingSwitchedOff,
 TEST(DrawingsScene, CirclesArePathGeometrysInTheirRaysPens)
 {
     for (const bool coloured : {false, true}) {
-        Run run({2013, 300, 0}, with(&LessonOptions::circle, coloured));
+        ShownLesson run({2013, 300, 0}, with(&LessonOptions::circle, coloured));
         const Measurements m = run.measured();
         const std::vector<CircleDrawing> circles = CircleDrawings(m, run.lesson.shown()->paths, coloured);
         ASSERT_EQ(circles.size(), coloured ? std::size_t(kRayCount) : 1u);
@@ -147,7 +147,7 @@ TEST(DrawingsScene, CirclesArePathGeometrysInTheirRaysPens)
 // row 300, and it lies on the line from the source through the centre.
 TEST(DrawingsScene, ConstructionEndsAtTheFocusUnderTheMagnet)
 {
-    Run run({2013, 0, 100}, with(&LessonOptions::construction));
+    ShownLesson run({2013, 0, 100}, with(&LessonOptions::construction));
     const Measurements m = run.measured();
     ASSERT_TRUE(m.focus);
     const Scene drawings = ComposeDrawings(run.lesson.areaContent({}), {}, kMeasure);
@@ -168,7 +168,7 @@ TEST(DrawingsScene, ConstructionEndsAtTheFocusUnderTheMagnet)
 // A beam that is not imaged (a spread of momenta) has no construction: the area stays as without it.
 TEST(DrawingsScene, NoConstructionWithoutAnImage)
 {
-    Run run({2013, 300, 100}, with(&LessonOptions::construction));
+    ShownLesson run({2013, 300, 100}, with(&LessonOptions::construction));
     EXPECT_FALSE(run.lesson.areaContent({}).construction);
     EXPECT_TRUE(ComposeDrawings(run.lesson.areaContent({}), {}, kMeasure).empty());
 }

@@ -13,7 +13,9 @@
 #include <QAbstractItemModel>
 #include <QChart>
 #include <QClipboard>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QScatterSeries>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -71,6 +73,7 @@ private slots:
     void leavesAPipeOrAFolderAloneWithoutWaiting();
     void plotsTheChoices_data();
     void plotsTheChoices();
+    void leavesRowsOutAndFitsThroughTheOrigin();
     void exportsCsvClipboardAndPng();
     void failedSavesLeaveNoFile();
     void storageThatFailsKeepsTheSeriesInMemory();
@@ -551,6 +554,59 @@ void TestSeries::plotsTheChoices()
     QCOMPARE(choices->currentText(), QStringLiteral("eigene Achsen"));
     QCOMPARE(static_cast<QValueAxis*>(plot.chart()->axes(Qt::Vertical).front())->titleText(),
              QStringLiteral("Strahlbreite in mm"));
+}
+
+// A row left out stays in the table, greyed, and in the plot as a hollow point; it is kept with
+// the rows and not fitted. The line through the origin is the core's, with its uncertainties.
+void TestSeries::leavesRowsOutAndFitsThroughTheOrigin()
+{
+    takeRows({{1800, 100, 100}, {2013, 100, 100}, {2300, 100, 100}, {2600, 100, 100}, {3000, 100, 100}});
+    SeriesPlotView& plot = window().plot();
+    auto* leaveOut = window().findChild<QPushButton*>(QStringLiteral("leaveOut"));
+    QVERIFY(!leaveOut->isEnabled());
+    table().selectRow(1);
+    QCOMPARE(leaveOut->text(), QStringLiteral("Nicht anpassen"));
+    leaveOut->click();
+    QVERIFY(form->seriesBook().series().rows()[1].leftOut);
+    QCOMPARE(leaveOut->text(), QStringLiteral("Wieder anpassen"));
+    const QAbstractItemModel& model = *table().model();
+    QVERIFY(model.index(1, 0).data(Qt::ForegroundRole) != model.index(0, 0).data(Qt::ForegroundRole));
+    QVERIFY(model.index(1, 0).data(Qt::AccessibleTextRole).toString().endsWith(QStringLiteral("nicht angepasst")));
+    const auto hollow = [&] {
+        for (QAbstractSeries* series : plot.chart()->series())
+            if (series->name() == QStringLiteral("nicht angepasste Messpunkte"))
+                return static_cast<QScatterSeries*>(series)->count();
+        return -1;
+    };
+    QCOMPARE(hollow(), 1);
+    QVERIFY(plot.fitTexts().contains(QStringLiteral("1 Messpunkt ausgelassen")));
+    const sim::StoredSeries stored = [] {
+        QFile file(SeriesBook::defaultStorePath());
+        file.open(QIODevice::ReadOnly);
+        return sim::ReadStoredSeries(file.readAll().toStdString());
+    }();
+    QCOMPARE(stored.leftOut, (std::vector<bool>{false, true, false, false, false}));
+
+    auto* origin = window().findChild<QCheckBox*>(QStringLiteral("throughOrigin"));
+    QCOMPARE(origin->text(), QStringLiteral("Gerade durch den Ursprung"));
+    origin->click();
+    QCOMPARE(form->lesson().fitShape(), sim::FitShape::ThroughOrigin);
+    QStringList expected;
+    for (const std::string& line : sim::FitTexts(sim::FitSeries(form->seriesBook().series(), plot.xAxis(), plot.yAxis(),
+                                                                sim::FitShape::ThroughOrigin),
+                                                 plot.xAxis(), plot.yAxis(), {","}))
+        expected << fromCore(line);
+    QCOMPARE(plot.fitTexts(), expected);
+    for (const QString& wanted : {QStringLiteral("Gerade durch den Ursprung"),
+                                  QStringLiteral("Standardunsicherheit der Steigung: "),
+                                  QStringLiteral("Standardunsicherheit von p: ")})
+        QCOMPARE(plot.fitTexts().filter(wanted).size(), 1);
+
+    // Taken in again, it is fitted again.
+    table().selectRow(1);
+    leaveOut->click();
+    QVERIFY(!form->seriesBook().series().rows()[1].leftOut);
+    QCOMPARE(hollow(), 0);
 }
 
 void TestSeries::exportsCsvClipboardAndPng()

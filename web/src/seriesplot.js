@@ -4,7 +4,7 @@
 // numbers on the axes are written as the reader's locale writes them, with the core's decimals.
 
 import startPlotLibrary from 'uplot';
-import { fitLine, points as pointsName } from 'bahnwender-data/texts/series/window.js';
+import { fitLine, points as pointsName, leftOutPoints } from 'bahnwender-data/texts/series/window.js';
 
 // uPlot starts with the first plot (see web/tools/build_page.py), in the page's language as Intl
 // accepts it.
@@ -44,11 +44,14 @@ export function createSeriesPlot(holder, fitList, engine, locale) {
     frame = engine.series.plot(shown.x, shown.y);
     lines = frame.lines;
     holder.dataset.frame = [frame.x.min, frame.x.max, frame.y.min, frame.y.max].join(',');
-    const { points, line } = frame;
+    const { points, line, leftOut } = frame;
     const order = Array.from({ length: points.length / 2 }, (_, n) => 2 * n).sort((a, b) => points[a] - points[b]);
     const ends = (first, last, fill) => [first, ...order.map(fill), last];
-    return [ends(frame.x.min, frame.x.max, (n) => points[n]), ends(null, null, (n) => points[n + 1]),
-      ends(line?.[1] ?? null, line?.[3] ?? null, () => null)];
+    // The points fitted filled, those left out of the fit hollow, as a series of their own.
+    return [ends(frame.x.min, frame.x.max, (n) => points[n]),
+      ends(null, null, (n) => (leftOut[n / 2] ? null : points[n + 1])),
+      ends(line?.[1] ?? null, line?.[3] ?? null, () => null),
+      ends(null, null, (n) => (leftOut[n / 2] ? points[n + 1] : null))];
   }
 
   const size = () => ({ width: Math.max(200, holder.clientWidth), height: Math.max(120, holder.clientHeight) });
@@ -78,6 +81,8 @@ export function createSeriesPlot(holder, fitList, engine, locale) {
         { label: pointsName, stroke: POINT_COLOUR, paths: () => null,
           points: { show: true, size: POINT_SIZE, stroke: POINT_COLOUR, fill: POINT_COLOUR } },
         { label: fitLine, stroke: LINE_COLOUR, width: 2, points: { show: false }, spanGaps: true },
+        { label: leftOutPoints, stroke: POINT_COLOUR, paths: () => null,
+          points: { show: true, size: POINT_SIZE, width: 1.5, stroke: POINT_COLOUR, fill: '#ffffff' } },
       ],
     };
   }
