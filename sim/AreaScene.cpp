@@ -250,8 +250,9 @@ Rgba withOpacity(Rgba colour, int opacity)
     return colour;
 }
 
+// `labels`: where the lengths of the circles before stand; this one's goes below those it would cover.
 void composeCircle(Scene& scene, const CircleDrawing& d, const AreaContent& content, const AreaDisplay& display,
-                   const TextMeasure& measure)
+                   const TextMeasure& measure, std::vector<Box>& labels)
 {
     const Rgba ink = rayColour(content, d.ray - 1);
     const AreaPoint centre = centred(d.circle.centre);
@@ -271,8 +272,18 @@ void composeCircle(Scene& scene, const CircleDrawing& d, const AreaContent& cont
     Box box{at.x + drawings::labelGap, at.y - h / 2, w, h};
     if (box.right() > kAreaWidth)
         box.x = at.x - drawings::labelGap - w;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const Box& other : labels)
+            if (box.overlaps(other)) {
+                box.y = other.bottom();
+                moved = true;
+            }
+    }
+    labels.push_back(box);
+    // In the ray's colour, which tells the lengths of several circles apart.
     scene.fill(box, ColourOf(drawings::labelGround));
-    scene.text(text, font, ColourOf(drawings::labelInk), inside(box, padding), HAlign::Left, VAlign::Middle);
+    scene.text(text, font, ink, inside(box, padding), HAlign::Left, VAlign::Middle);
 }
 
 void composeConstruction(Scene& scene, const BarberConstruction& c, const AreaContent& content,
@@ -415,8 +426,9 @@ Scene ComposeDrawings(const AreaContent& content, const AreaDisplay& display, co
     Scene scene;
     if (content.construction)
         composeConstruction(scene, *content.construction, content, display);
+    std::vector<Box> labels;
     for (const CircleDrawing& d : content.circles)
-        composeCircle(scene, d, content, display, measure);
+        composeCircle(scene, d, content, display, measure, labels);
     return scene;
 }
 

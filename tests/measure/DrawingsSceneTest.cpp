@@ -115,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Drawings, DrawingSwitchedOff,
                                          OffCase{"Construction", &LessonOptions::construction, {2013, 0, 100}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Each circle is PathGeometry's, in its ray's colour, its length written beside its radius.
+// Each circle is PathGeometry's, in its ray's colour, its length written in that colour beside its
+// radius, below the lengths before where it would cover them.
 TEST(DrawingsScene, CirclesArePathGeometrysInTheirRaysPens)
 {
     for (const bool coloured : {false, true}) {
@@ -126,6 +127,7 @@ TEST(DrawingsScene, CirclesArePathGeometrysInTheirRaysPens)
         const Scene scene = run.area();
         const auto rings = ofKind(scene, PrimitiveKind::Ring);
         ASSERT_EQ(rings.size(), circles.size());
+        std::vector<Box> labels;
         for (std::size_t n = 0; n < circles.size(); ++n) {
             const CircleDrawing& d = circles[n];
             EXPECT_EQ(rings[n]->radius, d.circle.radius);
@@ -138,7 +140,12 @@ TEST(DrawingsScene, CirclesArePathGeometrysInTheirRaysPens)
             const auto text = std::find_if(scene.primitives.begin(), scene.primitives.end(),
                                            [&](const Primitive& p) { return p.text == length; });
             ASSERT_NE(text, scene.primitives.end()) << length;
-            EXPECT_LT(std::abs(text->box.y + text->box.h / 2 - (d.label.y + 0.5)), 1.0) << "beside the radius";
+            EXPECT_TRUE(text->colour == (Rgba{redOf(pen), greenOf(pen), blueOf(pen), 255})) << "in the ray's colour";
+            if (n == 0)
+                EXPECT_LT(std::abs(text->box.y + text->box.h / 2 - (d.label.y + 0.5)), 1.0) << "beside the radius";
+            for (const Box& other : labels)
+                EXPECT_FALSE(text->box.overlaps(other)) << length << " covers another length";
+            labels.push_back(text->box);
         }
     }
 }

@@ -275,7 +275,13 @@ for (const d of drawings) {
     await expect(box).not.toBeChecked();
     await box.check();
     await expect.poll(() => new URL(page.url()).hash).toContain(`&${d.part}=on`);
-    const shown = await readCanvas(page);
+    // The picture with the layer over the rays, scaled to the area's pixels.
+    const shown = Buffer.from(await page.evaluate(() => {
+      const out = Object.assign(document.createElement('canvas'), { width: 720, height: 570 });
+      const context = out.getContext('2d');
+      for (const id of ['area', 'rays']) context.drawImage(document.getElementById(id), 0, 0, 720, 570);
+      return [...context.getImageData(0, 0, 720, 570).data];
+    }));
     const { count } = differences(shown, tracerPicture(positions), await readoutRect(page), 0);
     expect(count, 'the drawing shows').toBeGreaterThan(300);
     // The construction's line (look.json drawings.line) runs down to the image near row 300.
@@ -287,6 +293,7 @@ for (const d of drawings) {
     expect(green > 20, `green pixels below row 250: ${green}`).toBe(d.green);
     await box.uncheck();
     await expectCanvasLikeTracer(page, positions);
+    await expect(page.locator('#rays')).toBeHidden();
     await expect.poll(() => new URL(page.url()).hash).toContain(`&${d.part}=off`);
   });
 }
@@ -296,7 +303,7 @@ test('the instruments follow the window\'s tab order, after the existing control
   await switchOn(page, 'Messwerte', 'Schirm');
   const order = [];
   await page.locator('#ScrollBar1').focus();
-  for (let n = 0; n < 24; ++n) {
+  for (let n = 0; n < 26; ++n) {
     order.push(await page.evaluate(() => document.activeElement.id));
     await page.keyboard.press('Tab');
   }

@@ -283,7 +283,8 @@ test('a row taken before the other tab\'s is heard of is merged, not written ove
   await page.evaluate(([k, text]) => localStorage.setItem(k, text), [key, storedRows(2)]);
   await page.locator('#Button10').click();
   const kept = await page.evaluate((k) => localStorage.getItem(k), key);
-  expect(kept.split('\n').slice(2, -2)).toEqual(['0;0;0;540', '1;0;0;540', '0;0;0;540']);
+  // Written as version 2: each row with its flag of being left out of the fit.
+  expect(kept.split('\n').slice(2, -2)).toEqual(['0;0;0;540;0', '1;0;0;540;0', '0;0;0;540;0']);
   await expect(rows(page)).toHaveCount(3);
   await expect(page.locator('#series-message')).toHaveText(
     'Die Messreihe wurde zugleich in einem anderen Tab geändert; die Änderungen von dort sind übernommen.');
