@@ -21,6 +21,7 @@ namespace grid = look::grid;
 namespace legend = look::legend;
 namespace screen = look::screen;
 namespace sign = look::fieldSign;
+namespace drawings = look::drawings;
 
 constexpr Box kArea{0, 0, double(kAreaWidth), double(kAreaHeight)};
 // The core's points name a pixel's centre by its own coordinates; pixel (x, y) covers [x, x + 1).
@@ -261,6 +262,69 @@ void composeScreen(Scene& scene, const AreaContent& content, const AreaDisplay& 
             scene.ring({*hit + kPixelCentre, content.screenRow + kPixelCentre}, screen::hitRadius + 0.5, pen);
 }
 
+
+// A line of the drawings: this many area pixels wide, and in projector mode wide enough to be seen
+// from the back, as the rays are.
+double drawingWidth(double width, const AreaDisplay& display)
+{
+    return display.projector() ? std::max(width, look::rays::minScreenWidth / display.scale) : width;
+}
+
+Rgba withOpacity(Rgba colour, int opacity)
+{
+    colour.a = opacity;
+    return colour;
+}
+
+// `labels`: where the lengths of the circles before stand; this one's goes below those it would cover.
+void composeCircle(Scene& scene, const CircleDrawing& d, const AreaContent& content, const AreaDisplay& display,
+                   const TextMeasure& measure, std::vector<Box>& labels)
+{
+    const Rgba ink = rayColour(content, d.ray - 1);
+    const AreaPoint centre = centred(d.circle.centre);
+    scene.ring(centre, d.circle.radius, {withOpacity(ink, drawings::circleOpacity), drawingWidth(drawings::circleWidth, display)});
+    const Pen pen{ink, drawingWidth(drawings::radiusWidth, display)};
+    const double arm = drawings::centreArm;
+    scene.line({centre.x - arm, centre.y}, {centre.x + arm, centre.y}, pen);
+    scene.line({centre.x, centre.y - arm}, {centre.x, centre.y + arm}, pen);
+    scene.line(centre, centred(d.radius.to), pen);
+    // The length beside the radius's middle, on the side away from the centre's cross.
+    const std::string text = CircleRadiusText(d.circle.radius, content.numberStyle);
+    const Font font = layoutFont(AreaTextSizesFor(display).legend);
+    const double padding = drawings::labelPadding;
+    const double w = std::ceil(measure.width(text, font)) + 2 * padding;
+    const double h = std::ceil(measure.lineHeight(font)) + 2 * padding;
+    const AreaPoint at = centred(d.label);
+    Box box{at.x + drawings::labelGap, at.y - h / 2, w, h};
+    if (box.right() > kAreaWidth)
+        box.x = at.x - drawings::labelGap - w;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const Box& other : labels)
+            if (box.overlaps(other)) {
+                box.y = other.bottom();
+                moved = true;
+            }
+    }
+    labels.push_back(box);
+    // In the ray's colour, which tells the lengths of several circles apart.
+    scene.fill(box, ColourOf(drawings::labelGround));
+    scene.text(text, font, ink, inside(box, padding), HAlign::Left, VAlign::Middle);
+}
+
+void composeConstruction(Scene& scene, const BarberConstruction& c, const AreaContent& content,
+                         const AreaDisplay& display)
+{
+    for (std::size_t r = 0; r < c.exitRays.size(); ++r)
+        scene.line(centred(c.exitRays[r].from), centred(c.exitRays[r].to),
+                   {withOpacity(rayColour(content, int(r)), drawings::exitRayOpacity),
+                    drawingWidth(drawings::exitRayWidth, display)});
+    const Rgba ink = ColourOf(drawings::line);
+    scene.line(centred(c.line.from), centred(c.line.to), {ink, drawingWidth(drawings::lineWidth, display)});
+    for (const AreaPoint& p : {c.source, c.centre, c.image})
+        scene.dot(centred(p), drawings::pointRadius, ink);
+}
+
 } // namespace
 
 AreaTextSizes AreaTextSizesFor(const AreaDisplay& display)
@@ -381,9 +445,20 @@ Scene ComposeRays(const AreaContent& content, const AreaDisplay& display)
     return scene;
 }
 
-Scene ComposeOverRays(const AreaContent& content, const AreaDisplay& display, const TextMeasure& measure)
+Scene ComposeDrawings(const AreaContent& content, const AreaDisplay& display, const TextMeasure& measure)
 {
     Scene scene;
+    if (content.construction)
+        composeConstruction(scene, *content.construction, content, display);
+    std::vector<Box> labels;
+    for (const CircleDrawing& d : content.circles)
+        composeCircle(scene, d, content, display, measure, labels);
+    return scene;
+}
+
+Scene ComposeOverRays(const AreaContent& content, const AreaDisplay& display, const TextMeasure& measure)
+{
+    Scene scene = ComposeDrawings(content, display, measure);
     if (content.timeMarks)
         composeTimeMarkLegend(scene, content, display, measure);
     if (content.coloursByMomentum)

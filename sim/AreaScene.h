@@ -2,6 +2,7 @@
 
 #include "Measurements.h"
 #include "NumberFormat.h"
+#include "PathGeometry.h"
 #include "RayTracer.h"
 #include "Scene.h"
 
@@ -53,6 +54,10 @@ struct AreaContent
     /// "Strahl": the beam shown, its cloud under the rays and, with the screen, its spectrum; none:
     /// no beam, and nothing of the area changes.
     const BeamShown* beam = nullptr;
+    /// "Kreisbahn": the circles fitted to the rays shown (PathGeometry.h); none while it is off.
+    std::vector<CircleDrawing> circles;
+    /// "Konstruktion": Barber's rule for the rays shown; none while it is off or the beam has no image.
+    std::optional<BarberConstruction> construction;
 };
 
 /// How the area is shown.
@@ -91,6 +96,11 @@ Scene ComposeRays(const AreaContent& content, const AreaDisplay& display);
 /// caption and the rays' crossings. The legends keep clear of the grid's labels and the screen.
 /// With a beam its legend, and with the screen its spectrum on the screen line.
 Scene ComposeOverRays(const AreaContent& content, const AreaDisplay& display, const TextMeasure& measure);
+
+/// "Kreisbahn" and "Konstruktion" over the rays: each circle in its ray's pen with its centre marked
+/// and its radius drawn and written beside it; the line through source, centre and image with the
+/// exit rays continued to the image. Empty while both are off.
+Scene ComposeDrawings(const AreaContent& content, const AreaDisplay& display, const TextMeasure& measure);
 
 /// The whole area, bottom to top, clipped to it; the electrons in motion (ComposeMotion,
 /// MotionScene.h) lie between the rays and what is over them.

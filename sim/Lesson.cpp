@@ -4,6 +4,7 @@
 #include "SharedData.h"
 
 #include "InstrumentTexts.h"
+#include "PathGeometry.h"
 #include "RayStyle.h"
 #include "SeriesFile.h"
 
@@ -15,7 +16,8 @@ namespace sim {
 bool LessonOptions::operator==(const LessonOptions& o) const
 {
     return values == o.values && screen == o.screen && grid == o.grid && coloursByMomentum == o.coloursByMomentum
-        && timeMarks == o.timeMarks && withValues == o.withValues && projector == o.projector;
+        && timeMarks == o.timeMarks && withValues == o.withValues && projector == o.projector
+        && circle == o.circle && construction == o.construction;
 }
 
 Lesson::Lesson(const FieldMap& fieldMap, long maxStepsPerRay)
@@ -140,6 +142,19 @@ AreaContent Lesson::areaContent(const AreaContent& form)
     content.paths = shown_ ? &shown_->paths : nullptr;
     if (readout_)
         content.readout = *readout_;
+    content.circles.clear();
+    content.construction.reset();
+    if (shown_ && (options_.circle || options_.construction)) {
+        // Of the run shown, which the drawings lie over, even while the sliders have moved on.
+        const bool current = shown_->positions == positions_;
+        const Measurements m = current ? measurements()
+                                       : Measure(shown_->rays, shown_->paths, shown_->positions, lowestFieldRow_,
+                                                 screenRow_);
+        if (options_.circle)
+            content.circles = CircleDrawings(m, shown_->paths, options_.coloursByMomentum);
+        if (options_.construction)
+            content.construction = Construction(m, shown_->paths, shown_->positions);
+    }
     return content;
 }
 
@@ -188,6 +203,33 @@ Lesson::SeriesMerged Lesson::mergeSeries(std::string_view stored)
     return {"merged", std::string(texts::series::store::otherTab)};
 }
 
+bool Lesson::setRowLeftOut(std::size_t index, bool leftOut)
+{
+    if (index >= series_.size() || series_.rows()[index].leftOut == leftOut)
+        return false;
+    series_.setLeftOut(index, leftOut);
+    notify(SeriesRows);
+    return true;
+}
+
+void Lesson::setFitShape(FitShape shape)
+{
+    if (shape == fitShape_)
+        return;
+    fitShape_ = shape;
+    notify(FitChoice);
+}
+
+PlotFrame Lesson::plotFrame(const PlotAxis& x, const PlotAxis& y) const
+{
+    return FramePlot(series_, x, y, fitShape_);
+}
+
+SeriesFit Lesson::seriesFit(const PlotAxis& x, const PlotAxis& y) const
+{
+    return FitSeries(series_, x, y, fitShape_);
+}
+
 void Lesson::seriesKept()
 {
     sharedRows_ = SettingsOf(series_);
@@ -195,8 +237,8 @@ void Lesson::seriesKept()
 
 ViewSetting Lesson::view() const
 {
-    return {positions_, options_.values, options_.screen, screenRow_, options_.grid, options_.coloursByMomentum,
-            options_.timeMarks};
+    return {positions_,      options_.values,    options_.screen, screenRow_, options_.grid, options_.coloursByMomentum,
+            options_.timeMarks, options_.circle, options_.construction};
 }
 
 bool Lesson::openView(std::string_view fragment)
@@ -216,6 +258,8 @@ void Lesson::showView(const ViewSetting& view)
     options.grid = view.grid;
     options.coloursByMomentum = view.coloursByMomentum;
     options.timeMarks = view.timeMarks;
+    options.circle = view.circle;
+    options.construction = view.construction;
     setOptions(options);
     setScreenRow(view.screenRow);
     setPositions(view.positions);

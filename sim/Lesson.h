@@ -4,6 +4,7 @@
 #include "DrawingTarget.h"
 #include "FieldMask.h"
 #include "Measurements.h"
+#include "PlotFrame.h"
 #include "RayRecorder.h"
 #include "RayTracer.h"
 #include "Series.h"
@@ -27,6 +28,8 @@ struct LessonOptions
     bool timeMarks = false;         ///< "Zeitmarken"
     bool withValues = false;        ///< "mit Messwerten": the values beside a saved or printed picture
     bool projector = false;         ///< "Projektor"
+    bool circle = false;            ///< "Kreisbahn": the fitted circle with its centre and radius
+    bool construction = false;      ///< "Konstruktion": Barber's rule drawn in
 
     bool operator==(const LessonOptions& o) const;
     bool operator!=(const LessonOptions& o) const { return !(*this == o); }
@@ -57,6 +60,7 @@ public:
         ScreenRow = 8,
         Readout = 16,
         SeriesRows = 32,
+        FitChoice = 64,
     };
     using Listener = std::function<void(unsigned changes)>;
 
@@ -129,6 +133,15 @@ public:
     SeriesMerged mergeSeries(std::string_view stored);
     /// The rows as they are now were kept: the store holds them.
     void seriesKept();
+    /// Leaves the row at `index` out of the fitted line, or takes it in again (a stored flag of the
+    /// row); false when there is no such row or it is so already.
+    bool setRowLeftOut(std::size_t index, bool leftOut);
+    /// "Gerade durch den Ursprung": the shape of the line fitted to every plot of the series.
+    FitShape fitShape() const { return fitShape_; }
+    void setFitShape(FitShape shape);
+    /// The plot of y over x with the line of the lesson's shape, and that fit with its uncertainties.
+    PlotFrame plotFrame(const PlotAxis& x, const PlotAxis& y) const;
+    SeriesFit seriesFit(const PlotAxis& x, const PlotAxis& y) const;
     /// Measures settings unseen for the series, over the lesson's field map.
     SeriesMeter& meter() { return meter_; }
 
@@ -156,6 +169,7 @@ private:
     bool unseenValid_ = false;
     std::optional<Measurements> measurements_;
     Series series_;
+    FitShape fitShape_ = FitShape::Free;
     /// The rows as the store held them when last read or written here: what two editors share.
     std::vector<SeriesSetting> sharedRows_;
     SeriesMeter meter_;

@@ -41,11 +41,11 @@ AxisRange NiceRange(double low, double high, int ticks)
     return range;
 }
 
-PlotFrame FramePlot(const Series& series, const PlotAxis& x, const PlotAxis& y)
+PlotFrame FramePlot(const Series& series, const PlotAxis& x, const PlotAxis& y, FitShape shape)
 {
     PlotFrame frame;
     frame.points = PlotPoints(series, x, y);
-    frame.showsOrigin = showsOrigin(x, y);
+    frame.showsOrigin = showsOrigin(x, y) || shape == FitShape::ThroughOrigin;
     double xLow = frame.showsOrigin ? 0 : HUGE_VAL, xHigh = frame.showsOrigin ? 0 : -HUGE_VAL;
     double yLow = xLow, yHigh = xHigh;
     for (const PlotPoint& p : frame.points) {
@@ -62,7 +62,7 @@ PlotFrame FramePlot(const Series& series, const PlotAxis& x, const PlotAxis& y)
         return NiceRange(low == 0 && frame.showsOrigin ? 0 : low - margin, high + margin);
     };
     frame.x = padded(xLow, xHigh);
-    const SeriesFit fit = FitSeries(series, x, y);
+    const SeriesFit fit = FitSeries(series, x, y, shape);
     if (fit.fit.line) {
         const auto at = [&](double v) { return PlotPoint{v, fit.fit.line->slope * v + fit.fit.line->intercept}; };
         frame.lineFrom = at(frame.x.min);

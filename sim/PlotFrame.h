@@ -25,7 +25,7 @@ struct PlotFrame
     AxisRange x;
     AxisRange y;
     /// Whether the frame holds the origin: for "r über 1/B", whose line a student checks to run
-    /// through it.
+    /// through it, and for every line fitted through it.
     bool showsOrigin = false;
     /// The fitted line from the frame's left edge to its right one; none without a fit.
     std::optional<PlotPoint> lineFrom;
@@ -36,7 +36,7 @@ struct PlotFrame
 /// them, its ends on ticks. Equal ends are widened around their value.
 AxisRange NiceRange(double low, double high, int ticks = 5);
 
-/// The frame of the plot of y over x.
-PlotFrame FramePlot(const Series& series, const PlotAxis& x, const PlotAxis& y);
+/// The frame of the plot of y over x, with the line of the shape fitted to it.
+PlotFrame FramePlot(const Series& series, const PlotAxis& x, const PlotAxis& y, FitShape shape = FitShape::Free);
 
 } // namespace sim

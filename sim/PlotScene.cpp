@@ -140,8 +140,15 @@ Scene ComposePlot(const PlotFrame& frame, const std::string& xTitle, const std::
     if (frame.lineFrom && frame.lineTo)
         scene.polyline({{xAt(frame.lineFrom->x), yAt(frame.lineFrom->y)}, {xAt(frame.lineTo->x), yAt(frame.lineTo->y)}},
                        {ColourOf(plot::line), double(plot::lineWidth), LineCap::Round});
-    for (const PlotPoint& p : frame.points)
-        scene.dot({xAt(p.x), yAt(p.y)}, plot::pointRadius, ColourOf(plot::point));
+    // A point left out of the fit is hollow.
+    for (const PlotPoint& p : frame.points) {
+        if (!p.leftOut) {
+            scene.dot({xAt(p.x), yAt(p.y)}, plot::pointRadius, ColourOf(plot::point));
+            continue;
+        }
+        scene.dot({xAt(p.x), yAt(p.y)}, plot::pointRadius, ColourOf(plot::ground));
+        scene.ring({xAt(p.x), yAt(p.y)}, plot::pointRadius - plot::ringWidth / 2, {ColourOf(plot::point), plot::ringWidth});
+    }
     scene.unclip();
     return scene;
 }

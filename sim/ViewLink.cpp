@@ -62,7 +62,9 @@ bool ReadPart(std::string_view key, std::string_view value, ViewSetting& view)
         {"values", &ViewSetting::values},
         {"grid", &ViewSetting::grid},
         {"colours", &ViewSetting::coloursByMomentum},
-        {"marks", &ViewSetting::timeMarks}};
+        {"marks", &ViewSetting::timeMarks},
+        {"circle", &ViewSetting::circle},
+        {"construction", &ViewSetting::construction}};
     for (const auto& [name, member] : switches) {
         if (key != name)
             continue;
@@ -98,7 +100,7 @@ bool operator==(const ViewSetting& a, const ViewSetting& b)
 {
     return a.positions == b.positions && a.values == b.values && a.screen == b.screen
         && a.screenRow == b.screenRow && a.grid == b.grid && a.coloursByMomentum == b.coloursByMomentum
-        && a.timeMarks == b.timeMarks;
+        && a.timeMarks == b.timeMarks && a.circle == b.circle && a.construction == b.construction;
 }
 
 std::optional<std::string_view> LinkFragment(std::string_view link)
@@ -153,6 +155,10 @@ std::string ViewLinkFragment(const ViewSetting& view)
     fragment += OnOff(view.coloursByMomentum);
     fragment += "&marks=";
     fragment += OnOff(view.timeMarks);
+    fragment += "&circle=";
+    fragment += OnOff(view.circle);
+    fragment += "&construction=";
+    fragment += OnOff(view.construction);
     return fragment;
 }
 

@@ -20,6 +20,8 @@ struct ViewSetting
     bool grid = false;          ///< "Raster"
     bool coloursByMomentum = false; ///< "Farben nach Impuls"
     bool timeMarks = false;     ///< "Zeitmarken"
+    bool circle = false;        ///< "Kreisbahn"
+    bool construction = false;  ///< "Konstruktion"
 };
 
 bool operator==(const ViewSetting& a, const ViewSetting& b);

@@ -209,11 +209,26 @@ QString SeriesBook::moveAside()
     return qs(storeTexts::keptAsideFile).arg(QDir::toNativeSeparators(aside));
 }
 
-void SeriesBook::changedBy(bool stored)
+void SeriesBook::setLeftOut(std::size_t index, bool leftOut)
+{
+    if (lesson_.setRowLeftOut(index, leftOut))
+        changedBy(true, true);
+}
+
+void SeriesBook::setFitShape(sim::FitShape shape)
+{
+    if (shape == lesson_.fitShape())
+        return;
+    lesson_.setFitShape(shape);
+    emit changed();
+}
+
+void SeriesBook::changedBy(bool stored, bool told)
 {
     if (stored)
         store();
-    lesson_.seriesChanged();
+    if (!told)
+        lesson_.seriesChanged();
     emit changed();
     // After the rows are shown, which clears the series window's last message.
     if (!mergedNotice_.isEmpty())

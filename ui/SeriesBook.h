@@ -31,6 +31,8 @@ public:
     static QString defaultStorePath();
 
     const sim::Series& series() const { return series_; }
+    /// The lesson the series belongs to, with its fit choices.
+    const sim::Lesson& lesson() const { return lesson_; }
     QString storePath() const { return storePath_; }
 
     /// Adds a row measured at the setting; nothing, and the hint why, when the series is full.
@@ -39,6 +41,10 @@ public:
     sim::SeriesTaken takeSeries(const sim::SeriesRequest& request, const sim::SeriesSetting& current);
     void removeRow(std::size_t index);
     void clear();
+    /// Leaves a row out of the fitted line, or takes it in again; kept with the rows.
+    void setLeftOut(std::size_t index, bool leftOut);
+    /// "Gerade durch den Ursprung": a choice of the plot, not of the rows, so nothing is stored.
+    void setFitShape(sim::FitShape shape);
 
     /// Reads the kept series and measures its rows again, replacing the rows in memory. Nothing
     /// when there is none or it was read; else the reason in German and what became of the file:
@@ -59,7 +65,8 @@ signals:
     void keptAside(const QString& message);
 
 private:
-    void changedBy(bool stored);
+    /// `told`: the lesson has told its listeners already.
+    void changedBy(bool stored, bool told = false);
     void store();
     /// Moves the store's file aside, beside it under a name with today's date; the message for
     /// the user naming where it went, or why it stays.

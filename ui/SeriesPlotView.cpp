@@ -68,12 +68,12 @@ QImage SeriesPlotView::picture()
 
 void SeriesPlotView::redraw()
 {
-    const sim::PlotFrame frame = sim::FramePlot(book_.series(), x_, y_);
+    const sim::PlotFrame frame = sim::FramePlot(book_.series(), x_, y_, book_.lesson().fitShape());
     plot_->setScene(sim::ComposePlot(frame, sim::AxisInfo(x_).heading, sim::AxisInfo(y_).heading, plot_->width(),
                                      plot_->height(), CoreText::numberStyle(), measure()));
 
     QStringList lines;
-    for (const std::string& text : sim::FitTexts(sim::FitSeries(book_.series(), x_, y_), x_, y_, CoreText::numberStyle()))
+    for (const std::string& text : sim::FitTexts(book_.lesson().seriesFit(x_, y_), x_, y_, CoreText::numberStyle()))
         lines << qs(text);
     fit_->setText(lines.join(QLatin1Char('\n')));
     plot_->setAccessibleDescription(lines.join(QLatin1Char(' ')));

@@ -3,6 +3,9 @@
 #include "CoreText.h"
 #include "SeriesBook.h"
 
+#include <QColor>
+#include <QFont>
+
 using CoreText::qs;
 
 namespace {
@@ -49,8 +52,21 @@ QVariant SeriesTableModel::data(const QModelIndex& index, int role) const
     case Qt::AccessibleTextRole: {
         // A screen reader says the quantity with the value, and that an empty cell is empty.
         const QString cell = qs(sim::CellText(row, column, CoreText::numberStyle()));
-        return qs(sim::ColumnInfo(column).heading) + QStringLiteral(": ") + (cell.isEmpty() ? QStringLiteral("–") : cell);
+        return qs(sim::ColumnInfo(column).heading) + QStringLiteral(": ") + (cell.isEmpty() ? QStringLiteral("–") : cell)
+            + (row.leftOut ? QStringLiteral(", ") + qs(texts::series::window::leftOutRow) : QString());
     }
+    // A row left out of the fitted line stays in the table, greyed.
+    case Qt::ForegroundRole:
+        return row.leftOut ? QVariant(QColor(Qt::darkGray)) : QVariant();
+    case Qt::FontRole: {
+        if (!row.leftOut)
+            return {};
+        QFont font;
+        font.setItalic(true);
+        return font;
+    }
+    case Qt::ToolTipRole:
+        return row.leftOut ? QVariant(qs(texts::series::window::leftOutRow)) : QVariant();
     default:
         return {};
     }

@@ -10,6 +10,7 @@
 #include "TypedValues.h"
 #include "WholeFile.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -89,6 +90,8 @@ SeriesWindow::SeriesWindow(SeriesBook& book, const QStringList& sliderNames, QWi
     rowCount_->setObjectName(QStringLiteral("rowCount"));
     deleteRow_ = button(windowTexts::deleteRow, this);
     deleteRow_->setObjectName(QStringLiteral("deleteRow"));
+    leaveOut_ = button(windowTexts::leaveOut, this);
+    leaveOut_->setObjectName(QStringLiteral("leaveOut"));
     clear_ = button(windowTexts::clear, this);
     clear_->setObjectName(QStringLiteral("clear"));
     auto* copy = button(windowTexts::copyTable, this);
@@ -99,7 +102,7 @@ SeriesWindow::SeriesWindow(SeriesBook& book, const QStringList& sliderNames, QWi
     message_->setObjectName(QStringLiteral("message"));
     message_->setWordWrap(true);
     auto* commands = new QHBoxLayout;
-    for (QWidget* w : {static_cast<QWidget*>(deleteRow_), static_cast<QWidget*>(clear_), static_cast<QWidget*>(copy),
+    for (QWidget* w : {static_cast<QWidget*>(deleteRow_), static_cast<QWidget*>(leaveOut_), static_cast<QWidget*>(clear_), static_cast<QWidget*>(copy),
                        static_cast<QWidget*>(saveCsvButton)})
         commands->addWidget(w);
     commands->addStretch();
@@ -178,8 +181,12 @@ SeriesWindow::SeriesWindow(SeriesBook& book, const QStringList& sliderNames, QWi
         plotLayout->addWidget(label, 0, column);
         plotLayout->addWidget(chooser, 1, column++);
     }
-    plotLayout->addWidget(plot_, 2, 0, 1, column);
-    plotLayout->addWidget(savePlotButton, 3, column - 1, Qt::AlignRight);
+    throughOrigin_ = new QCheckBox(qs(texts::series::fit::throughOrigin));
+    throughOrigin_->setObjectName(QStringLiteral("throughOrigin"));
+    throughOrigin_->setChecked(book_.lesson().fitShape() == sim::FitShape::ThroughOrigin);
+    plotLayout->addWidget(throughOrigin_, 1, column, Qt::AlignBottom);
+    plotLayout->addWidget(plot_, 2, 0, 1, column + 1);
+    plotLayout->addWidget(savePlotButton, 3, column, Qt::AlignRight);
     plotLayout->setRowStretch(2, 1);
 
     auto* layout = new QHBoxLayout(this);
@@ -207,8 +214,19 @@ SeriesWindow::SeriesWindow(SeriesBook& book, const QStringList& sliderNames, QWi
     connect(y_, &QComboBox::activated, this, &SeriesWindow::chooseAxes);
     connect(&book_, &SeriesBook::changed, this, &SeriesWindow::showRows);
     connect(&book_, &SeriesBook::mergedFromElsewhere, message_, &QLabel::setText);
-    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { deleteRow_->setEnabled(table_->selectionModel()->hasSelection()); });
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList rows = table_->selectionModel()->selectedRows();
+        deleteRow_->setEnabled(!rows.isEmpty());
+        leaveOut_->setEnabled(!rows.isEmpty());
+        const bool allOut = !rows.isEmpty() && std::all_of(rows.begin(), rows.end(), [this](const QModelIndex& i) {
+            return book_.series().rows()[std::size_t(i.row())].leftOut;
+        });
+        leaveOut_->setText(qs(allOut ? windowTexts::takeIn : windowTexts::leaveOut));
+    });
+    connect(leaveOut_, &QPushButton::clicked, this, &SeriesWindow::toggleLeftOut);
+    connect(throughOrigin_, &QCheckBox::toggled, this, [this](bool on) {
+        book_.setFitShape(on ? sim::FitShape::ThroughOrigin : sim::FitShape::Free);
+    });
     choosePlot(0);
     showRows();
 }
@@ -219,6 +237,7 @@ void SeriesWindow::showRows()
     empty_->setVisible(rows == 0);
     clear_->setEnabled(rows > 0);
     deleteRow_->setEnabled(table_->selectionModel()->hasSelection());
+    leaveOut_->setEnabled(table_->selectionModel()->hasSelection());
     rowCount_->setText(qs(sim::RowCountText(rows, CoreText::numberStyle())));
     message_->clear();
     // The newest row is the one to see.
@@ -279,6 +298,21 @@ void SeriesWindow::deleteSelectedRows()
     std::sort(rows.begin(), rows.end(), std::greater<>());
     for (int row : std::as_const(rows))
         book_.removeRow(std::size_t(row));
+}
+
+void SeriesWindow::toggleLeftOut()
+{
+    QList<int> rows;
+    for (const QModelIndex& index : table_->selectionModel()->selectedRows())
+        rows << index.row();
+    const bool allOut = std::all_of(rows.begin(), rows.end(),
+                                    [this](int row) { return book_.series().rows()[std::size_t(row)].leftOut; });
+    for (int row : std::as_const(rows))
+        book_.setLeftOut(std::size_t(row), !allOut);
+    // The table is shown anew: the same rows stay chosen, for the next toggle.
+    for (int row : std::as_const(rows))
+        table_->selectionModel()->select(model_->index(row, 0),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 void SeriesWindow::askAndClear()

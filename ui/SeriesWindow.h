@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -42,6 +43,9 @@ public:
     void askAndClear();
     /// "Zeile löschen": the selected rows.
     void deleteSelectedRows();
+    /// Leaves the selected rows out of the fitted line, or, where all of them are left out
+    /// already, takes them in again.
+    void toggleLeftOut();
     /// Chooses a ready plot (0 …) or keeps the axes as they are (−1: "eigene Achsen").
     void choosePlot(int choice);
 
@@ -74,5 +78,7 @@ private:
     QComboBox* y_;
     SeriesPlotView* plot_;
     QPushButton* deleteRow_;
+    QPushButton* leaveOut_;
     QPushButton* clear_;
+    QCheckBox* throughOrigin_;
 };

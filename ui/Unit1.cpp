@@ -28,6 +28,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 using CoreText::qs;
 
@@ -79,6 +80,15 @@ TForm1::TForm1(QWidget* parent)
     // from the build, so the page never names an old one.
     ui->Label5->setText(qs(texts::info::version).arg(QStringLiteral(BAHNWENDER_VERSION)));
     ui->Label5->adjustSize();
+    // The drawings' names and tooltips are the shared data's, which the page shows too.
+    const std::pair<QCheckBox*, std::pair<std::string_view, std::string_view>> drawingBoxes[] = {
+        {ui->CheckBox7, {texts::drawings::circle, texts::drawings::circleTip}},
+        {ui->CheckBox8, {texts::drawings::construction, texts::drawings::constructionTip}}};
+    for (const auto& [box, words] : drawingBoxes) {
+        box->setText(qs(words.first));
+        box->setAccessibleName(qs(words.first));
+        box->setToolTip(qs(words.second));
+    }
 
     // The typing boxes step their sliders with the arrow and page keys, as spin boxes would.
     ui->SpinEdit1->setSlider(ui->ScrollBar1);
@@ -553,6 +563,16 @@ void TForm1::CheckBox4Click()
 void TForm1::CheckBox5Click()
 {
     SetOption(&sim::LessonOptions::timeMarks, ui->CheckBox5->isChecked());
+}
+
+void TForm1::CheckBox7Click()
+{
+    SetOption(&sim::LessonOptions::circle, ui->CheckBox7->isChecked());
+}
+
+void TForm1::CheckBox8Click()
+{
+    SetOption(&sim::LessonOptions::construction, ui->CheckBox8->isChecked());
 }
 
 void TForm1::Button8Click()

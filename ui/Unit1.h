@@ -79,6 +79,11 @@ public slots:
     void CheckBox4Click();
     /// "Zeitmarken": a dot on every ray at equal time intervals, or none.
     void CheckBox5Click();
+    /// "Kreisbahn": the circle fitted to the middle ray (to each ray with its colour), with its
+    /// centre and radius, or none.
+    void CheckBox7Click();
+    /// "Konstruktion": Barber's rule drawn over a focused beam, or nothing.
+    void CheckBox8Click();
     /// "Projektor": the window fills the screen and the whole layout is enlarged to fill it, or
     /// the normal window comes back as it was.
     void Button8Click();

@@ -41,6 +41,8 @@ void TForm1::ShowLesson()
     ui->CheckBox3->setChecked(options.grid);
     ui->CheckBox4->setChecked(options.coloursByMomentum);
     ui->CheckBox5->setChecked(options.timeMarks);
+    ui->CheckBox7->setChecked(options.circle);
+    ui->CheckBox8->setChecked(options.construction);
     ui->Button1->click();
     UpdateReadout();
 }

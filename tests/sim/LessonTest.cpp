@@ -4,6 +4,7 @@
 #include "FieldMap.h"
 #include "RayStyle.h"
 #include "SeriesFile.h"
+#include "SharedData.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,57 @@ TEST_F(LessonTest, TakesRowsIntoItsSeriesAndRestoresAStoredOne)
     EXPECT_NE(lesson.restoreSeries("Notizen"), std::nullopt);
     EXPECT_EQ(lesson.series().size(), 6u);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), Lesson::SeriesRows), 3);
+}
+
+// The fit choices are the lesson's: a row left out is marked in the plot, kept in the stored
+// series and not fitted; a line through the origin is fitted and framed through it, with the
+// slope's and the momentum's standard uncertainties; each change is told once.
+TEST_F(LessonTest, FitChoicesLeaveRowsOutAndPassThroughTheOrigin)
+{
+    lesson.setPositions({2013, 0, 0});
+    ASSERT_TRUE(lesson.takeSeries({Slider::Field, 100, 600, 5}, {}).hint.empty());
+    const PlotChoice& radius = PlotChoices().front(); // r über 1/B
+    const SeriesFit all = lesson.seriesFit(radius.x, radius.y);
+    ASSERT_TRUE(all.fit.line);
+    ASSERT_EQ(all.fit.line->points, 5u);
+    heard.clear();
+
+    EXPECT_TRUE(lesson.setRowLeftOut(1, true));
+    EXPECT_FALSE(lesson.setRowLeftOut(1, true)) << "already left out";
+    EXPECT_FALSE(lesson.setRowLeftOut(5, true)) << "no such row";
+    EXPECT_EQ(heard, std::vector<unsigned>{Lesson::SeriesRows});
+    const SeriesFit fewer = lesson.seriesFit(radius.x, radius.y);
+    ASSERT_TRUE(fewer.fit.line);
+    EXPECT_EQ(fewer.fit.line->points, 4u);
+    EXPECT_EQ(fewer.fit.line->leftOut, 1u);
+    const PlotFrame marked = lesson.plotFrame(radius.x, radius.y);
+    ASSERT_EQ(marked.points.size(), 5u);
+    EXPECT_TRUE(marked.points[1].leftOut && !marked.points[0].leftOut);
+
+    const std::string stored = WriteStoredSeries(lesson.series());
+    lesson.series().clear();
+    ASSERT_EQ(lesson.restoreSeries(stored), std::nullopt);
+    EXPECT_TRUE(lesson.series().rows()[1].leftOut);
+    EXPECT_FALSE(lesson.series().rows()[2].leftOut);
+
+    heard.clear();
+    lesson.setFitShape(FitShape::ThroughOrigin);
+    lesson.setFitShape(FitShape::ThroughOrigin);
+    EXPECT_EQ(heard, std::vector<unsigned>{Lesson::FitChoice});
+    const SeriesFit origin = lesson.seriesFit(radius.x, radius.y);
+    ASSERT_TRUE(origin.fit.line);
+    EXPECT_TRUE(origin.fit.line->throughOrigin);
+    EXPECT_EQ(origin.fit.line->intercept, 0);
+    EXPECT_NE(origin.fit.line->slope, fewer.fit.line->slope);
+    EXPECT_TRUE(origin.fit.line->slopeUncertainty && origin.momentumUncertaintyMeV);
+    const PlotFrame frame = lesson.plotFrame(radius.x, radius.y);
+    ASSERT_TRUE(frame.lineFrom && frame.lineTo);
+    EXPECT_TRUE(frame.showsOrigin);
+    EXPECT_NEAR(frame.lineFrom->y, origin.fit.line->slope * frame.lineFrom->x, 1e-9);
+    EXPECT_NEAR(frame.lineTo->y, origin.fit.line->slope * frame.lineTo->x, 1e-9);
+    const std::vector<std::string> texts = FitTexts(origin, radius.x, radius.y);
+    for (const std::string_view wanted : {texts::series::fit::throughOrigin, texts::series::fit::oneLeftOut})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), std::string(wanted)), texts.end()) << wanted;
 }
 
 namespace {

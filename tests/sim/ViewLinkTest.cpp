@@ -30,6 +30,8 @@ ViewSetting Busy()
     view.grid = true;
     view.coloursByMomentum = true;
     view.timeMarks = true;
+    view.circle = true;
+    view.construction = true;
     return view;
 }
 
@@ -85,9 +87,16 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"OneSliderKeepsTheOthers", "#field=100", Busy(),
                  Changed(Busy(), [](ViewSetting& v) { v.positions.field = 100; })},
         ReadCase{"EveryPartInAnyOrder",
-                 "#marks=on&colours=on&grid=on&screen=42&values=on&divergence=7&spread=3&field=9000", Start(),
-                 ViewSetting{{9000, 3, 7}, true, true, 42, true, true, true}},
-        ReadCase{"EveryOptionOff", "#values=off&screen=off&grid=off&colours=off&marks=off", Busy(),
+                 "#construction=on&circle=on&marks=on&colours=on&grid=on&screen=42&values=on&divergence=7&spread=3&field=9000",
+                 Start(), ViewSetting{{9000, 3, 7}, true, true, 42, true, true, true, true, true}},
+        ReadCase{"EveryOptionOff",
+                 "#values=off&screen=off&grid=off&colours=off&marks=off&circle=off&construction=off", Busy(),
+                 Changed(Busy(), [](ViewSetting& v) {
+                     v.values = v.screen = v.grid = v.coloursByMomentum = v.timeMarks = false;
+                     v.circle = v.construction = false;
+                 })},
+        // Links written before the drawings leave them as shown.
+        ReadCase{"OptionsBeforeTheDrawingsKeepThem", "#values=off&screen=off&grid=off&colours=off&marks=off", Busy(),
                  Changed(Busy(), [](ViewSetting& v) {
                      v.values = v.screen = v.grid = v.coloursByMomentum = v.timeMarks = false;
                  })},
@@ -131,9 +140,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ViewLinkFragment, NamesEveryPartInOneOrder)
 {
     EXPECT_EQ(ViewLinkFragment(Start()),
-              "#field=0&spread=0&divergence=0&values=off&screen=off&grid=off&colours=off&marks=off");
+              "#field=0&spread=0&divergence=0&values=off&screen=off&grid=off&colours=off&marks=off&circle=off"
+              "&construction=off");
     EXPECT_EQ(ViewLinkFragment(Busy()),
-              "#field=4000&spread=150&divergence=50&values=on&screen=300&grid=on&colours=on&marks=on");
+              "#field=4000&spread=150&divergence=50&values=on&screen=300&grid=on&colours=on&marks=on&circle=on"
+              "&construction=on");
 }
 
 // Whatever was shown before, a written view opens exactly itself (its screen's row where it shows).
@@ -141,8 +152,8 @@ TEST(ViewLinkFragment, OpensItsViewOverAnyOther)
 {
     const ViewSetting views[] = {
         Start(), Busy(),
-        ViewSetting{{2013, 0, 100}, true, false, kDefaultScreenRow, false, true, false},
-        ViewSetting{{9000, 300, 0}, false, true, kLastScreenRow, true, false, true}};
+        ViewSetting{{2013, 0, 100}, true, false, kDefaultScreenRow, false, true, false, true, false},
+        ViewSetting{{9000, 300, 0}, false, true, kLastScreenRow, true, false, true, false, true}};
     for (const ViewSetting& view : views) {
         for (const ViewSetting& shown : views) {
             const std::optional<ViewSetting> read = ReadViewLink(ViewLinkFragment(view), shown);

@@ -305,8 +305,9 @@ void TestForm1Layout::keyboardOrder()
     const QStringList before{"ScrollBar1", "ScrollBar2", "ScrollBar3", "Button1", "Button3", "Button2"};
     const QStringList instruments{"Button5", "Button6", "Button7", "CheckBox1", "CheckBox2", "CheckBox3"};
     const QStringList series{"Button10", "Button11"};
-    const QStringList pictureCommands{"CheckBox4", "CheckBox5", "Button8", "LinkButton", "Button9", "CheckBox6"};
-    QCOMPARE(tabRound(21), before + instruments + series + pictureCommands + QStringList{"ScrollBar1"});
+    const QStringList pictureCommands{"CheckBox4", "CheckBox5", "CheckBox7", "CheckBox8", "Button8", "LinkButton", "Button9",
+                                      "CheckBox6"};
+    QCOMPARE(tabRound(23), before + instruments + series + pictureCommands + QStringList{"ScrollBar1"});
 
     // On the info page only its button takes the focus: Tab and Shift+Tab stay on it.
     button("Button2")->click();

@@ -36,6 +36,8 @@
 #include <memory>
 #include <utility>
 
+Q_DECLARE_METATYPE(sim::PrimitiveKind)
+
 
 namespace {
 
@@ -159,6 +161,8 @@ private slots:
     void rayOptionsChangeOnlyRayPixels_data();
     void rayOptionsChangeOnlyRayPixels();
     void allOffLeavesTheWindowAsBefore();
+    void drawingsFollowTheirBoxes_data();
+    void drawingsFollowTheirBoxes();
     void controlsFitThePanelUnderTheSliders();
     void keyboardReachesTheInstrumentsAfterTheButtons();
 
@@ -705,6 +709,53 @@ void TestInstruments::allOffLeavesTheWindowAsBefore()
     QCOMPARE(shownArea().size(), kArea.size());
 }
 
+void TestInstruments::drawingsFollowTheirBoxes_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<sim::PrimitiveKind>("kind"); // what only the drawing adds to the rays' scene
+    QTest::addColumn<int>("added");
+    QTest::newRow("Kreisbahn") << "CheckBox7" << CoreText::qs(texts::drawings::circle) << sim::PrimitiveKind::Ring << 1;
+    QTest::newRow("Konstruktion") << "CheckBox8" << CoreText::qs(texts::drawings::construction) << sim::PrimitiveKind::Dot
+                                  << 3;
+}
+
+// Each drawing's box switches the lesson's option, which the picture draws and the link carries; off
+// again, the window is as before.
+void TestInstruments::drawingsFollowTheirBoxes()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(sim::PrimitiveKind, kind);
+    QFETCH(int, added);
+    setPositions(*form, {2013, 0, 100});
+    const QImage before = form->grab().toImage();
+    const auto shownOfKind = [&] { return int(primitivesOf(overlay()->scene(), kind).size()); };
+    const int kindBefore = shownOfKind();
+    QCheckBox* option = checkBox(qPrintable(box));
+    QCOMPARE(option->text(), text);
+    QCOMPARE(option->accessibleName(), text);
+    QVERIFY(!option->isChecked());
+
+    QTest::mouseClick(option, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    const sim::ViewSetting view = form->currentView();
+    QVERIFY(box == "CheckBox7" ? view.circle && !view.construction : view.construction && !view.circle);
+    QCOMPARE(shownOfKind(), kindBefore + added);
+    if (box == "CheckBox7") {
+        const auto rings = primitivesOf(overlay()->scene(), sim::PrimitiveKind::Ring);
+        QCOMPARE(rings.front()->radius, *form->lesson().measurements().measuredRadiusMm);
+    } else {
+        const double imageRow = primitivesOf(overlay()->scene(), sim::PrimitiveKind::Dot).back()->centre.y - 0.5;
+        QCOMPARE(imageRow, double(form->lesson().measurements().focus->row));
+    }
+    QVERIFY(form->grab().toImage() != before);
+
+    QTest::mouseClick(option, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(form->grab().toImage(), before);
+}
+
 // Every new control lies in the slider panel, under the sliders or beside a slider's label, none
 // covers another, and each has a name for screen readers.
 void TestInstruments::controlsFitThePanelUnderTheSliders()
@@ -743,14 +794,14 @@ void TestInstruments::keyboardReachesTheInstrumentsAfterTheButtons()
 
     button("Button2")->setFocus(Qt::TabFocusReason);
     QStringList visited;
-    for (int n = 0; n < 19; ++n) {
+    for (int n = 0; n < 21; ++n) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focused = QApplication::focusWidget();
         visited << focused->objectName();
     }
     QCOMPARE(visited, (QStringList{"Button5", "Button6", "Button7", "CheckBox1", "SpinEdit1", "SpinEdit2", "SpinEdit3",
                                    "CheckBox2", "Shape1", "CheckBox3", "Button10", "Button11", "CheckBox4", "CheckBox5",
-                                   "Button8", "LinkButton", "Button9", "CheckBox6", "ScrollBar1"}));
+                                   "CheckBox7", "CheckBox8", "Button8", "LinkButton", "Button9", "CheckBox6", "ScrollBar1"}));
 }
 
 QTEST_MAIN(TestInstruments)

@@ -13,6 +13,7 @@
 
 #include <QAbstractItemModel>
 #include <QClipboard>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QItemSelectionModel>
@@ -83,6 +84,7 @@ private slots:
     void plotsTheChoices();
     void plotKeepsItsNumbersInside_data();
     void plotKeepsItsNumbersInside();
+    void leavesRowsOutAndFitsThroughTheOrigin();
     void exportsCsvClipboardAndPng();
     void failedSavesLeaveNoFile();
     void storageThatFailsKeepsTheSeriesInMemory();
@@ -602,6 +604,58 @@ void TestSeries::plotKeepsItsNumbersInside()
         numbers += text.front().isDigit();
     }
     QVERIFY(numbers >= 6);
+}
+
+// A row left out stays in the table, greyed, and in the plot as a hollow point; it is kept with
+// the rows and not fitted. The line through the origin is the core's, with its uncertainties.
+void TestSeries::leavesRowsOutAndFitsThroughTheOrigin()
+{
+    takeRows({{1800, 100, 100}, {2013, 100, 100}, {2300, 100, 100}, {2600, 100, 100}, {3000, 100, 100}});
+    SeriesPlotView& plot = window().plot();
+    auto* leaveOut = window().findChild<QPushButton*>(QStringLiteral("leaveOut"));
+    QVERIFY(!leaveOut->isEnabled());
+    table().selectRow(1);
+    QCOMPARE(leaveOut->text(), QStringLiteral("Nicht anpassen"));
+    leaveOut->click();
+    QVERIFY(form->seriesBook().series().rows()[1].leftOut);
+    QCOMPARE(leaveOut->text(), QStringLiteral("Wieder anpassen"));
+    const QAbstractItemModel& model = *table().model();
+    QVERIFY(model.index(1, 0).data(Qt::ForegroundRole) != model.index(0, 0).data(Qt::ForegroundRole));
+    QVERIFY(model.index(1, 0).data(Qt::AccessibleTextRole).toString().endsWith(QStringLiteral("nicht angepasst")));
+    // The plot's hollow points: its rings.
+    const auto hollow = [&] {
+        const std::vector<sim::Primitive>& drawn = plot.plot().scene().primitives;
+        return int(std::count_if(drawn.begin(), drawn.end(), [](const sim::Primitive& p) { return p.kind == sim::PrimitiveKind::Ring; }));
+    };
+    QCOMPARE(hollow(), 1);
+    QVERIFY(plot.fitTexts().contains(QStringLiteral("1 Messpunkt ausgelassen")));
+    const sim::StoredSeries stored = [] {
+        QFile file(SeriesBook::defaultStorePath());
+        file.open(QIODevice::ReadOnly);
+        return sim::ReadStoredSeries(file.readAll().toStdString());
+    }();
+    QCOMPARE(stored.leftOut, (std::vector<bool>{false, true, false, false, false}));
+
+    auto* origin = window().findChild<QCheckBox*>(QStringLiteral("throughOrigin"));
+    QCOMPARE(origin->text(), QStringLiteral("Gerade durch den Ursprung"));
+    origin->click();
+    QCOMPARE(form->lesson().fitShape(), sim::FitShape::ThroughOrigin);
+    QStringList expected;
+    for (const std::string& line : sim::FitTexts(sim::FitSeries(form->seriesBook().series(), plot.xAxis(), plot.yAxis(),
+                                                                sim::FitShape::ThroughOrigin),
+                                                 plot.xAxis(), plot.yAxis(), {","}))
+        expected << fromCore(line);
+    QCOMPARE(plot.fitTexts(), expected);
+    for (const QString& wanted : {QStringLiteral("Gerade durch den Ursprung"),
+                                  QStringLiteral("Standardunsicherheit der Steigung: "),
+                                  QStringLiteral("Standardunsicherheit von p: ")})
+        QCOMPARE(plot.fitTexts().filter(wanted).size(), 1);
+
+    // Taken in again, it is fitted again.
+    table().selectRow(1);
+    leaveOut->click();
+    QVERIFY(!form->seriesBook().series().rows()[1].leftOut);
+    QCOMPARE(hollow(), 0);
 }
 
 void TestSeries::exportsCsvClipboardAndPng()

@@ -33,6 +33,7 @@ sim::ViewSetting busyView()
     sim::ViewSetting view;
     view.positions = {4000, 150, 50};
     view.values = view.screen = view.grid = view.coloursByMomentum = view.timeMarks = true;
+    view.circle = view.construction = true;
     view.screenRow = 300;
     return view;
 }
@@ -48,6 +49,8 @@ sim::ViewSetting viewOf(const QJsonObject& parts, sim::ViewSetting view)
     view.grid = parts.value("grid").toBool(view.grid);
     view.coloursByMomentum = parts.value("colours").toBool(view.coloursByMomentum);
     view.timeMarks = parts.value("marks").toBool(view.timeMarks);
+    view.circle = parts.value("circle").toBool(view.circle);
+    view.construction = parts.value("construction").toBool(view.construction);
     return view;
 }
 

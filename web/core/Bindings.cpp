@@ -222,28 +222,28 @@ val row(const Series& series, std::size_t index, const NumberStyle& style)
 /// The plot of axis y over axis x as the core frames it: the points (x, y, x, y …) in the order of the
 /// rows, the ranges x and y with their ticks, the fitted line across the frame [x0, y0, x1, y1] (null
 /// without a fit) and the lines written beside it.
-val plot(const Series& series, int x, int y, const NumberStyle& style)
+val plot(const Lesson& lesson, int x, int y, const NumberStyle& style)
 {
     if (!axisAt(x) || !axisAt(y))
         return val::null();
-    const PlotFrame frame = FramePlot(series, *axisAt(x), *axisAt(y));
+    const PlotFrame frame = lesson.plotFrame(*axisAt(x), *axisAt(y));
     val out = val::object();
     out.set("points", pairsOf(frame.points));
     out.set("leftOut", list(frame.points, [](const PlotPoint& p) { return p.leftOut; }));
     out.set("x", frame.x);
     out.set("y", frame.y);
     out.set("line", frame.lineFrom ? pairsOf(std::vector<PlotPoint>{*frame.lineFrom, *frame.lineTo}) : val::null());
-    out.set("lines", list(FitTexts(FitSeries(series, *axisAt(x), *axisAt(y)), *axisAt(x), *axisAt(y), style)));
+    out.set("lines", list(FitTexts(lesson.seriesFit(*axisAt(x), *axisAt(y)), *axisAt(x), *axisAt(y), style)));
     return out;
 }
 
 /// That plot as the core composes it, width × height CSS pixels: frame, numbers, titles, points, line.
-val plotScene(const Series& series, int x, int y, double width, double height, const NumberStyle& style,
+val plotScene(const Lesson& lesson, int x, int y, double width, double height, const NumberStyle& style,
               const val& measure)
 {
     if (!axisAt(x) || !axisAt(y))
         return val::array();
-    const PlotFrame frame = FramePlot(series, *axisAt(x), *axisAt(y));
+    const PlotFrame frame = lesson.plotFrame(*axisAt(x), *axisAt(y));
     return list(ComposePlot(frame, AxisInfo(*axisAt(x)).heading, AxisInfo(*axisAt(y)).heading, width, height, style,
                             PageMeasure(measure))
                     .primitives);
@@ -320,12 +320,15 @@ EMSCRIPTEN_BINDINGS(records)
         .field("row", &ViewSetting::screenRow)
         .field("grid", &ViewSetting::grid)
         .field("colours", &ViewSetting::coloursByMomentum)
-        .field("marks", &ViewSetting::timeMarks);
+        .field("marks", &ViewSetting::timeMarks)
+        .field("circle", &ViewSetting::circle)
+        .field("construction", &ViewSetting::construction);
     value_object<LessonOptions>("LessonOptions")
         BW_FIELD(LessonOptions, values) BW_FIELD(LessonOptions, screen) BW_FIELD(LessonOptions, grid)
         .field("colours", &LessonOptions::coloursByMomentum)
         .field("marks", &LessonOptions::timeMarks)
-        BW_FIELD(LessonOptions, withValues) BW_FIELD(LessonOptions, projector);
+        BW_FIELD(LessonOptions, withValues) BW_FIELD(LessonOptions, projector)
+        BW_FIELD(LessonOptions, circle) BW_FIELD(LessonOptions, construction);
     value_object<AxisRange>("AxisRange")
         BW_FIELD(AxisRange, min) BW_FIELD(AxisRange, max) BW_FIELD(AxisRange, step) BW_FIELD(AxisRange, decimals);
 }
@@ -381,7 +384,14 @@ EMSCRIPTEN_BINDINGS(lesson)
             out.set("message", merged.message);
             return out;
         })
-        .function("kept", &Lesson::seriesKept);
+        .function("kept", &Lesson::seriesKept)
+        .function("plot", &plot)
+        .function("plotScene", &plotScene)
+        .function("setRowLeftOut", &Lesson::setRowLeftOut)
+        .function("fitThroughOrigin", +[](const Lesson& lesson) { return lesson.fitShape() == FitShape::ThroughOrigin; })
+        .function("setFitThroughOrigin", +[](Lesson& lesson, bool on) {
+            lesson.setFitShape(on ? FitShape::ThroughOrigin : FitShape::Free);
+        });
     function("sliderValueNumber", &SliderValueNumber);
     function("sliderValueText", &SliderValueText);
     // What a value typed into a slider's box does: { position } to move it to, or { position: null,
@@ -442,8 +452,9 @@ EMSCRIPTEN_BINDINGS(series)
         .function("remove", &Series::remove)
         .function("clear", &Series::clear)
         .function("row", &row)
-        .function("plot", &plot)
-        .function("plotScene", &plotScene)
+        .function("leftOut", +[](const Series& series, std::size_t index) {
+            return index < series.size() && series.rows()[index].leftOut;
+        })
         // The CSV file's bytes as they are to be saved, byte order mark included (a text would lose it).
         .function("csvBytes", +[](const Series& series) {
             const std::string csv = SeriesCsv(series);

@@ -4,7 +4,7 @@
 // write it, read it and hear what changed. It imports nothing, so the tests load it under node.
 
 /** What changed in the lesson, as the bits a listener hears (sim::Lesson::Change). */
-export const CHANGED = { positions: 1, run: 2, options: 4, screenRow: 8, readout: 16, series: 32 };
+export const CHANGED = { positions: 1, run: 2, options: 4, screenRow: 8, readout: 16, series: 32, fitChoice: 64 };
 
 /**
  * Starts the engine made by createEngine (the factory Emscripten made) and adapts it; numbers are
@@ -61,7 +61,7 @@ export async function loadEngine(createEngine, locale, { measure, form }) {
     onChange: (listener) => lesson.subscribe(listener),
     positions: () => lesson.positions(),
     setPositions: (positions) => lesson.setPositions(positions),
-    /** The options { values, screen, grid, colours, marks, withValues, projector }; setting some. */
+    /** The options { values, screen, grid, colours, marks, withValues, projector, circle, construction }; setting some. */
     options: () => lesson.options(),
     setOptions: (changes) => lesson.setOptions({ ...lesson.options(), ...changes }),
     screenRow: () => lesson.screenRow(),
@@ -84,7 +84,7 @@ export async function loadEngine(createEngine, locale, { measure, form }) {
       spoken: core.sliderValueText(sliders[n], positions, style) }),
     /** What a value typed into slider n's box does: { position } to move it to, or { hint } instead. */
     typedValue: (n, typed, positions) => core.typedValue(sliders[n], typed, positions, style),
-    /** The view { field, spread, divergence, values, screen, row, grid, colours, marks }; showing one. */
+    /** The view { field, spread, divergence, values, screen, row, grid, colours, marks, circle, construction }; showing one. */
     view: () => lesson.view(),
     showView: (view) => lesson.showView(view),
     /** The view a fragment opens over the view shown, or null when not one of its parts is good. */
@@ -140,9 +140,15 @@ export async function loadEngine(createEngine, locale, { measure, form }) {
       choices: () => choices.map((choice) => choice.name),
       choiceAxes: (choice) => choices[choice]?.axes ?? [-1, -1],
       /** The plot of y over x (axis indexes) as the core frames it (Bindings.cpp: plot). */
-      plot: (x, y) => series.plot(x, y, style),
+      plot: (x, y) => lesson.plot(x, y, style),
       /** That plot as the core composes it, width × height CSS pixels (Bindings.cpp: plotScene). */
-      plotScene: (x, y, width, height) => series.plotScene(x, y, width, height, style, measure),
+      plotScene: (x, y, width, height) => lesson.plotScene(x, y, width, height, style, measure),
+      /** Whether row index is left out of the fitted line; leaving it out or taking it in (false: no change). */
+      leftOut: (index) => series.leftOut(index),
+      setLeftOut: (index, on) => lesson.setRowLeftOut(index, on),
+      /** "Gerade durch den Ursprung": the shape of the line fitted to every plot. */
+      throughOrigin: () => lesson.fitThroughOrigin(),
+      setThroughOrigin: (on) => lesson.setFitThroughOrigin(on),
       /** The CSV file's bytes as they are to be saved, byte order mark included. */
       csvBytes: () => series.csvBytes(),
       tabText: () => series.tabText(),

@@ -47,7 +47,8 @@ export function fitToViewport(form) {
     const minimum = touchMinimumAt(scale);
     const rowsBottom = layOutPanelRows(coarse, minimum, upright ? valuesBeside() : null);
     const growth = valuesShortfall();
-    const arrangement = upright ? uprightArrangement(rowsBottom, growth, coarse ? minimum : 0) : acrossArrangement(growth);
+    const touch = coarse ? minimum : 0;
+    const arrangement = upright ? uprightArrangement(rowsBottom, growth, touch) : acrossArrangement(growth, touch);
     return { ...arrangement, coarse };
   }
 

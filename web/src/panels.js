@@ -29,16 +29,27 @@ export function valuesShortfall() {
   return values.hidden ? 0 : Math.max(0, values.scrollHeight - values.clientHeight);
 }
 
-/** The panels as in the form, the slider panel (and what is below it) grown by `growth`. */
-export function acrossArrangement(growth) {
+// "Kreisbahn" and "Konstruktion" stand under the ray options; on a touch screen a finger's band
+// of those would reach over them, so they take a row of their own at the lower panel's foot, or,
+// upright, the free end of its second row.
+const DRAWINGS = ['CheckBox7', 'CheckBox8'];
+const drawingsRowOf = (minimum) => (minimum > 0 ? minimum + ROW_GAP : 0);
+
+/**
+ * The panels as in the form, the slider panel (and what is below it) grown by `growth`; with
+ * controls at least `minimum` form pixels tall (a touch screen), the drawings' row below.
+ */
+export function acrossArrangement(growth, minimum = 0) {
   const { Panel1, Panel2 } = form;
   const [width, height] = form.extent;
+  const drawingsRow = drawingsRowOf(minimum);
   return {
     panel1: { ...Panel1, h: Panel1.h + growth },
-    panel2: { ...Panel2, y: Panel2.y + growth },
+    panel2: { ...Panel2, y: Panel2.y + growth, h: Panel2.h + drawingsRow },
     valuesGrowth: growth,
     secondRow: 0,
-    extent: [width, height + growth],
+    drawingsRow,
+    extent: [width, height + growth + drawingsRow],
   };
 }
 
@@ -52,7 +63,10 @@ export function uprightArrangement(rowsBottom, growth, minimum) {
   const panel1 = { x: picture.x, y: picture.y + picture.h + GAP, w: width, h: Math.ceil(rowsBottom + growth) + GAP };
   const secondRow = Math.max(...controlsOf('panel2').map((c) => Math.max(form[formName(c)].h, minimum))) + ROW_GAP;
   const panel2 = { x: picture.x, y: panel1.y + panel1.h + GAP, w: width, h: form.Panel2.h + secondRow };
-  return { panel1, panel2, valuesGrowth: growth, secondRow, extent: [picture.x + width + GAP, panel2.y + panel2.h + GAP] };
+  return {
+    panel1, panel2, valuesGrowth: growth, secondRow, drawingsRow: 0, drawingsBeside: minimum > 0,
+    extent: [picture.x + width + GAP, panel2.y + panel2.h + GAP],
+  };
 }
 
 /**
@@ -85,9 +99,26 @@ export function arrangePanels(arrangement) {
   const controls = controlsOf('panel2');
   // On a touch screen "mit Messwerten" has a place of its own (touchrows.js).
   const touchBox = (control) => arrangement.coarse && formName(control) === 'CheckBox6';
-  const boxOf = (control) => (touchBox(control) ? saveValuesTouchBox() : form[formName(control)]);
+  // Across, each in the middle of its finger's band, which ends half a row's gap above the panel's
+  // foot; upright, level with the ray options in the second row, at its right end.
+  const drawingsBox = (control) => {
+    const box = form[formName(control)];
+    if (arrangement.drawingsBeside) {
+      const row = DRAWINGS.map((name) => form[name]);
+      const after = row.slice(row.indexOf(box) + 1).reduce((sum, b) => sum + INSET + b.w, 0);
+      const middle = form.CheckBox4.y + form.CheckBox4.h / 2 + arrangement.secondRow;
+      return { ...box, x: arrangement.panel2.w - INSET - after - box.w, y: middle - box.h / 2 };
+    }
+    const band = arrangement.drawingsRow - ROW_GAP;
+    return { ...box, y: arrangement.panel2.h - ROW_GAP / 2 - band + (band - box.h) / 2 };
+  };
+  const inDrawingsRow = (control) => (arrangement.drawingsRow > 0 || arrangement.drawingsBeside)
+    && DRAWINGS.includes(formName(control));
+  const boxOf = (control) => (touchBox(control) ? saveValuesTouchBox()
+    : inDrawingsRow(control) ? drawingsBox(control) : form[formName(control)]);
   const width = arrangement.panel2.w - INSET;
-  const beyond = arrangement.secondRow ? controls.filter((c) => boxOf(c).x + boxOf(c).w > width) : [];
+  const beyond = arrangement.secondRow
+    ? controls.filter((c) => !inDrawingsRow(c) && boxOf(c).x + boxOf(c).w > width) : [];
   const shift = beyond.length ? Math.min(...beyond.map((c) => boxOf(c).x)) - INSET : 0;
   for (const control of controls) {
     const { x, y, w, h } = boxOf(control);

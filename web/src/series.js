@@ -48,6 +48,8 @@ export function wireSeries({ engine, positions, screenRow, applySetting, fit }) 
   const body = table.tBodies[0];
   const message = byId('series-message');
   const deleteButton = byId('series-delete');
+  const leaveOutButton = byId('series-leave-out');
+  const originBox = byId('series-origin');
   const clearButton = byId('series-clear');
   const hint = byId('series-hint');
   const [choice, xAxis, yAxis] = ['series-choice', 'series-x', 'series-y'].map(byId);
@@ -130,6 +132,12 @@ export function wireSeries({ engine, positions, screenRow, applySetting, fit }) 
     number.scope = 'row';
     number.textContent = String(index + 1);
     row.append(number);
+    // A row left out of the fitted line stays in the table, marked and named so.
+    if (series.leftOut(index)) {
+      row.classList.add('left-out');
+      number.title = say.leftOutRow;
+      number.setAttribute('aria-description', say.leftOutRow);
+    }
     for (const text of series.row(index)) {
       const cell = document.createElement('td');
       cell.textContent = text;
@@ -142,6 +150,10 @@ export function wireSeries({ engine, positions, screenRow, applySetting, fit }) 
     body.rows[selected]?.removeAttribute('aria-current');
     selected = index >= 0 && index < body.rows.length ? index : -1;
     deleteButton.disabled = selected < 0;
+    leaveOutButton.disabled = selected < 0;
+    const out = selected >= 0 && series.leftOut(selected);
+    leaveOutButton.textContent = out ? say.takeIn : say.leaveOut;
+    leaveOutButton.setAttribute('aria-pressed', String(out));
     if (selected < 0) return;
     const row = body.rows[selected];
     row.setAttribute('aria-current', 'true');
@@ -259,6 +271,15 @@ export function wireSeries({ engine, positions, screenRow, applySetting, fit }) 
   deleteButton.addEventListener('click', () => {
     if (selected < 0 || !series.remove(selected)) return;
     changed();
+  });
+  // Leaves the chosen row out of the fitted line, or takes it in again; the flag is stored with the rows.
+  leaveOutButton.addEventListener('click', () => {
+    if (selected < 0 || !series.setLeftOut(selected, !series.leftOut(selected))) return;
+    changed();
+  });
+  originBox.addEventListener('change', () => {
+    series.setThroughOrigin(originBox.checked);
+    if (!region.hidden) plotNow();
   });
 
   clearButton.addEventListener('click', () => {

@@ -6,7 +6,7 @@ import {
 } from './fixtures.js';
 import jsQR from 'jsqr';
 
-const START_OPTIONS = 'values=off&screen=off&grid=off&colours=off&marks=off';
+const START_OPTIONS = 'values=off&screen=off&grid=off&colours=off&marks=off&circle=off&construction=off';
 const hashOf = (page) => new URL(page.url()).hash;
 const optionsShown = (page) => page.evaluate(() => ['CheckBox1', 'CheckBox2', 'CheckBox3', 'CheckBox4', 'CheckBox5']
   .map((id) => document.getElementById(id).checked));
@@ -39,7 +39,7 @@ for (const c of cases) {
 }
 
 test('a link with every option opens them all, and a reload shows the same', async ({ page }) => {
-  const fragment = '#field=2013&spread=0&divergence=100&values=on&screen=300&grid=on&colours=on&marks=on';
+  const fragment = '#field=2013&spread=0&divergence=100&values=on&screen=300&grid=on&colours=on&marks=on&circle=off&construction=off';
   await openPage(page, fragment);
   expect(await optionsShown(page)).toEqual([true, true, true, true, true]);
   expect(await page.locator('#Shape1').getAttribute('aria-valuenow')).toBe('300');
@@ -127,7 +127,7 @@ test('"Link teilen" copies the link of the view shown and shows it as a QR code'
   const dialog = page.locator('#link-dialog');
   await expect(dialog).toBeVisible();
   const link = await dialog.locator('.link-text').inputValue();
-  expect(new URL(link).hash).toBe('#field=2013&spread=300&divergence=97&values=on&screen=420&grid=on&colours=off&marks=on');
+  expect(new URL(link).hash).toBe('#field=2013&spread=300&divergence=97&values=on&screen=420&grid=on&colours=off&marks=on&circle=off&construction=off');
   expect(link.split('#')[0]).toBe(page.url().split('#')[0]);
   await expect(dialog.locator('.link-status')).toHaveText(/kopiert/);
   expect(await page.evaluate(() => navigator.clipboard.readText())).toBe(link);

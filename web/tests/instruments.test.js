@@ -252,20 +252,58 @@ test('the grid and the field sign lie under the rays; with every instrument off 
   await expectCanvasLikeTracer(page, positions);
 });
 
+// "Kreisbahn" draws the fitted circle with its radius, "Konstruktion" the green line of Barber's rule
+// to the image under the magnet; each is part of the address, and switched off the picture is the
+// tracer's again.
+const drawings = [
+  { name: 'Kreisbahn', part: 'circle', green: false },
+  { name: 'Konstruktion', part: 'construction', green: true },
+];
+for (const d of drawings) {
+  test(`"${d.name}" is drawn over the rays, named in the address, and leaves nothing when off`, async ({ page }) => {
+    const positions = [2013, 0, 100];
+    await openPage(page, '#field=2013&spread=0&divergence=100');
+    const box = page.getByRole('checkbox', { name: d.name, exact: true });
+    await expect(box).not.toBeChecked();
+    await box.check();
+    await expect.poll(() => new URL(page.url()).hash).toContain(`&${d.part}=on`);
+    // The picture with the layer over the rays, scaled to the area's pixels.
+    const shown = Buffer.from(await page.evaluate(() => {
+      const out = Object.assign(document.createElement('canvas'), { width: 720, height: 570 });
+      const context = out.getContext('2d');
+      for (const id of ['area', 'rays']) context.drawImage(document.getElementById(id), 0, 0, 720, 570);
+      return [...context.getImageData(0, 0, 720, 570).data];
+    }));
+    const { count } = differences(shown, tracerPicture(positions), await readoutRect(page), 0);
+    expect(count, 'the drawing shows').toBeGreaterThan(300);
+    // The construction's line (look.json drawings.line) runs down to the image near row 300.
+    let green = 0;
+    for (let i = 0; i < shown.length; i += 4) {
+      const row = Math.floor(i / 4 / AREA.width);
+      if (row > 250 && shown[i + 1] > shown[i] + 60 && shown[i + 1] > shown[i + 2] + 30) ++green;
+    }
+    expect(green > 20, `green pixels below row 250: ${green}`).toBe(d.green);
+    await box.uncheck();
+    await expectCanvasLikeTracer(page, positions);
+    await expect(page.locator('#rays')).toBeHidden();
+    await expect.poll(() => new URL(page.url()).hash).toContain(`&${d.part}=off`);
+  });
+}
+
 test('the instruments follow the window\'s tab order, after the existing controls, each with a name', async ({ page }) => {
   await openPage(page);
   await switchOn(page, 'Messwerte', 'Schirm');
   const order = [];
   await page.locator('#ScrollBar1').focus();
-  for (let n = 0; n < 24; ++n) {
+  for (let n = 0; n < 26; ++n) {
     order.push(await page.evaluate(() => document.activeElement.id));
     await page.keyboard.press('Tab');
   }
   // The window's tab order, from its form, as far as the page has those controls and shows them.
   const tabStops = [...readFileSync(FORM_FILE, 'utf8').matchAll(/<tabstop>(\w+)<\/tabstop>/g)].map((m) => m[1]);
-  expect(tabStops.slice(-11), 'the form lists the instruments, the series\' commands, then the ray options and the picture\'s commands')
-    .toEqual(['Shape1', 'CheckBox3', 'Button10', 'Button11', 'CheckBox4', 'CheckBox5', 'Button8', 'LinkButton', 'Button9',
-      'CheckBox6', 'Button4']);
+  expect(tabStops.slice(-13), 'the form lists the instruments, the series\' commands, then the ray options and the picture\'s commands')
+    .toEqual(['Shape1', 'CheckBox3', 'Button10', 'Button11', 'CheckBox4', 'CheckBox5', 'CheckBox7', 'CheckBox8', 'Button8',
+      'LinkButton', 'Button9', 'CheckBox6', 'Button4']);
   const form = await page.evaluate((ids) => ids.filter((id) => document.getElementById(id)?.checkVisibility()), tabStops);
   expect(order.slice(0, form.length)).toEqual(form);
   for (const [role, name] of [['button', 'Fokussierung'], ['button', 'Auffächerung'], ['button', 'Grundstellung'],

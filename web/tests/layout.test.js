@@ -34,10 +34,10 @@ for (const s of screens) {
 
     test('every control is reachable and, on touch screens, tall enough for a finger', async ({ page }) => {
       await openPage(page);
-      // The three sliders, Start, Info, the three presets, Projektor, Link teilen, Bild speichern, the six
+      // The three sliders, Start, Info, the three presets, Projektor, Link teilen, Bild speichern, the eight
       // check boxes' labels and the series' two buttons.
       const controls = page.locator('input[type=range], button:visible, label.check');
-      expect(await controls.count()).toBe(19);
+      expect(await controls.count()).toBe(21);
       for (const control of await controls.all()) {
         const box = await control.boundingBox();
         if (s.touch) expect(box.height, await control.getAttribute('id')).toBeGreaterThanOrEqual(44);
@@ -56,7 +56,7 @@ for (const s of screens) {
             const r = c.getBoundingClientRect();
             return { id: c.id || c.querySelector('input').id, left: r.left, top: r.top, right: r.right, bottom: r.bottom };
           }));
-        expect(boxes.length).toBe(instruments === 'on' ? 25 : 22);
+        expect(boxes.length).toBe(instruments === 'on' ? 27 : 24);
         // With a mouse a slider's label with its value spans its typing box, as in the window.
         const isLabelAndBox = (a, b) => !s.touch && [a.id, b.id].some((id) => id.startsWith('Label'))
           && [a.id, b.id].some((id) => id.startsWith('SpinEdit'));

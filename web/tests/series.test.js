@@ -128,6 +128,45 @@ test('the plot choices, the CSV file, the copied table and the PNG', async ({ pa
   expect([...readFileSync(await png.path()).subarray(1, 4)]).toEqual([0x50, 0x4e, 0x47]);
 });
 
+// A row left out stays in the table, marked, and in the plot hollow; its flag is kept over a reload.
+// "Gerade durch den Ursprung" fits the core's line through the origin with its uncertainties.
+test('rows left out of the fit and the line through the origin', async ({ page }) => {
+  await openKept(page, '#field=2013&spread=0&divergence=100');
+  await page.locator('#Button11').click();
+  await page.locator('#series-start').fill('100');
+  await page.locator('#series-end').fill('600');
+  await page.locator('#series-rows').fill('5');
+  await page.locator('#series-take button[type=submit]').click();
+  await expect(rows(page)).toHaveCount(5);
+  await page.locator('#series-choice').selectOption('0');
+  const leaveOut = page.locator('#series-leave-out');
+  await rows(page).nth(1).click();
+  await expect(leaveOut).toHaveText('Nicht anpassen');
+  await leaveOut.click();
+  await expect(rows(page).nth(1)).toHaveClass(/left-out/);
+  await expect(leaveOut).toHaveText('Wieder anpassen');
+  await expect(leaveOut).toHaveAttribute('aria-pressed', 'true');
+  await expect(page.locator('#series-fit li').filter({ hasText: /^1 Messpunkt ausgelassen$/ })).toHaveCount(1);
+
+  const origin = page.getByRole('checkbox', { name: 'Gerade durch den Ursprung', exact: true });
+  await origin.check();
+  for (const line of [/^Gerade durch den Ursprung$/, /^Standardunsicherheit der Steigung: /, /^Standardunsicherheit von p: /]) {
+    await expect(page.locator('#series-fit li').filter({ hasText: line })).toHaveCount(1);
+  }
+  await expect(page.locator('#series-fit li').filter({ hasText: /^Achsenabschnitt/ })).toHaveCount(0);
+  await origin.uncheck();
+  await expect(page.locator('#series-fit li').filter({ hasText: /^Achsenabschnitt/ })).toHaveCount(1);
+
+  await page.reload();
+  await page.waitForFunction(() => document.documentElement.dataset.seriesRestored === '1');
+  await page.locator('#Button11').click();
+  await expect(page.locator('#series-table tbody tr.left-out')).toHaveCount(1);
+  await expect(rows(page).nth(1)).toHaveClass(/left-out/);
+  await rows(page).nth(1).click();
+  await leaveOut.click();
+  await expect(page.locator('#series-table tbody tr.left-out')).toHaveCount(0);
+});
+
 // Refused storage is said at once; a full one at the first row, and no more once it takes rows again.
 test('a storage that refuses says so at once, and the series stays on the page', async ({ page }) => {
   await page.addInitScript(() => {

@@ -9,8 +9,8 @@ import { parseFragment, formatFragment } from '../../src/fragment.js';
 import { repository, startEngine } from './engine.js';
 
 const engine = await startEngine('de-DE');
-const start = { field: 0, spread: 0, divergence: 0, values: false, screen: false, row: 540, grid: false, colours: false, marks: false };
-const busy = { field: 4000, spread: 150, divergence: 50, values: true, screen: true, row: 300, grid: true, colours: true, marks: true };
+const start = { field: 0, spread: 0, divergence: 0, values: false, screen: false, row: 540, grid: false, colours: false, marks: false, circle: false, construction: false };
+const busy = { field: 4000, spread: 150, divergence: 50, values: true, screen: true, row: 300, grid: true, colours: true, marks: true, circle: true, construction: true };
 
 const cases = [
   { name: 'an old link over the start', hash: '#field=2013&spread=300&divergence=100', shown: start, read: { ...start, field: 2013, spread: 300, divergence: 100 } },
@@ -21,6 +21,7 @@ const cases = [
   { name: 'grid on', hash: '#grid=on', shown: start, read: { ...start, grid: true } },
   { name: 'colours on', hash: '#colours=on', shown: start, read: { ...start, colours: true } },
   { name: 'marks on', hash: '#marks=on', shown: start, read: { ...start, marks: true } },
+  { name: 'the drawings on', hash: '#circle=on&construction=on', shown: start, read: { ...start, circle: true, construction: true } },
   { name: 'every option off', hash: '#values=off&screen=off&grid=off&colours=off&marks=off', shown: busy, read: { ...busy, values: false, screen: false, grid: false, colours: false, marks: false } },
   { name: 'a bad part among good ones', hash: '#field=abc&spread=300&grid=1', shown: start, read: { ...start, spread: 300 } },
   { name: 'keys of the object prototype', hash: '#constructor=1&toString=2&__proto__=on', shown: start, read: null },
@@ -48,6 +49,6 @@ for (const c of links.cases) {
 test('a written view names every part and opens itself over another', () => {
   const view = { ...busy, field: 2013, values: false, colours: false };
   const fragment = formatFragment(engine, view);
-  assert.equal(fragment, '#field=2013&spread=150&divergence=50&values=off&screen=300&grid=on&colours=off&marks=on');
+  assert.equal(fragment, '#field=2013&spread=150&divergence=50&values=off&screen=300&grid=on&colours=off&marks=on&circle=on&construction=on');
   assert.deepEqual(parseFragment(engine, fragment, start), view);
 });

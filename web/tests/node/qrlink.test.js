@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import jsQR from 'jsqr';
 import { viewLink, qrModules } from '../../src/qrlink.js';
 
-const full = '#field=2013&spread=300&divergence=100&values=on&screen=540&grid=on&colours=on&marks=on';
+const full = '#field=2013&spread=300&divergence=100&values=on&screen=540&grid=on&colours=on&marks=on&circle=on&construction=on';
 
 const links = [
   { name: 'a school server’s page', address: 'https://schule.example/physik/bahnwender.html', link: `https://schule.example/physik/bahnwender.html${full}` },

@@ -85,7 +85,7 @@ test('the lesson says what changed, once for each change, and the controls read 
   engine.setOptions({ grid: false });
   engine.trace();
   assert.deepEqual(heard, [CHANGED.positions, CHANGED.screenRow, CHANGED.options, CHANGED.run]);
-  assert.deepEqual(engine.view(), { ...FOCUSED, values: true, screen: true, row: 300, grid: false, colours: false, marks: false });
+  assert.deepEqual(engine.view(), { ...FOCUSED, values: true, screen: true, row: 300, grid: false, colours: false, marks: false, circle: false, construction: false });
 });
 
 test('a run changes pixels only in the rectangle it hands back; the rays alone are what lies over the background', () => {
