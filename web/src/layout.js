@@ -70,15 +70,17 @@ export function fitToViewport(form) {
     // In projector mode the strip of key values takes the bottom of the screen.
     let availableHeight = (viewport ? Math.min(viewport.height, window.innerHeight) : window.innerHeight)
       - (projector ? Math.round(stripShare * window.innerHeight) : 0); // sim::ProjectorStripHeight
-    // While the series is open it takes a side of the viewport, and the form the rest.
+    const coarse = matchMedia(COARSE_POINTER).matches;
+    // While the series is open it takes a side of the viewport, and the form the rest: reckoned
+    // with the form as it is arranged on this screen (a touch screen's rows make it taller).
     const root = document.documentElement;
     if (root.classList.contains('series-open') && !projector) {
-      const placement = seriesPlacement(availableWidth, availableHeight, width, height);
+      const [formWidth, formHeight] = settle(coarse, availableWidth, availableHeight, false).arrangement.extent;
+      const placement = seriesPlacement(availableWidth, availableHeight, formWidth, formHeight);
       root.dataset.seriesSide = placement.side;
       root.style.setProperty('--series-size', `${placement.size}px`);
       ({ width: availableWidth, height: availableHeight } = placement.room);
     }
-    const coarse = matchMedia(COARSE_POINTER).matches;
     // Upright where the screen is taller than wide and that gives the form a larger scale; the
     // info page and projector mode keep the form as it is.
     const mayStandUpright = !projector && infoPage.hidden && availableHeight > availableWidth;

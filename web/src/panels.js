@@ -33,7 +33,9 @@ export function valuesShortfall() {
 // of those would reach over them, so they take a row of their own at the lower panel's foot, or,
 // upright, the free end of its second row.
 const DRAWINGS = ['CheckBox7', 'CheckBox8'];
-const drawingsRowOf = (minimum) => (minimum > 0 ? minimum + ROW_GAP : 0);
+// The row is no taller than the panel: on a phone's small screen no finger's band fits anyway, and
+// a row that grew as the form shrank would shrink the form further, down to nothing.
+const drawingsRowOf = (minimum) => (minimum > 0 ? Math.min(minimum, form.Panel2.h) + ROW_GAP : 0);
 
 /**
  * The panels as in the form, the slider panel (and what is below it) grown by `growth`; with
