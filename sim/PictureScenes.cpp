@@ -131,7 +131,7 @@ void richText(Scene& scene, const std::string& rich, const Font& font, const Box
 
 // The lines and the table of the rays as the values under the sliders show them: a single cell on
 // lines of its own, broken to the table's width, otherwise the number at the left and the other
-// cells right-aligned in equal columns.
+// cells right-aligned in columns as wide as their widest cell, with equal room between them.
 void composeTable(Scene& scene, const std::vector<std::vector<std::string>>& table, double left,
                   const TextMeasure& measure)
 {
@@ -141,6 +141,21 @@ void composeTable(Scene& scene, const std::vector<std::vector<std::string>>& tab
     const double x = left + caption::padding;
     double y = caption::padding;
     const auto lines = tableLines(table, measure);
+    // Each column's right edge, from the widest cell of each column.
+    std::vector<double> widths;
+    for (const auto& row : table)
+        for (std::size_t c = 1; row.size() > 1 && c < row.size(); ++c) {
+            widths.resize(std::max(widths.size(), c), 0.0);
+            widths[c - 1] = std::max(widths[c - 1], measure.width(row[c], captionFont()));
+        }
+    double used = 0;
+    for (double w : widths)
+        used += w;
+    const double gap = widths.empty() ? 0 : (inner - caption::tableFirstColumn - used) / double(widths.size());
+    std::vector<double> rightEdges;
+    double edge = x + caption::tableFirstColumn;
+    for (double w : widths)
+        rightEdges.push_back(edge += gap + w);
     for (std::size_t r = 0; r < table.size(); ++r) {
         const auto& row = table[r];
         if (row.size() == 1) {
@@ -153,12 +168,11 @@ void composeTable(Scene& scene, const std::vector<std::vector<std::string>>& tab
         if (!row.empty()) {
             scene.text(row.front(), captionFont(), kBlack, {x, y, double(caption::tableFirstColumn), rowHeight},
                        HAlign::Left, VAlign::Middle);
-            const double columns = double(row.size() - 1);
-            const double width = (inner - caption::tableFirstColumn) / columns;
-            for (std::size_t c = 1; c < row.size(); ++c)
-                scene.text(row[c], captionFont(), kBlack,
-                           {x + caption::tableFirstColumn + (c - 1) * width, y, width, rowHeight}, HAlign::Right,
-                           VAlign::Middle);
+            for (std::size_t c = 1; c < row.size(); ++c) {
+                const double width = gap + widths[c - 1];
+                scene.text(row[c], captionFont(), kBlack, {rightEdges[c - 1] - width, y, width, rowHeight},
+                           HAlign::Right, VAlign::Middle);
+            }
         }
         y += rowHeight;
     }

@@ -413,7 +413,8 @@ TEST(AreaScene, TimeMarksAreDotsInTheRaysColours)
 TEST(SheetScene, WritesTheValuesTablesRichTextAsPlainPartsAndWrapsTheCaptionAndLongLines)
 {
     std::vector<std::vector<std::string>> table = {
-        {"B = 145,3 mT"}, {"p₀ = 6,49 MeV/c (E<sub>kin</sub> = 6 MeV)"}, {"Bahn", "p/p₀", "α", "x"}, {"1", "80 %", "1,2°", "−3 mm"}};
+        {"B = 145,3 mT"}, {"p₀ = 6,49 MeV/c (E<sub>kin</sub> = 6 MeV)"}, {"Bahn", "p/p₀", "Ekin", "β", "α", "x"},
+        {"1", "100,2 %", "6,01 MeV", "0,9969", "−3,8°", "−39 mm"}};
     // Lines longer than the table is wide, so many that the table reaches below the area.
     const std::string focus = "Fokus im Magneten, 2,3 cm über seiner Unterkante, 12,5 mm breit";
     table.insert(table.end(), 30, {focus});
@@ -438,6 +439,11 @@ TEST(SheetScene, WritesTheValuesTablesRichTextAsPlainPartsAndWrapsTheCaptionAndL
             EXPECT_FALSE(ink.overlaps(other) && ink.x == other.x) << text->text;
         tableInk.push_back(ink);
     }
+    // The cells of a row stand apart, however wide their columns' cells are.
+    for (const Box& ink : tableInk)
+        for (const Box& other : tableInk)
+            if (other.y == ink.y && other.x > ink.x)
+                EXPECT_GE(other.x - ink.right(), 3) << "cells at " << ink.x << " and " << other.x;
     // The focus line is broken between its words onto two lines, and the caption follows the table.
     EXPECT_NE(textOf(sheet, "Fokus im Magneten, 2,3 cm über seiner"), nullptr);
     EXPECT_NE(textOf(sheet, "Unterkante, 12,5 mm breit"), nullptr);
