@@ -88,15 +88,27 @@ export async function dragTo(page, sliderId, fraction) {
   await page.mouse.up();
 }
 
-/** The RGBA bytes of the simulation area's canvas. */
-export async function readCanvas(page) {
-  const base64 = await page.evaluate(() => {
-    const canvas = document.getElementById('area');
-    const bytes = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+/**
+ * The RGBA bytes of canvases (CSS selectors) laid over each other as on the screen: the area by default,
+ * at each canvas's own size, or each drawn to `size` ([w, h]); `cut` ([x, y, w, h]) takes a part.
+ * They cross as base64: a plain array of a whole picture takes seconds.
+ */
+export async function readCanvas(page, { layers = ['#area'], size, cut } = {}) {
+  const base64 = await page.evaluate(({ layers, size, cut }) => {
+    const first = document.querySelector(layers[0]);
+    const [w, h] = size ?? [first.width, first.height];
+    const out = Object.assign(document.createElement('canvas'), { width: w, height: h });
+    const context = out.getContext('2d');
+    for (const selector of layers) {
+      const layer = document.querySelector(selector);
+      if (size) context.drawImage(layer, 0, 0, w, h); else context.drawImage(layer, 0, 0);
+    }
+    const [x, y, cw, ch] = cut ?? [0, 0, w, h];
+    const bytes = context.getImageData(x, y, cw, ch).data;
     let text = '';
     for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
     return btoa(text);
-  });
+  }, { layers, size, cut });
   return Buffer.from(base64, 'base64');
 }
 

@@ -2,6 +2,7 @@
 // core traced at load; "Zurück" hides it and draws the rays of the current setting anew.
 import {
   test, expect, openPage, tracedPositions, expectCanvasLikeTracer, tracerPicture, tracerMeasurements,
+  readCanvas,
 } from './fixtures.js';
 import { readFileSync } from 'node:fs';
 
@@ -28,8 +29,7 @@ for (const d of drawings) {
     await expect(figure.getByRole('img')).toHaveAttribute('aria-label', d.words.join(', '));
     const { x, y, w, h } = INFO_DRAWING_AREA;
     // Inside its frame, at the form's scale of 1.
-    const drawn = Buffer.from(await figure.locator('canvas').evaluate((canvas, [dw, dh]) =>
-      Array.from(canvas.getContext('2d').getImageData(1, 1, dw, dh).data), [w, h]));
+    const drawn = await readCanvas(page, { layers: [`${d.figure} canvas`], cut: [1, 1, w, h] });
     const picture = tracerPicture(d.positions);
     // The cut of bahnwender-trace --png, but where the word "Fokus" and its tick stand over it: a
     // band of two lines of the words' size.

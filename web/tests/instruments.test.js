@@ -268,12 +268,7 @@ for (const d of drawings) {
     await box.check();
     await expect.poll(() => new URL(page.url()).hash).toContain(`&${d.part}=on`);
     // The picture with the layer over the rays, scaled to the area's pixels.
-    const shown = Buffer.from(await page.evaluate(() => {
-      const out = Object.assign(document.createElement('canvas'), { width: 720, height: 570 });
-      const context = out.getContext('2d');
-      for (const id of ['area', 'rays']) context.drawImage(document.getElementById(id), 0, 0, 720, 570);
-      return [...context.getImageData(0, 0, 720, 570).data];
-    }));
+    const shown = await readCanvas(page, { layers: ['#area', '#rays'], size: [AREA.width, AREA.height] });
     const { count } = differences(shown, tracerPicture(positions), await readoutRect(page), 0);
     expect(count, 'the drawing shows').toBeGreaterThan(300);
     // The construction's line (look.json drawings.line) runs down to the image near row 300.

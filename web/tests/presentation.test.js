@@ -153,14 +153,7 @@ test.describe('Bild speichern', () => {
       for (const id of ['CheckBox1', 'CheckBox2', 'CheckBox3', 'CheckBox4', 'CheckBox5']) await page.click(`#${id}`);
       await page.locator('body').click({ position: { x: 1035, y: 715 } }); // the screen without the focus
       // The layers as they lie on the screen: the core's picture, the options, the screen.
-      const shown = await page.evaluate(() => {
-        const out = document.createElement('canvas');
-        out.width = 720;
-        out.height = 570;
-        const context = out.getContext('2d');
-        for (const id of ['area', 'rays', 'Shape1']) context.drawImage(document.getElementById(id), 0, 0);
-        return [...context.getImageData(0, 0, 720, 570).data];
-      });
+      const shown = await readCanvas(page, { layers: ['#area', '#rays', '#Shape1'] });
       expect(await page.evaluate(() => document.getElementById('area').getBoundingClientRect().width)).toBe(AREA.width);
       const { png } = await download(page);
       const saved = topOf(png);
@@ -176,7 +169,7 @@ test.describe('Bild speichern', () => {
       expect([100, 400, 700].every(red)).toBe(true);
       // The printout is the same picture.
       await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
-      const printed = await page.evaluate(() => [...document.getElementById('printout').getContext('2d').getImageData(0, 0, 720, 570).data]);
+      const printed = await readCanvas(page, { layers: ['#printout'], cut: [0, 0, AREA.width, AREA.height] });
       expect(changedPixels(printed, saved)).toEqual([]);
 
       // "mit Messwerten": the same area with the values as a table at its right, its rich text
