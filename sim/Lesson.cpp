@@ -4,6 +4,7 @@
 #include "SharedData.h"
 
 #include "InstrumentTexts.h"
+#include "MotionScene.h"
 #include "PathGeometry.h"
 #include "RayStyle.h"
 #include "SeriesFile.h"
@@ -49,7 +50,14 @@ void Lesson::trace(DrawingTarget& target)
     run.rays = recorder.rays();
     shown_ = std::move(run);
     measurements_.reset();
-    notify(Run);
+    unsigned changes = Run;
+    if (motion_.on) {
+        electrons_.assign(shown_->paths, positions_.field);
+        motion_.t = motion_.playing ? 0.0 : std::min(motion_.t, electrons_.endNs());
+        motion_.picked.reset();
+        changes |= MotionChanged;
+    }
+    notify(changes);
 }
 
 void Lesson::redrawRays(DrawingTarget& target) const
@@ -65,6 +73,7 @@ void Lesson::redrawRays(DrawingTarget& target) const
 void Lesson::forgetRun()
 {
     shown_.reset();
+    electrons_ = Motion();
     measurements_.reset();
     notify(Run);
 }
@@ -140,6 +149,12 @@ AreaContent Lesson::areaContent(const AreaContent& form)
     content.timeMarks = options_.timeMarks;
     content.momentaDiffer = shown_ ? MomentaDiffer(shown_->positions) : true;
     content.paths = shown_ ? &shown_->paths : nullptr;
+    if (motion_.on && shown_) {
+        content.motion = &electrons_;
+        content.motionTime = motion_.t;
+        content.arrows = motion_.arrows;
+        content.pickedElectron = motion_.picked;
+    }
     if (readout_)
         content.readout = *readout_;
     content.circles.clear();
@@ -263,6 +278,98 @@ void Lesson::showView(const ViewSetting& view)
     setOptions(options);
     setScreenRow(view.screenRow);
     setPositions(view.positions);
+}
+
+bool MotionState::operator==(const MotionState& o) const
+{
+    return on == o.on && playing == o.playing && arrows == o.arrows && t == o.t && secondsPerNs == o.secondsPerNs
+           && picked == o.picked;
+}
+
+void Lesson::changeMotion(const MotionState& motion)
+{
+    if (motion == motion_)
+        return;
+    motion_ = motion;
+    notify(MotionChanged);
+}
+
+void Lesson::setMotionOn(bool on)
+{
+    // The electrons are followed only while they are shown: a run costs nothing more without.
+    if (on && !motion_.on)
+        electrons_ = shown_ ? Motion(shown_->paths, shown_->positions.field) : Motion();
+    changeMotion(on ? MotionState{true, false, motion_.arrows, 0.0, motion_.secondsPerNs, std::nullopt}
+                    : MotionState{false, false, motion_.arrows, 0.0, motion_.secondsPerNs, std::nullopt});
+}
+
+void Lesson::setArrows(bool on)
+{
+    MotionState motion = motion_;
+    motion.arrows = on;
+    changeMotion(motion);
+}
+
+void Lesson::setPlaying(bool playing)
+{
+    MotionState motion = motion_;
+    motion.playing = playing && motion_.on;
+    if (motion.playing && motion_.t >= electrons_.endNs())
+        motion.t = 0;
+    if (motion.playing)
+        motion.picked.reset(); // the values belong to a moment, not to the electron
+    changeMotion(motion);
+}
+
+void Lesson::stepMotion(int steps)
+{
+    if (!motion_.on)
+        return;
+    MotionState motion = motion_;
+    motion.playing = false;
+    motion.t = std::clamp(motion_.t + steps * kMotionStepNs, 0.0, electrons_.endNs());
+    changeMotion(motion);
+}
+
+void Lesson::rewindMotion()
+{
+    MotionState motion = motion_;
+    motion.t = 0;
+    motion.picked.reset();
+    changeMotion(motion);
+}
+
+void Lesson::setSlowMotion(int secondsPerNs)
+{
+    if (std::find(kSecondsPerNs.begin(), kSecondsPerNs.end(), secondsPerNs) == kSecondsPerNs.end())
+        return;
+    MotionState motion = motion_;
+    motion.secondsPerNs = secondsPerNs;
+    changeMotion(motion);
+}
+
+void Lesson::advanceMotion(double seconds)
+{
+    if (!motion_.on || !motion_.playing || !(seconds > 0))
+        return;
+    MotionState motion = motion_;
+    motion.t = motion_.t + seconds / motion_.secondsPerNs;
+    if (motion.t >= electrons_.endNs()) {
+        motion.t = electrons_.endNs();
+        motion.playing = false;
+    }
+    changeMotion(motion);
+}
+
+bool Lesson::pickElectron(AreaPoint point, const AreaDisplay& display)
+{
+    if (!motion_.on || motion_.playing || !shown_)
+        return false;
+    MotionState motion = motion_;
+    motion.picked = ElectronAt(electrons_, motion_.t, point, display);
+    const bool changed = motion.picked != motion_.picked;
+    changeMotion(motion);
+    return changed;
 }
 
 void Lesson::subscribe(Listener listener)

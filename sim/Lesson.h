@@ -3,6 +3,7 @@
 #include "AreaScene.h"
 #include "DrawingTarget.h"
 #include "FieldMask.h"
+#include "Motion.h"
 #include "Measurements.h"
 #include "PlotFrame.h"
 #include "RayRecorder.h"
@@ -35,6 +36,20 @@ struct LessonOptions
     bool operator!=(const LessonOptions& o) const { return !(*this == o); }
 };
 
+/// "Bewegung": the electrons flying along the rays shown, and how they are shown.
+struct MotionState
+{
+    bool on = false;      ///< "Bewegung"; off, nothing of the area changes
+    bool playing = false; ///< the clock runs
+    bool arrows = false;  ///< "Pfeile": velocity and Lorentz force on each electron
+    double t = 0;         ///< the flight time shown, in ns since the five left the beam's origin
+    int secondsPerNs = kDefaultSecondsPerNs; ///< the slow motion: seconds of playing for 1 ns
+    std::optional<int> picked;               ///< the electron whose values show, 0 to kRayCount − 1
+
+    bool operator==(const MotionState& o) const;
+    bool operator!=(const MotionState& o) const { return !(*this == o); }
+};
+
 /// The run shown: the rays as the tracer drew them, their unrounded paths, and what it computed.
 struct ShownRun
 {
@@ -61,6 +76,7 @@ public:
         Readout = 16,
         SeriesRows = 32,
         FitChoice = 64,
+        MotionChanged = 128,
     };
     using Listener = std::function<void(unsigned changes)>;
 
@@ -106,6 +122,30 @@ public:
     ViewSetting view() const;
     bool openView(std::string_view fragment);
     void showView(const ViewSetting& view);
+
+    /// "Bewegung". The electrons fly on the paths of the run shown; a new run while they play starts
+    /// them again at the origin, a new run while they stand keeps their time.
+    const MotionState& motion() const { return motion_; }
+    /// The electrons of the run shown; none before the first run.
+    const Motion& electrons() const { return electrons_; }
+    /// On starts paused at t = 0 (so a reader who wants no motion is never surprised by it); off
+    /// forgets the time and the electron picked.
+    void setMotionOn(bool on);
+    void setArrows(bool on);
+    /// Plays from where the motion stands, from the start when it stands at its end.
+    void setPlaying(bool playing);
+    /// One time step (kMotionStepNs) forward or back per step, within the motion; pauses.
+    void stepMotion(int steps);
+    /// Back to t = 0, playing or not.
+    void rewindMotion();
+    /// Seconds of playing for 1 ns of flight, one of kSecondsPerNs.
+    void setSlowMotion(int secondsPerNs);
+    /// Moves a playing motion on by this much of the wall clock, in seconds; at the motion's end
+    /// it stops there.
+    void advanceMotion(double seconds);
+    /// A click or a tap on the area, paused: picks the electron there (ElectronAt), or none; true
+    /// when what is picked changed.
+    bool pickElectron(AreaPoint point, const AreaDisplay& display);
 
     /// The measurement series of the lesson.
     Series& series() { return series_; }
@@ -153,6 +193,7 @@ public:
 
 private:
     void notify(unsigned changes);
+    void changeMotion(const MotionState& motion);
     /// The run measured: the one shown where it is at the positions, else one traced unseen.
     const ShownRun& measuredRun();
 
@@ -173,6 +214,8 @@ private:
     /// The rows as the store held them when last read or written here: what two editors share.
     std::vector<SeriesSetting> sharedRows_;
     SeriesMeter meter_;
+    MotionState motion_;
+    Motion electrons_;
     std::vector<Listener> listeners_;
 };
 

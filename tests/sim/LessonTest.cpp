@@ -235,3 +235,80 @@ INSTANTIATE_TEST_SUITE_P(Spreads, ReadoutTest,
                                          ReadoutCase{"BelowTheTop", 299, ",", "10,0"}, ReadoutCase{"Top", 300, ",", "10,0"},
                                          ReadoutCase{"DecimalPoint", 2, ".", "0.1"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// "Bewegung": off, the area has no electrons; on, they stand at the origin until played; the
+// clock runs at the slow motion chosen and stops at the motion's end; steps pause and stay within
+// it; a new run starts them again while they play and keeps their time while they stand.
+TEST_F(LessonTest, MotionPlaysStepsAndFollowsEachRun)
+{
+    const AreaContent none;
+    lesson.setPositions({2013, 0, 100});
+    CallLog target;
+    lesson.trace(target);
+    EXPECT_EQ(lesson.areaContent(none).motion, nullptr);
+    lesson.advanceMotion(1.0); // nothing plays
+    heard.clear();
+
+    lesson.setMotionOn(true);
+    EXPECT_EQ(heard, (std::vector<unsigned>{Lesson::MotionChanged}));
+    AreaContent content = lesson.areaContent(none);
+    ASSERT_EQ(content.motion, &lesson.electrons());
+    EXPECT_EQ(content.motionTime, 0.0);
+    EXPECT_FALSE(lesson.motion().playing);
+    const double end = lesson.electrons().endNs();
+    ASSERT_GT(end, 1.0);
+
+    lesson.setSlowMotion(3); // not one of the choices
+    EXPECT_EQ(lesson.motion().secondsPerNs, kDefaultSecondsPerNs);
+    lesson.setSlowMotion(2);
+    lesson.setPlaying(true);
+    lesson.advanceMotion(0.5);
+    EXPECT_DOUBLE_EQ(lesson.motion().t, 0.25);
+    lesson.advanceMotion(1000.0);
+    EXPECT_EQ(lesson.motion().t, end);
+    EXPECT_FALSE(lesson.motion().playing);
+    lesson.setPlaying(true); // from the end, it plays from the start
+    EXPECT_EQ(lesson.motion().t, 0.0);
+
+    lesson.stepMotion(3);
+    EXPECT_FALSE(lesson.motion().playing);
+    EXPECT_DOUBLE_EQ(lesson.motion().t, 3 * kMotionStepNs);
+    lesson.stepMotion(-10);
+    EXPECT_EQ(lesson.motion().t, 0.0);
+
+    // Standing, a new run keeps the time; playing, it starts again at the origin.
+    lesson.stepMotion(4);
+    lesson.setPositions({2100, 0, 100});
+    lesson.trace(target);
+    EXPECT_DOUBLE_EQ(lesson.motion().t, 4 * kMotionStepNs);
+    lesson.setPlaying(true);
+    lesson.advanceMotion(0.5);
+    lesson.trace(target);
+    EXPECT_EQ(lesson.motion().t, 0.0);
+    EXPECT_TRUE(lesson.motion().playing);
+
+    lesson.setMotionOn(false);
+    EXPECT_EQ(lesson.areaContent(none).motion, nullptr);
+    EXPECT_EQ(lesson.motion(), (MotionState{false, false, false, 0.0, 2, std::nullopt}));
+}
+
+// Paused, a click on an electron picks it and its values show; playing, or beside every dot,
+// nothing is picked.
+TEST_F(LessonTest, APausedClickPicksTheElectronUnderIt)
+{
+    lesson.setPositions({2013, 0, 100});
+    CallLog target;
+    lesson.trace(target);
+    lesson.setMotionOn(true);
+    lesson.stepMotion(4);
+    const AreaDisplay display;
+    const std::optional<Electron> third = lesson.electrons().electron(2, lesson.motion().t);
+    ASSERT_TRUE(third);
+    EXPECT_TRUE(lesson.pickElectron(third->position, display));
+    EXPECT_EQ(lesson.motion().picked, 2);
+    EXPECT_EQ(lesson.areaContent({}).pickedElectron, 2);
+    EXPECT_TRUE(lesson.pickElectron({5, 560}, display));
+    EXPECT_EQ(lesson.motion().picked, std::nullopt);
+    lesson.setPlaying(true);
+    EXPECT_FALSE(lesson.pickElectron(third->position, display));
+}
