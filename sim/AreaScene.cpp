@@ -178,8 +178,9 @@ void composeGrid(Scene& scene, int labelPixelSize, const std::vector<Box>& obsta
         scene.fill({0, double(y), double(kAreaWidth), 1}, ColourOf(y % labelled == 0 ? grid::lineLabelled : grid::line));
 
     // Labels along the top edge right of their lines, along the left edge above them; where
-    // something covers that place ("LINAC", the readout), the label goes under its line, and where
-    // both are covered, above its line right of what covers it.
+    // something covers that place ("LINAC"), the label goes under its line, right of whatever covers
+    // that place too (the readout, when the labels are large): above the line right of "LINAC" it
+    // would lie on the beam.
     const Font font = layoutFont(labelPixelSize);
     const Rgba ink = ColourOf(grid::label);
     const double height = labelPixelSize + 2;
@@ -194,13 +195,14 @@ void composeGrid(Scene& scene, int labelPixelSize, const std::vector<Box>& obsta
         // The places the label's letters take, measured as the font sets them.
         const double width = std::ceil(measure.width(label, font));
         const double lineHeight = measure.lineHeight(font);
-        Box above{inset, y - lineHeight, width, lineHeight};
-        if (firstOverlap(above, obstacles) && !firstOverlap({inset, y + 1.0, width, lineHeight}, obstacles)) {
-            scene.text(std::move(label), font, ink, {inset, y + 1.0, double(labelled), height});
+        const Box above{inset, y - lineHeight, width, lineHeight};
+        if (firstOverlap(above, obstacles)) {
+            Box below{inset, y + 1.0, width, lineHeight};
+            while (const Box* covering = firstOverlap(below, obstacles))
+                below.x = covering->right() + inset;
+            scene.text(std::move(label), font, ink, {below.x, y + 1.0, double(labelled), height});
             continue;
         }
-        while (const Box* covering = firstOverlap(above, obstacles))
-            above.x = covering->right() + inset;
         scene.text(std::move(label), font, ink, {above.x, y - height, double(labelled), height}, HAlign::Left,
                    VAlign::Bottom);
     }

@@ -162,6 +162,8 @@ TEST(AreaScene, GridHasALineEveryCentimetreAndItsLabelsKeepClearOfLinacAndTheRea
             EXPECT_LE(inkOf(*label).right(), kAreaWidth) << label->text;
             EXPECT_FALSE(inkOf(*label).overlaps(readout)) << label->text << " at screen height " << screenHeight;
         }
+        // Never on the beam, which leaves LINAC along row 92 towards the magnet.
+        EXPECT_FALSE(inkOf(**ten).overlaps({80, 91, 400, 3})) << "at screen height " << screenHeight;
         // Still beside its line: its letters end where the line is, or start just under it.
         EXPECT_TRUE(inkOf(**ten).bottom() == 100 || inkOf(**ten).y == 101) << inkOf(**ten).y;
     }
