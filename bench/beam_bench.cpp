@@ -6,6 +6,8 @@
 #include "ImageFieldMap.h"
 #include "RayTracer.h"
 
+#include "CountingTarget.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -145,16 +147,6 @@ void BM_PlainLoopLimit(benchmark::State& state)
 }
 
 // The five rays' tracer at the same settings, for its electron-steps per second.
-class CountingTarget final : public sim::DrawingTarget
-{
-public:
-    long segments = 0;
-    void Refresh() override {}
-    void SetPen(int, sim::TColor) override {}
-    void MoveTo(int, int) override {}
-    void LineTo(int, int) override { ++segments; }
-};
-
 void BM_FiveRays(benchmark::State& state)
 {
     const sim::SliderPositions positions = settingFor(int(state.range(1)));

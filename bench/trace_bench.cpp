@@ -9,20 +9,11 @@
 #include "RayTracer.h"
 #include "TimeMarks.h"
 
+#include "CountingTarget.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// Counts the segments so the compiler cannot drop the run, and records nothing.
-class CountingTarget final : public sim::DrawingTarget
-{
-public:
-    long segments = 0;
-    void Refresh() override {}
-    void SetPen(int, sim::TColor) override {}
-    void MoveTo(int, int) override {}
-    void LineTo(int, int) override { ++segments; }
-};
 
 // Prepared once, as the window does.
 const sim::FieldMask& builtInMask()
