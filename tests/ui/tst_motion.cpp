@@ -59,13 +59,12 @@ private:
     {
         return form->lesson().electrons().electron(ray, motion().t);
     }
-    /// The form's pixel beside an electron's centre, inside its dot, in this picture of the area
-    /// (`area`: where the picture's corner is on the layer; `scale`: picture pixels per area pixel).
-    static QPoint besideElectron(const sim::Electron& e, double scale = 1)
+    /// The area's pixel beside an electron's centre, across its path: inside its dot, off its ray.
+    static QPoint besideElectron(const sim::Electron& e)
     {
         const double x = e.position.x + 0.5 - e.direction.y * kBesideRay;
         const double y = e.position.y + 0.5 + e.direction.x * kBesideRay;
-        return QPoint(int(std::floor(x * scale)), int(std::floor(y * scale)));
+        return QPoint(int(std::floor(x)), int(std::floor(y)));
     }
     /// The electrons no other dot drawn later lies over.
     std::vector<sim::Electron> uncoveredElectrons() const
