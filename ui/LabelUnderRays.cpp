@@ -4,6 +4,8 @@
 
 #include <QPaintEvent>
 
+#include <algorithm>
+
 LabelUnderRays::LabelUnderRays(QWidget* parent)
     : QLabel(parent)
 {
@@ -11,23 +13,39 @@ LabelUnderRays::LabelUnderRays(QWidget* parent)
 
 void LabelUnderRays::setRays(const SceneWidget* overlay)
 {
-    if (overlay_)
-        disconnect(overlay_, nullptr, this, nullptr);
-    overlay_ = overlay;
-    if (overlay_)
-        connect(overlay_, &SceneWidget::repainting, this, &LabelUnderRays::repaintUnder);
+    for (const SceneWidget* layer : layers_)
+        disconnect(layer, nullptr, this, nullptr);
+    layers_.clear();
+    if (overlay)
+        follow(overlay);
     update();
 }
 
-QPoint LabelUnderRays::overlayOrigin() const
+void LabelUnderRays::addLayer(const SceneWidget* layer)
 {
-    return overlay_->pos() - pos();
+    follow(layer);
+    update();
 }
 
-// Being opaque, the label is left out when the overlay below it repaints, so it has to be told.
-void LabelUnderRays::repaintUnder(const QRegion& overlayRegion)
+void LabelUnderRays::follow(const SceneWidget* layer)
 {
-    const QRegion changed = overlayRegion.translated(overlayOrigin()) & rect();
+    layers_.push_back(layer);
+    connect(layer, &SceneWidget::repainting, this,
+            [this, layer](const QRegion& region) { repaintUnder(layer, region); });
+    connect(layer, &QObject::destroyed, this, [this, layer] {
+        layers_.erase(std::remove(layers_.begin(), layers_.end(), layer), layers_.end());
+    });
+}
+
+QPoint LabelUnderRays::layerOrigin(const SceneWidget* layer) const
+{
+    return layer->mapTo(window(), QPoint()) - mapTo(window(), QPoint());
+}
+
+// Being opaque, the label is left out when a layer below it repaints, so it has to be told.
+void LabelUnderRays::repaintUnder(const SceneWidget* layer, const QRegion& layerRegion)
+{
+    const QRegion changed = layerRegion.translated(layerOrigin(layer)) & rect();
     if (!changed.isEmpty())
         update(changed);
 }
@@ -35,10 +53,13 @@ void LabelUnderRays::repaintUnder(const QRegion& overlayRegion)
 void LabelUnderRays::paintEvent(QPaintEvent* event)
 {
     QLabel::paintEvent(event);
-    if (!overlay_)
-        return;
-    // Drawn exactly as the overlay draws itself, so that the rays and marks meet at the label's edges.
-    const QTransform transform = overlay_->sceneTransform() * QTransform::fromTranslate(overlayOrigin().x(), overlayOrigin().y());
-    ScenePainter painter(this, transform, overlay_->pictures(), event->region());
-    painter.paint(overlay_->scene());
+    // Drawn exactly as each layer draws itself, so that the rays and marks meet at the label's edges.
+    for (const SceneWidget* layer : layers_) {
+        if (layer->isHidden())
+            continue;
+        const QPoint origin = layerOrigin(layer);
+        const QTransform transform = layer->sceneTransform() * QTransform::fromTranslate(origin.x(), origin.y());
+        ScenePainter painter(this, transform, layer->pictures(), event->region());
+        painter.paint(layer->scene());
+    }
 }

@@ -99,6 +99,8 @@ TForm1::TForm1(QWidget* parent)
     for (int n = 0; n < 3; ++n)
         sliderLabels_[n] = {labels[n]->text(), labels[n]->geometry()};
     ui->Shape1->setLesson(&lesson_);
+    // The screen line hears the picture's presses first: one that grabs the line picks no electron.
+    SetUpMotion();
     ui->Shape1->setMouseSource(ui->Image1);
     ui->Shape1->setAccessibleDescription(qs(sim::ScreenRowText(lesson_.screenRow())));
     // The scenes follow the area's size (projector mode, a small screen) and the screen's focus.
@@ -131,6 +133,7 @@ TForm1::TForm1(QWidget* parent)
 // leaves the lesson alone.
 TForm1::~TForm1()
 {
+    motionTimer_->stop();
     delete seriesWindow_;
     delete seriesBook_;
     disconnect(ui->PaintBox1, nullptr, this, nullptr);
@@ -183,6 +186,10 @@ void TForm1::LessonChanged(unsigned changes)
     }
     if (changes & (Lesson::Run | Lesson::Options | Lesson::ScreenRow))
         ShowArea();
+    else if (changes & Lesson::MotionChanged)
+        ShowMotion();
+    if (changes & Lesson::MotionChanged)
+        ShowMotionControls();
 }
 
 sim::AreaContent TForm1::AreaContent()
@@ -205,12 +212,14 @@ sim::AreaDisplay TForm1::AreaDisplay() const
 
 void TForm1::ShowArea()
 {
-    const sim::AreaContent content = AreaContent();
+    shownContent_ = AreaContent();
+    const sim::AreaContent& content = shownContent_;
     const sim::AreaDisplay display = AreaDisplay();
     ui->Image1->setScene(sim::ComposeGround(content, display, measure_));
     sim::Scene overRays = sim::ComposeRays(content, display);
     overRays.append(sim::ComposeOverRays(content, display, measure_));
     ui->PaintBox1->setScene(std::move(overRays));
+    ShowMotion();
 }
 
 void TForm1::Button2Click()
@@ -218,6 +227,8 @@ void TForm1::Button2Click()
     if (!ui->Panel3->isHidden())
         return;
     focusBeforeInfoPage_ = focusWidget();
+    // Nobody sees the electrons under the page.
+    lesson_.setPlaying(false);
     ui->Panel3->show();
     ui->Panel3->raise();
     // The page covers the button that had the focus; a keyboard user goes on from "Zurück", and

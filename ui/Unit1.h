@@ -6,20 +6,25 @@
 #include "SeriesTaking.h"
 #include "SliderUnits.h"
 
+#include <QElapsedTimer>
 #include <QImage>
+#include <QPointF>
 #include <QRect>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class LayoutScaler;
+class MotionLayer;
 class ProjectorStrip;
 class QDate;
 class QPrinter;
+class QTimer;
 class SeriesBook;
 class SeriesWindow;
 
@@ -95,6 +100,18 @@ public slots:
     void Button10Click();
     /// "Messreihe": shows the series' window.
     void Button11Click();
+    /// "Bewegung": the five electrons fly along the rays shown, starting paused at the beam's
+    /// origin, and the motion's controls work; off, the area is as without.
+    void CheckBox9Click();
+    /// "Zum Start", "Schritt zurück", "Abspielen" or "Anhalten", "Schritt vor".
+    void Button12Click();
+    void Button13Click();
+    void Button14Click();
+    void Button15Click();
+    /// "Zeitlupe": how many seconds of playing one ns of flight takes.
+    void ComboBox1Change();
+    /// "Pfeile": the velocity and the Lorentz force on each electron.
+    void CheckBox10Click();
 
 public:
     /// The lesson the window shows.
@@ -155,6 +172,17 @@ private:
     /// Gives the area's widgets the core's scenes of the lesson; they repaint what changed.
     void ShowArea();
     ScenePainter::Pictures AreaPictures() const;
+    /// The motion's layer, its controls and their keys, made once.
+    void SetUpMotion();
+    /// The motion's layer shows the electrons where the lesson has them: in every frame while
+    /// they play, so only the motion is composed anew.
+    void ShowMotion();
+    /// The motion's controls as the lesson has them; the frames run while it plays.
+    void ShowMotionControls();
+    /// One frame of the playing motion: the lesson moves on by the time since the last one.
+    void MotionFrame();
+    /// A click on the area, paused: the electron there shows its values.
+    void PickElectron(QPointF areaPoint);
     /// True while an instrument shows readings: the values, the screen or the projector's strip.
     bool Measuring() const;
     /// Shows the readings of the latest run on every instrument that is switched on.
@@ -172,6 +200,9 @@ private:
     std::vector<std::vector<std::string>> ValuesTable();
 
 protected:
+    /// While a control of the motion has the focus, Space plays and pauses, Left and Right step and
+    /// Home goes back to the start.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     /// After the first frame, the kept series is restored.
     bool event(QEvent* event) override;
     /// Enter and keypad Enter press the focused button.
@@ -234,4 +265,16 @@ private:
     /// The window's state before projector mode, to come back to.
     Qt::WindowStates normalState_;
     QRect normalGeometry_;
+
+    /// The electrons in motion: their layer over the rays (owned by PaintBox1), the frames' timer
+    /// and clock while they play, and the area's content last shown, which each frame shows
+    /// anew at its own time.
+    MotionLayer* motionLayer_ = nullptr;
+    QTimer* motionTimer_ = nullptr;
+    QElapsedTimer motionClock_;
+    qint64 lastFrameNs_ = 0;
+    sim::AreaContent shownContent_;
+    /// Whether the play button shows "Anhalten"; none before it was first shown.
+    std::optional<bool> playShown_;
+    QList<QObject*> motionControls_;
 };

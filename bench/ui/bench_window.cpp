@@ -1,5 +1,6 @@
 // How fast the window follows a dragged slider: every new thumb position runs the tracer into
-// the overlay and repaints the parts of the simulation area the rays left or reached.
+// the overlay and repaints the parts of the simulation area the rays left or reached; and how long
+// a frame of the electrons in motion takes.
 #include "LayoutScaler.h"
 #include "RayOverlay.h"
 #include "Unit1.h"
@@ -158,6 +159,52 @@ void BM_RepaintArea(benchmark::State& state)
         overlay->repaint();
 }
 BENCHMARK(BM_RepaintArea)->Unit(benchmark::kMillisecond);
+
+// One frame of "Bewegung" at most: the electrons moved on by a step, their layer composed anew and
+// repainted where they moved (and whatever lies under it there), in the widest fanned beam; at the
+// motion's end they start again. A step moves the dots farther than a frame at 60 Hz does, so the
+// region repainted is the larger.
+void motionFrames(benchmark::State& state, qreal scale, bool arrows)
+{
+    TForm1 form;
+    control<QScrollBar>(form, "ScrollBar1")->setValue(2013);
+    control<QScrollBar>(form, "ScrollBar2")->setValue(300);
+    control<QScrollBar>(form, "ScrollBar3")->setValue(100);
+    control<QCheckBox>(form, "CheckBox9")->click();
+    if (arrows)
+        control<QCheckBox>(form, "CheckBox10")->click();
+    LayoutScaler scaler(&form);
+    scaler.apply(scale);
+    form.resize(scaler.layoutSize() * scale);
+    form.show();
+    QCoreApplication::processEvents();
+    sim::Lesson& lesson = form.lesson();
+    const PaintCounter layerPaints(control<QWidget>(form, "MotionLayer"));
+    const PaintCounter overlayPaints(control<QWidget>(form, "PaintBox1"));
+    for (auto _ : state) {
+        if (lesson.motion().t >= lesson.electrons().endNs())
+            lesson.rewindMotion();
+        else
+            lesson.stepMotion(1);
+        QCoreApplication::processEvents();
+    }
+    state.counters["layer paints/frame"] = double(layerPaints.paints) / double(state.iterations());
+    state.counters["overlay paints/frame"] = double(overlayPaints.paints) / double(state.iterations());
+}
+
+void BM_MotionFrame(benchmark::State& state)
+{
+    motionFrames(state, 1.0, false);
+}
+BENCHMARK(BM_MotionFrame)->Unit(benchmark::kMillisecond);
+
+// With the arrows, and in a layout enlarged as for a projector, where the rays under the dots are
+// lines drawn afresh.
+void BM_MotionFrameArrowsProjector(benchmark::State& state)
+{
+    motionFrames(state, kProjectorScale, true);
+}
+BENCHMARK(BM_MotionFrameArrowsProjector)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

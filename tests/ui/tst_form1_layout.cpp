@@ -149,7 +149,9 @@ void TestForm1Layout::extraSpaceShowsFormColour()
     // Nothing is anchored or scaled: a larger window keeps the layout at its top-left.
     form->resize(1600, 1200);
     QCoreApplication::processEvents();
-    QVERIFY(form->findChildren<QLayout*>().isEmpty());
+    // (A drop-down list is a window of its own, laid out by its box.)
+    for (const QLayout* layout : form->findChildren<QLayout*>())
+        QVERIFY2(layout->parentWidget()->window() != form.get(), qPrintable(layout->parentWidget()->objectName()));
     QCOMPARE(find("Panel1")->geometry(), QRect(736, 8, 265, 569));
     QCOMPARE(find("Panel2")->geometry(), QRect(8, 584, 993, 73));
 
@@ -301,13 +303,14 @@ void TestForm1Layout::keyboardOrder()
         return visited;
     };
     // The presets and the instruments' switches come after the controls of the button bar, then the
-    // series' commands, the display options and picture commands.
+    // series' commands, the display options and picture commands, and "Bewegung" (its other
+    // controls are off with it).
     const QStringList before{"ScrollBar1", "ScrollBar2", "ScrollBar3", "Button1", "Button3", "Button2"};
     const QStringList instruments{"Button5", "Button6", "Button7", "CheckBox1", "CheckBox2", "CheckBox3"};
     const QStringList series{"Button10", "Button11"};
     const QStringList pictureCommands{"CheckBox4", "CheckBox5", "CheckBox7", "CheckBox8", "Button8", "LinkButton", "Button9",
-                                      "CheckBox6"};
-    QCOMPARE(tabRound(23), before + instruments + series + pictureCommands + QStringList{"ScrollBar1"});
+                                      "CheckBox6", "CheckBox9"};
+    QCOMPARE(tabRound(24), before + instruments + series + pictureCommands + QStringList{"ScrollBar1"});
 
     // On the info page only its button takes the focus: Tab and Shift+Tab stay on it.
     button("Button2")->click();

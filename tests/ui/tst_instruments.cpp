@@ -794,14 +794,15 @@ void TestInstruments::keyboardReachesTheInstrumentsAfterTheButtons()
 
     button("Button2")->setFocus(Qt::TabFocusReason);
     QStringList visited;
-    for (int n = 0; n < 21; ++n) {
+    for (int n = 0; n < 22; ++n) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focused = QApplication::focusWidget();
         visited << focused->objectName();
     }
     QCOMPARE(visited, (QStringList{"Button5", "Button6", "Button7", "CheckBox1", "SpinEdit1", "SpinEdit2", "SpinEdit3",
                                    "CheckBox2", "Shape1", "CheckBox3", "Button10", "Button11", "CheckBox4", "CheckBox5",
-                                   "CheckBox7", "CheckBox8", "Button8", "LinkButton", "Button9", "CheckBox6", "ScrollBar1"}));
+                                   "CheckBox7", "CheckBox8", "Button8", "LinkButton", "Button9", "CheckBox6", "CheckBox9",
+                                   "ScrollBar1"}));
 }
 
 QTEST_MAIN(TestInstruments)
