@@ -79,7 +79,7 @@ async function start() {
   const showProjector = wirePresentation({ form, engine, fit });
   const describeScreen = wireScreenLine(screenCanvas, engine, () => updateAddressSoon(), () => area.paint());
   // After the screen line: a press that it takes on its line picks no electron.
-  const showMotion = wireMotion({ engine, area, surface: [byId('area'), screenCanvas] });
+  const showMotion = wireMotion({ engine, area, surface: [byId('motion'), screenCanvas] });
 
   // The controls show the lesson at once; what is drawn from it is drawn once for all the changes
   // of one event, after its handlers.

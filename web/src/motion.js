@@ -18,7 +18,8 @@ const LONGEST_FRAME_S = 0.1;
 
 /**
  * Wires the controls. area: the area (area.js), whose display and layer the motion uses;
- * surface: the elements a click on the picture lands on (the picture, the screen line over it).
+ * surface: the elements a click on the picture lands on (the motion's layer, shown while the
+ * motion is on, and the screen line over it).
  * Returns show(), to be called after every change of the lesson's motion.
  */
 export function wireMotion({ engine, area, surface }) {
@@ -26,7 +27,7 @@ export function wireMotion({ engine, area, surface }) {
     ['CheckBox9', 'Button12', 'Button13', 'Button14', 'Button15', 'ComboBox1', 'CheckBox10'].map(byId);
   const controls = [rewind, back, play, forward, slowMotion, arrows];
   const said = byId('motion-said');
-  const picture = byId('area');
+  const layer = byId('motion');
 
   for (const { secondsPerNs, text } of engine.slowMotionChoices) {
     slowMotion.add(new Option(text, String(secondsPerNs), false, secondsPerNs === engine.defaultSecondsPerNs));
@@ -117,7 +118,7 @@ export function wireMotion({ engine, area, surface }) {
       play.title = `${name} (${keyNames.Space})`;
       play.toggleAttribute('data-playing', motion.playing);
     }
-    picture.title = motion.on && !motion.playing ? texts.pickTip : '';
+    layer.title = motion.on && !motion.playing ? texts.pickTip : '';
     // Screen readers hear that it plays, and the time where it stands still; never every frame.
     if (!motion.on) say('');
     else if (motion.playing) {
