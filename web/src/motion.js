@@ -109,8 +109,8 @@ export function wireMotion({ engine, area, surface }) {
     if (on.checked !== motion.on) on.checked = motion.on;
     if (arrows.checked !== motion.arrows) arrows.checked = motion.arrows;
     if (slowMotion.value !== String(motion.secondsPerNs)) slowMotion.value = String(motion.secondsPerNs);
+    if (!before || before.on !== motion.on) for (const control of controls) control.disabled = !motion.on;
     if (before && before.on === motion.on && before.playing === motion.playing && before.t === motion.t) return;
-    for (const control of controls) control.disabled = !motion.on;
     // The play button says what it does now.
     const name = motion.playing ? texts.pause : texts.play;
     if (play.getAttribute('aria-label') !== name) {
@@ -118,7 +118,8 @@ export function wireMotion({ engine, area, surface }) {
       play.title = `${name} (${keyNames.Space})`;
       play.toggleAttribute('data-playing', motion.playing);
     }
-    layer.title = motion.on && !motion.playing ? texts.pickTip : '';
+    const tip = motion.on && !motion.playing ? texts.pickTip : '';
+    if (layer.title !== tip) layer.title = tip;
     // Screen readers hear that it plays, and the time where it stands still; never every frame.
     if (!motion.on) say('');
     else if (motion.playing) {
