@@ -47,7 +47,7 @@ async function dots(page) {
         }
       }
     }
-    if (patch.length < 10) continue; // a speck of an edge
+    if (patch.length < 10) continue; // a few stray pixels of an edge
     const mean = (f) => patch.reduce((sum, i) => sum + f(i), 0) / patch.length + 0.5;
     found.push([(mean((i) => i % width) * AREA.width) / width, (mean((i) => Math.floor(i / width)) * AREA.height) / height]);
   }
