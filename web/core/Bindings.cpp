@@ -13,6 +13,8 @@
 #include "InfoFigures.h"
 #include "InstrumentTexts.h"
 #include "Lesson.h"
+#include "MotionScene.h"
+#include "MotionTexts.h"
 #include "PhysicsTexts.h"
 #include "PicturePlaces.h"
 #include "PictureScenes.h"
@@ -156,6 +158,13 @@ val areaScene(Lesson& lesson, const AreaContent& form, const AreaDisplay& displa
     Scene scene = overGround ? ComposeRays(content, display) : ComposeGround(content, display, measured);
     scene.append(overGround ? ComposeOverRays(content, display, measured) : ComposeReadout(content, measured));
     return list(scene.primitives);
+}
+
+/// The electrons in motion as the area shows them now, a layer of its own over the rays: the only
+/// one composed anew in every frame while the motion plays.
+val motionScene(Lesson& lesson, const AreaContent& form, const AreaDisplay& display, const val& measure)
+{
+    return list(ComposeMotion(lesson.areaContent(form), display, PageMeasure(measure)).primitives);
 }
 
 /// The sheet of a saved or printed picture: the area at scale 1 with the caption under it and, with
@@ -329,6 +338,11 @@ EMSCRIPTEN_BINDINGS(records)
         .field("marks", &LessonOptions::timeMarks)
         BW_FIELD(LessonOptions, withValues) BW_FIELD(LessonOptions, projector)
         BW_FIELD(LessonOptions, circle) BW_FIELD(LessonOptions, construction);
+    // "Bewegung": picked is the electron whose values show, 0 to 4, or null.
+    value_object<MotionState>("MotionState")
+        BW_FIELD(MotionState, on) BW_FIELD(MotionState, playing) BW_FIELD(MotionState, arrows) BW_FIELD(MotionState, t)
+        BW_FIELD(MotionState, secondsPerNs)
+        .field("picked", +[](const MotionState& m) { return toJs(m.picked); }, +[](MotionState&, val) {});
     value_object<AxisRange>("AxisRange")
         BW_FIELD(AxisRange, min) BW_FIELD(AxisRange, max) BW_FIELD(AxisRange, step) BW_FIELD(AxisRange, decimals);
 }
@@ -371,6 +385,23 @@ EMSCRIPTEN_BINDINGS(lesson)
         .function("view", &Lesson::view)
         .function("showView", &Lesson::showView)
         .function("subscribe", +[](Lesson& lesson, val listener) { lesson.subscribe([=](unsigned c) { listener(c); }); })
+        .function("motion", &Lesson::motion)
+        .function("motionEnd", +[](const Lesson& lesson) { return lesson.electrons().endNs(); })
+        .function("setMotionOn", &Lesson::setMotionOn)
+        .function("setArrows", &Lesson::setArrows)
+        .function("setPlaying", &Lesson::setPlaying)
+        .function("stepMotion", &Lesson::stepMotion)
+        .function("rewindMotion", &Lesson::rewindMotion)
+        .function("setSlowMotion", &Lesson::setSlowMotion)
+        .function("advanceMotion", &Lesson::advanceMotion)
+        .function("pickElectron", &Lesson::pickElectron)
+        // The lines beside the electron picked, as the layer shows them; none without one.
+        .function("pickedValues", +[](const Lesson& lesson, const NumberStyle& style) {
+            const MotionState& motion = lesson.motion();
+            const auto electron = motion.on && motion.picked ? lesson.electrons().electron(*motion.picked, motion.t)
+                                                             : std::nullopt;
+            return electron ? list(ElectronValueTexts(*electron, style)) : val::array();
+        })
         .function("series", +[](Lesson& lesson) { return &lesson.series(); }, allow_raw_pointers())
         .function("takeRow", +[](Lesson& lesson, const NumberStyle& style) { return toJs(lesson.takeRow(style)); })
         .function("take", &take)
@@ -408,6 +439,11 @@ EMSCRIPTEN_BINDINGS(lesson)
         return toJs(ReadViewLink(link, shown));
     });
     function("viewLinkFragment", &ViewLinkFragment);
+    // The slow motion's choices, seconds of playing for 1 ns, each with its words.
+    function("slowMotionChoices", +[] { return list(kSecondsPerNs); });
+    constant("defaultSecondsPerNs", kDefaultSecondsPerNs);
+    function("slowMotionText", &SlowMotionText);
+    function("motionTimeSpoken", &MotionTimeSpoken);
 }
 
 EMSCRIPTEN_BINDINGS(scenes)
@@ -438,6 +474,7 @@ EMSCRIPTEN_BINDINGS(scenes)
         BW_FIELD(AreaContent, readoutInk) BW_FIELD(AreaContent, readoutGround) BW_FIELD(AreaContent, screenCaption)
         BW_FIELD(AreaContent, numberStyle);
     function("areaScene", &areaScene);
+    function("motionScene", &motionScene);
     function("raysAsPicture", &RaysAsPicture);
     function("sheet", &sheet);
     function("projectorStrip", &projectorStrip);

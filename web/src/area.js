@@ -29,10 +29,10 @@ export const AREA_FORM = {
 };
 
 /**
- * Shows the area on `canvas` with `layer` over it, and the strip in projector mode. focused(): the
- * screen line has the keyboard's focus.
+ * Shows the area on `canvas` with `layer` over it, the electrons in motion on `motion` over that,
+ * and the strip in projector mode. focused(): the screen line has the keyboard's focus.
  */
-export function createArea({ engine, canvas, layer, strip, focused }) {
+export function createArea({ engine, canvas, layer, motion, strip, focused }) {
   // Kept in memory rather than on the graphics card: a run changes only its pixels, and a copy
   // into memory costs far less than waiting for the card on every slider step.
   const context = canvas.getContext('2d', { willReadFrequently: true });
@@ -45,6 +45,23 @@ export function createArea({ engine, canvas, layer, strip, focused }) {
 
   function show(changed) {
     if (changed.w > 0 && changed.h > 0) context.putImageData(engine.image, 0, 0, changed.x, changed.y, changed.w, changed.h);
+  }
+
+  // How the area is shown now, as paint() last found it.
+  let display = FLAT;
+
+  // The electrons in motion at the screen's resolution; cleared and hidden while the motion is off.
+  function paintMotion() {
+    const scene = screenSize ? engine.motionLayer(display) : [];
+    if (motion.hidden !== !scene.length) motion.hidden = !scene.length;
+    if (!scene.length) {
+      if (motion.width !== 1) [motion.width, motion.height] = [1, 1]; // empty, and no memory kept
+      delete motion.dataset.time;
+      return;
+    }
+    replayInto(motion, scene, [], [screenSize.width, screenSize.height], [0, 0, W, H]);
+    // For tests and drivers: the flight time shown.
+    motion.dataset.time = String(engine.motion().t);
   }
 
   // The projector's strip along the bottom of the screen, in projector mode; its texts as its name.
@@ -76,6 +93,16 @@ export function createArea({ engine, canvas, layer, strip, focused }) {
       canvas.dataset.readoutRect = rect(scene.at(-2));
     },
 
+    /** Replays the motion's layer alone, as it is now: every frame while the electrons fly. */
+    paintMotion,
+
+    /** How the area is shown now (a display as the core takes it), and a point on the screen in area pixels. */
+    display: () => display,
+    areaPoint(clientX, clientY) {
+      const box = canvas.getBoundingClientRect();
+      return { x: ((clientX - box.left) * W) / box.width, y: ((clientY - box.top) * H) / box.height };
+    },
+
     /** Replays the layer over the canvas and the strip as they are now; after a fit, measured anew. */
     paint({ resized = false } = {}) {
       const ratio = window.devicePixelRatio || 1;
@@ -87,6 +114,8 @@ export function createArea({ engine, canvas, layer, strip, focused }) {
       }
       const screenHeight = projector ? window.innerHeight * ratio : 0;
       const shown = { scale: screenSize.width / W, screenHeight, screenFocused: focused() };
+      display = shown;
+      paintMotion();
       const exact = engine.raysAsPicture(shown);
       // Written only when they change: each write makes the browser look at the page's style again.
       if (canvas.classList.contains('under-layer') === exact) canvas.classList.toggle('under-layer', !exact);

@@ -4,7 +4,7 @@
 // write it, read it and hear what changed. It imports nothing, so the tests load it under node.
 
 /** What changed in the lesson, as the bits a listener hears (sim::Lesson::Change). */
-export const CHANGED = { positions: 1, run: 2, options: 4, screenRow: 8, readout: 16, series: 32, fitChoice: 64 };
+export const CHANGED = { positions: 1, run: 2, options: 4, screenRow: 8, readout: 16, series: 32, fitChoice: 64, motion: 128 };
 
 /**
  * Starts the engine made by createEngine (the factory Emscripten made) and adapts it; numbers are
@@ -92,11 +92,38 @@ export async function loadEngine(createEngine, locale, { measure, form }) {
     /** The fragment, "#" first, that names every part of the view. */
     viewLink: (view) => core.viewLinkFragment(view),
 
+    /**
+     * "Bewegung" (sim::MotionState): { on, playing, arrows, t (the flight time shown, in ns),
+     * secondsPerNs (the slow motion), picked (the electron whose values show, 0 to 4, or null) }.
+     */
+    motion: () => lesson.motion(),
+    /** The time at which the last electron leaves the area: where playing stops. */
+    motionEnd: () => lesson.motionEnd(),
+    setMotionOn: (on) => lesson.setMotionOn(on),
+    setArrows: (on) => lesson.setArrows(on),
+    setPlaying: (playing) => lesson.setPlaying(playing),
+    /** Steps forward (1) or back (-1) by one time step; pauses. */
+    stepMotion: (steps) => lesson.stepMotion(steps),
+    rewindMotion: () => lesson.rewindMotion(),
+    setSlowMotion: (secondsPerNs) => lesson.setSlowMotion(secondsPerNs),
+    /** Moves a playing motion on by this many seconds of the wall clock. */
+    advanceMotion: (seconds) => lesson.advanceMotion(seconds),
+    /** A click at { x, y } of the area in this display picks the electron there, or none; true when that changed. */
+    pickElectron: (point, display) => lesson.pickElectron(point, display),
+    /** The slow motion's choices, { secondsPerNs, text }, and the one a lesson starts with. */
+    slowMotionChoices: core.slowMotionChoices().map((secondsPerNs) => ({ secondsPerNs, text: core.slowMotionText(secondsPerNs, style) })),
+    defaultSecondsPerNs: core.defaultSecondsPerNs,
+    /** The flight time in words, for screen readers; the values of the electron picked, none without one. */
+    motionTimeSpoken: (t) => core.motionTimeSpoken(t, style),
+    pickedValues: () => lesson.pickedValues(style),
+
     // The scenes the core composes, for scene.js to replay, in area pixels unless said otherwise.
     /** Under the rays: the field map, the grid, the field's sign and the readout. */
     ground: scene(false),
     /** The rays (their picture, or lines where the display draws them), time marks, legends, screen. */
     overGround: scene(true),
+    /** The electrons in motion, their arrows, legend and the values picked: a layer over the rays. */
+    motionLayer: (display) => core.motionScene(lesson, areaForm, display, measure),
     raysAsPicture: (display) => core.raysAsPicture(display),
     /** The saved picture's sheet with this caption: { scene, width, height }. */
     sheet: (caption) => core.sheet(lesson, areaForm, caption, style, measure),

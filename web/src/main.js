@@ -20,6 +20,7 @@ import { wirePresentation } from './presentation.js';
 import { wireShareLink } from './sharelink.js';
 import { formatFragment } from './fragment.js';
 import { wireSeries } from './series.js';
+import { wireMotion } from './motion.js';
 import { pageLocale } from './locale.js';
 import { scriptStarted, refusedByPolicy } from './startup.js';
 
@@ -46,7 +47,7 @@ async function start() {
   const positions = () => engine.positions();
   // The drawings of the info page are traced first; the picture then shows the bare field map.
   buildInfoPage(byId('Image2'), engine, form);
-  const area = createArea({ engine, canvas: byId('area'), layer: byId('rays'), strip: byId('strip'),
+  const area = createArea({ engine, canvas: byId('area'), layer: byId('rays'), motion: byId('motion'), strip: byId('strip'),
     focused: () => document.activeElement === screenCanvas });
 
   function Button1Click() {
@@ -77,6 +78,8 @@ async function start() {
   const instruments = wireInstruments({ engine, sliders, positions, applySetting });
   const showProjector = wirePresentation({ form, engine, fit });
   const describeScreen = wireScreenLine(screenCanvas, engine, () => updateAddressSoon(), () => area.paint());
+  // After the screen line: a press that it takes on its line picks no electron.
+  const showMotion = wireMotion({ engine, area, surface: [byId('motion'), screenCanvas] });
 
   // The controls show the lesson at once; what is drawn from it is drawn once for all the changes
   // of one event, after its handlers.
@@ -95,7 +98,10 @@ async function start() {
     }
     if (changed & CHANGED.screenRow) describeScreen();
     if (changed & (CHANGED.run | CHANGED.options | CHANGED.screenRow)) instruments();
-    area.paint();
+    if (changed & CHANGED.motion) showMotion();
+    // While the electrons fly only their layer changes.
+    if (changed & ~CHANGED.motion) area.paint();
+    else area.paintMotion();
   }
   function showLesson(changed) {
     if (changed & CHANGED.positions) {
@@ -110,7 +116,7 @@ async function start() {
     changes |= changed;
   }
   engine.onChange(showLesson);
-  showLesson(CHANGED.positions | CHANGED.options);
+  showLesson(CHANGED.positions | CHANGED.options | CHANGED.motion);
   form.addEventListener('change', (event) => {
     const { option } = event.target.dataset;
     if (!option) return;

@@ -1,7 +1,8 @@
 // Where the panels go around the picture, which keeps its place. Across (a screen held sideways, a
 // monitor, a projector) they stand as in the form; held upright, the slider panel goes below the
 // picture, as wide as it, with its values beside the sliders rather than below them, and the lower
-// panel under it, its controls that do not fit the width in a second row. Either way the slider
+// panel under it, its controls that do not fit the width in a second row and the motion's in a row
+// of their own. Either way the slider
 // panel grows downwards where its values need more room than it has (the rows of a touch screen
 // take some), and what lies below it moves down with it, so that no value hides in a scroll.
 
@@ -33,6 +34,10 @@ export function valuesShortfall() {
 // of those would reach over them, so they take a row of their own at the lower panel's foot, or,
 // upright, the free end of its second row.
 const DRAWINGS = ['CheckBox7', 'CheckBox8'];
+// "Bewegung" and its controls stand in the form's lower row beside the drawings. On a touch screen
+// held sideways they join the drawings' row; held upright they take a row of their own at the
+// lower panel's foot, from its left, as the form's width does not hold them beside the rest.
+const MOTION = ['CheckBox9', 'Button12', 'Button13', 'Button14', 'Button15', 'ComboBox1', 'CheckBox10'];
 // The row is no taller than the panel: on a phone's small screen no finger's band fits anyway, and
 // a row that grew as the form shrank would shrink the form further, down to nothing.
 const drawingsRowOf = (minimum) => (minimum > 0 ? Math.min(minimum, form.Panel2.h) + ROW_GAP : 0);
@@ -63,10 +68,20 @@ export function uprightArrangement(rowsBottom, growth, minimum) {
   const picture = form.Image1;
   const width = picture.w;
   const panel1 = { x: picture.x, y: picture.y + picture.h + GAP, w: width, h: Math.ceil(rowsBottom + growth) + GAP };
-  const secondRow = Math.max(...controlsOf('panel2').map((c) => Math.max(form[formName(c)].h, minimum))) + ROW_GAP;
-  const panel2 = { x: picture.x, y: panel1.y + panel1.h + GAP, w: width, h: form.Panel2.h + secondRow };
+  const names = controlsOf('panel2').map(formName);
+  const band = (name) => Math.max(form[name].h, minimum);
+  const { Button1 } = form;
+  // The second row (Start, Info) lies below the form's rows: below the first one's finger bands on
+  // a touch screen (the lower row's controls go elsewhere there), else below the lower row.
+  const lowerRow = names.filter((name) => !MOTION.includes(name) && form[name].y >= Button1.y + Button1.h / 2);
+  const lowerRowBottom = minimum > 0 || !lowerRow.length ? 0 : Math.max(...lowerRow.map((name) => form[name].y + form[name].h));
+  const secondRow = Math.max(Math.max(...names.map(band)) + ROW_GAP, lowerRowBottom + ROW_GAP - Button1.y);
+  const secondRowBottom = Button1.y + Button1.h / 2 + secondRow + band('Button1') / 2;
+  const motionBand = Math.max(...MOTION.map(band));
+  const motionRow = { top: secondRowBottom + ROW_GAP, band: motionBand, shift: form.CheckBox9.x - INSET };
+  const panel2 = { x: picture.x, y: panel1.y + panel1.h + GAP, w: width, h: Math.ceil(motionRow.top + motionBand + ROW_GAP) };
   return {
-    panel1, panel2, valuesGrowth: growth, secondRow, drawingsRow: 0, drawingsBeside: minimum > 0,
+    panel1, panel2, valuesGrowth: growth, secondRow, drawingsRow: 0, drawingsBeside: minimum > 0, motionRow,
     extent: [picture.x + width + GAP, panel2.y + panel2.h + GAP],
   };
 }
@@ -114,13 +129,29 @@ export function arrangePanels(arrangement) {
     const band = arrangement.drawingsRow - ROW_GAP;
     return { ...box, y: arrangement.panel2.h - ROW_GAP / 2 - band + (band - box.h) / 2 };
   };
-  const inDrawingsRow = (control) => (arrangement.drawingsRow > 0 || arrangement.drawingsBeside)
-    && DRAWINGS.includes(formName(control));
+  const inMotionRow = (control) => arrangement.motionRow && MOTION.includes(formName(control));
+  // In the motion's own row the buttons follow "Bewegung" as in the form, "Pfeile" stands at the
+  // row's right end and the slow motion takes the room between, for its words in the larger type
+  // of an upright phone.
+  const motionBox = (control) => {
+    const name = formName(control);
+    const box = form[name];
+    const { top, band, shift } = arrangement.motionRow;
+    const y = top + (band - box.h) / 2;
+    const arrowsX = arrangement.panel2.w - INSET - form.CheckBox10.w;
+    const choiceX = form.Button15.x + form.Button15.w - shift + INSET;
+    if (name === 'CheckBox10') return { ...box, x: arrowsX, y };
+    if (name === 'ComboBox1') return { ...box, x: choiceX, y, w: Math.max(box.w, arrowsX - INSET - choiceX) };
+    return { ...box, x: box.x - shift, y };
+  };
+  const inDrawingsRow = (control) => (arrangement.drawingsRow > 0 && [...DRAWINGS, ...MOTION].includes(formName(control)))
+    || (arrangement.drawingsBeside && DRAWINGS.includes(formName(control)));
   const boxOf = (control) => (touchBox(control) ? saveValuesTouchBox()
-    : inDrawingsRow(control) ? drawingsBox(control) : form[formName(control)]);
+    : inMotionRow(control) ? motionBox(control)
+      : inDrawingsRow(control) ? drawingsBox(control) : form[formName(control)]);
   const width = arrangement.panel2.w - INSET;
   const beyond = arrangement.secondRow
-    ? controls.filter((c) => !inDrawingsRow(c) && boxOf(c).x + boxOf(c).w > width) : [];
+    ? controls.filter((c) => !inDrawingsRow(c) && !inMotionRow(c) && boxOf(c).x + boxOf(c).w > width) : [];
   const shift = beyond.length ? Math.min(...beyond.map((c) => boxOf(c).x)) - INSET : 0;
   for (const control of controls) {
     const { x, y, w, h } = boxOf(control);

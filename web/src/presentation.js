@@ -55,7 +55,9 @@ function canCopyPictures() {
 function copyPng(engine) {
   const canvas = document.createElement('canvas');
   const size = [engine.width, engine.height];
-  replayInto(canvas, [...engine.ground(FLAT), ...engine.overGround(FLAT)], picturesOf(engine), size, [0, 0, ...size]);
+  // With the electrons in motion over it, as the page shows them.
+  const scene = [...engine.ground(FLAT), ...engine.overGround(FLAT), ...engine.motionLayer(FLAT)];
+  replayInto(canvas, scene, picturesOf(engine), size, [0, 0, ...size]);
   const png = new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
   return navigator.clipboard.write([new ClipboardItem({ 'image/png': png })]);
 }

@@ -50,7 +50,7 @@ test('Info covers the controls; Zurück returns and draws the rays again', async
   await expect(page.getByText('Sektormagneten', { exact: false }).first()).toBeVisible();
   await expect(page.locator('#Panel3 #Label5')).toHaveText(`Version ${PROJECT_VERSION}`);
   await expect(page.locator('#Label5')).toBeVisible();
-  const back = page.getByRole('button', { name: 'Zurück' });
+  const back = page.getByRole('button', { name: 'Zurück', exact: true });
   await expect(back).toBeFocused();
   // Nothing under the page can be reached by the mouse.
   const covering = await page.evaluate(() => {
@@ -73,7 +73,7 @@ test('Info covers the controls; Zurück returns and draws the rays again', async
 test('Zurück right after the start draws the rays of the start positions', async ({ page }) => {
   await openPage(page);
   await page.getByRole('button', { name: 'Info' }).click();
-  await page.getByRole('button', { name: 'Zurück' }).click();
+  await page.getByRole('button', { name: 'Zurück', exact: true }).click();
   await page.waitForFunction(() => document.documentElement.dataset.traced !== undefined);
   expect(await tracedPositions(page)).toEqual([0, 0, 0]);
   await expectCanvasLikeTracer(page, [0, 0, 0]);

@@ -287,23 +287,27 @@ for (const d of drawings) {
 
 test('the instruments follow the window\'s tab order, after the existing controls, each with a name', async ({ page }) => {
   await openPage(page);
-  await switchOn(page, 'Messwerte', 'Schirm');
+  // "Bewegung" on, so that the motion's controls take the focus too.
+  await switchOn(page, 'Messwerte', 'Schirm', 'Bewegung');
   const order = [];
   await page.locator('#ScrollBar1').focus();
-  for (let n = 0; n < 26; ++n) {
+  for (let n = 0; n < 33; ++n) {
     order.push(await page.evaluate(() => document.activeElement.id));
     await page.keyboard.press('Tab');
   }
   // The window's tab order, from its form, as far as the page has those controls and shows them.
   const tabStops = [...readFileSync(FORM_FILE, 'utf8').matchAll(/<tabstop>(\w+)<\/tabstop>/g)].map((m) => m[1]);
-  expect(tabStops.slice(-13), 'the form lists the instruments, the series\' commands, then the ray options and the picture\'s commands')
+  expect(tabStops.slice(-20), 'the form lists the instruments, the series\' commands, the ray options, the picture\'s commands, then the motion\'s')
     .toEqual(['Shape1', 'CheckBox3', 'Button10', 'Button11', 'CheckBox4', 'CheckBox5', 'CheckBox7', 'CheckBox8', 'Button8',
-      'LinkButton', 'Button9', 'CheckBox6', 'Button4']);
+      'LinkButton', 'Button9', 'CheckBox6', 'CheckBox9', 'Button12', 'Button13', 'Button14', 'Button15', 'ComboBox1',
+      'CheckBox10', 'Button4']);
   const form = await page.evaluate((ids) => ids.filter((id) => document.getElementById(id)?.checkVisibility()), tabStops);
   expect(order.slice(0, form.length)).toEqual(form);
   for (const [role, name] of [['button', 'Fokussierung'], ['button', 'Auffächerung'], ['button', 'Grundstellung'],
     ['checkbox', 'Messwerte'], ['checkbox', 'Schirm'], ['checkbox', 'Raster'], ['slider', 'Schirm'],
-    ['textbox', 'Magnetfeld B in Millitesla'], ['region', 'Messwerte']]) {
+    ['textbox', 'Magnetfeld B in Millitesla'], ['region', 'Messwerte'], ['checkbox', 'Bewegung'], ['button', 'Zum Start'],
+    ['button', 'Schritt zurück'], ['button', 'Abspielen'], ['button', 'Schritt vor'], ['combobox', 'Zeitlupe'],
+    ['checkbox', 'Pfeile']]) {
     await expect(page.getByRole(role, { name, exact: true })).toHaveCount(1);
   }
 });

@@ -9,6 +9,7 @@ const screens = [
   { name: 'projector 1920 × 1080', viewport: { width: 1920, height: 1080 } },
   { name: 'laptop 1366 × 768', viewport: { width: 1366, height: 768 } },
   { name: 'iPad upright 768 × 1024', viewport: { width: 768, height: 1024 }, touch: true, deviceScaleFactor: 2, upright: true },
+  { name: 'monitor upright 1080 × 1920', viewport: { width: 1080, height: 1920 }, upright: true },
   { name: 'iPad landscape 1024 × 768', viewport: { width: 1024, height: 768 }, touch: true, deviceScaleFactor: 2 },
 ];
 
@@ -34,10 +35,10 @@ for (const s of screens) {
 
     test('every control is reachable and, on touch screens, tall enough for a finger', async ({ page }) => {
       await openPage(page);
-      // The three sliders, Start, Info, the three presets, Projektor, Link teilen, Bild speichern, the eight
-      // check boxes' labels and the series' two buttons.
-      const controls = page.locator('input[type=range], button:visible, label.check');
-      expect(await controls.count()).toBe(21);
+      // The three sliders, Start, Info, the three presets, Projektor, Link teilen, Bild speichern, the ten
+      // check boxes' labels, the series' two buttons, the motion's four buttons and its slow motion.
+      const controls = page.locator('input[type=range], button:visible, label.check, select.choice');
+      expect(await controls.count()).toBe(28);
       for (const control of await controls.all()) {
         const box = await control.boundingBox();
         if (s.touch) expect(box.height, await control.getAttribute('id')).toBeGreaterThanOrEqual(44);
@@ -51,12 +52,12 @@ for (const s of screens) {
         if (instruments === 'on') {
           for (const id of ['CheckBox1', 'CheckBox2', 'CheckBox3']) await page.locator(`#${id}`).check();
         }
-        const boxes = await page.locator('.scrollbar, input.spin:visible, button:visible, label.check, .slider-label')
+        const boxes = await page.locator('.scrollbar, input.spin:visible, button:visible, label.check, select.choice, .slider-label')
           .evaluateAll((controls) => controls.map((c) => {
             const r = c.getBoundingClientRect();
             return { id: c.id || c.querySelector('input').id, left: r.left, top: r.top, right: r.right, bottom: r.bottom };
           }));
-        expect(boxes.length).toBe(instruments === 'on' ? 27 : 24);
+        expect(boxes.length).toBe(instruments === 'on' ? 34 : 31);
         // With a mouse a slider's label with its value spans its typing box, as in the window.
         const isLabelAndBox = (a, b) => !s.touch && [a.id, b.id].some((id) => id.startsWith('Label'))
           && [a.id, b.id].some((id) => id.startsWith('SpinEdit'));

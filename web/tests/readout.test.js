@@ -11,7 +11,7 @@ test.describe('what changes the readout', () => {
     expect(await readoutText(page)).toBe('Geschwindigkeitsdispersion: 0,2 %');
     await pressOn(page, 'ScrollBar1', 'PageDown');
     await pressOn(page, 'ScrollBar3', 'End');
-    await page.getByRole('button', { name: 'Start' }).click();
+    await page.getByRole('button', { name: 'Start', exact: true }).click();
     expect(await readoutText(page)).toBe('Geschwindigkeitsdispersion: 0,2 %');
     await pressOn(page, 'ScrollBar2', 'ArrowLeft', 2);
     expect(await readoutText(page)).toBe('monoenergetisch');

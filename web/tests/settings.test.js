@@ -80,8 +80,8 @@ test('a key that leaves the position as it was runs nothing, and Start runs agai
   await pressOn(page, 'ScrollBar3', 'Home');
   expect(await page.evaluate(() => window.runs)).toBe(0);
   expect(await tracedPositions(page)).toBeNull();
-  await page.getByRole('button', { name: 'Start' }).click();
-  await page.getByRole('button', { name: 'Start' }).click();
+  await page.getByRole('button', { name: 'Start', exact: true }).click();
+  await page.getByRole('button', { name: 'Start', exact: true }).click();
   expect(await page.evaluate(() => window.runs)).toBe(2);
   await expectCanvasLikeTracer(page, [0, 0, 0]);
 });
@@ -94,10 +94,10 @@ test('the sliders are named as in the window and take the window\'s ranges', asy
     ranges.push([await slider.getAttribute('min'), await slider.getAttribute('max'), await slider.inputValue()]);
   }
   expect(ranges).toEqual([['0', '9000', '0'], ['0', '300', '0'], ['0', '100', '0']]);
-  // In the window's tab order (without "Ende"; a tab is closed by the browser).
-  await expect(page.getByRole('button')).toHaveText(
-    ['Start', 'Info', 'Fokussierung', 'Auffächerung', 'Grundstellung', 'Messwert übernehmen', 'Messreihe …', 'Projektor',
-      'Link teilen', 'Bild speichern']);
+  // In the window's tab order (without "Ende"; a tab is closed by the browser), the motion's icons by their names.
+  const buttons = await page.getByRole('button').evaluateAll((all) => all.map((b) => b.textContent.trim() || b.getAttribute('aria-label')));
+  expect(buttons).toEqual(['Start', 'Info', 'Fokussierung', 'Auffächerung', 'Grundstellung', 'Messwert übernehmen',
+    'Messreihe …', 'Projektor', 'Link teilen', 'Bild speichern', 'Zum Start', 'Schritt zurück', 'Abspielen', 'Schritt vor']);
   for (const name of ['Farben nach Impuls', 'Zeitmarken']) {
     await expect(page.getByRole('checkbox', { name, exact: true })).not.toBeChecked();
   }
