@@ -137,7 +137,10 @@ async function start() {
     for (const panel of covered) panel.inert = on;
     (on ? Button4 : Button2).focus();
   }
-  Button2.addEventListener('click', () => showInfo(true));
+  Button2.addEventListener('click', () => {
+    engine.setPlaying(false); // nobody sees the electrons under the page
+    showInfo(true);
+  });
   Button4.addEventListener('click', () => {
     showInfo(false);
     // As the window does: let the uncovered page paint, then press "Start".

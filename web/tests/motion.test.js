@@ -126,6 +126,12 @@ test('playing moves the clock on without a run and stops at the end', async ({ p
   await expect(said(page)).toHaveText(/^Flugzeit 3,29 Nanosekunden$/);
   expect(await runCount(page), 'runs while playing').toBe(0);
   await expectDotsLikeTracer(page, end);
+  // Nobody sees the electrons under the info page: opening it pauses them.
+  await page.locator('#Button14').click();
+  await expect(page.locator('#Button14')).toHaveAccessibleName('Anhalten');
+  await page.getByRole('button', { name: 'Info', exact: true }).click();
+  await page.getByRole('button', { name: 'Zurück', exact: true }).click();
+  await expect(page.locator('#Button14')).toHaveAccessibleName('Abspielen');
 });
 
 test('the keys of a focused motion control, named in the tooltips', async ({ page }) => {
