@@ -1,14 +1,16 @@
 // Memory of the window under long use. Not a test: it prints figures for docs/performance.md.
 //
 //   bahnwender-bench-soak-window [--steps 20000] [--per-frame 4] [--every 5000] [--warm-up 1000]
-//                                [--rounds normal,projector]
+//                                [--rounds normal,projector,motion]
 //
 // Each round opens the window at (2013, 300, 100), switches every option on ("Messwerte", "Schirm",
 // "Raster", "Farben nach Impuls", "Zeitmarken") and sweeps the field slider back and forth over its
 // whole range by arrow-key presses, a few between two turns of the event loop, as under a held key.
 // The "projector" round does the same in projector mode, on a screen of at least 1920 × 1080. After
 // a warm-up and then after every so many steps it prints the process's resident memory (from
-// /proc) and the bytes malloc has handed out; growth is counted from the warm-up.
+// /proc) and the bytes malloc has handed out; growth is counted from the warm-up. The "motion"
+// round plays "Bewegung" with the arrows in projector mode instead, a step being one frame of
+// 1/60 s, over and over from the start: 36 000 steps are ten minutes of playing.
 #include "Unit1.h"
 
 #include <QApplication>
@@ -95,7 +97,24 @@ struct Sweep
     }
 };
 
-void soak(bool projector, long warmUp, long stepCount, long every, int perFrame)
+// Frames of the playing motion, each moving the lesson on by 1/60 s and painting; at the motion's end
+// it plays again from the start.
+struct Play
+{
+    sim::Lesson& lesson;
+
+    void steps(long n)
+    {
+        for (long done = 0; done < n; ++done) {
+            if (!lesson.motion().playing)
+                lesson.setPlaying(true);
+            lesson.advanceMotion(1.0 / 60);
+            QCoreApplication::processEvents();
+        }
+    }
+};
+
+void soak(bool projector, bool motion, long warmUp, long stepCount, long every, int perFrame)
 {
     TForm1 form;
     control<QScrollBar>(form, "ScrollBar1")->setValue(2013);
@@ -103,6 +122,9 @@ void soak(bool projector, long warmUp, long stepCount, long every, int perFrame)
     control<QScrollBar>(form, "ScrollBar3")->setValue(100);
     for (const char* name : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5"})
         control<QCheckBox>(form, name)->click();
+    if (motion)
+        for (const char* name : {"CheckBox9", "CheckBox10"}) // Bewegung, Pfeile
+            control<QCheckBox>(form, name)->click();
     form.show();
     QCoreApplication::processEvents();
     if (projector) {
@@ -114,17 +136,23 @@ void soak(bool projector, long warmUp, long stepCount, long every, int perFrame)
             form.resize(std::max(form.width(), kProjectorWidth), std::max(form.height(), kProjectorHeight));
         QCoreApplication::processEvents();
     }
-    std::printf("%ld field-slider steps%s with every option on, %d between two turns of the event loop (window %d × %d):\n",
-                stepCount, projector ? " in projector mode" : "", perFrame, form.width(), form.height());
+    if (motion)
+        std::printf("%ld frames of the electrons in motion with the arrows in projector mode, every option on (window %d × %d):\n",
+                    stepCount, form.width(), form.height());
+    else
+        std::printf("%ld field-slider steps%s with every option on, %d between two turns of the event loop (window %d × %d):\n",
+                    stepCount, projector ? " in projector mode" : "", perFrame, form.width(), form.height());
     std::printf("  opened:                  %s\n", describe(memoryNow()).c_str());
     Sweep sweep{control<QScrollBar>(form, "ScrollBar1"), 1, perFrame};
-    sweep.steps(warmUp);
+    Play play{form.lesson()};
+    const auto steps = [&](long n) { motion ? play.steps(n) : sweep.steps(n); };
+    steps(warmUp);
     const Memory warm = memoryNow();
     std::printf("  after %6ld of warm-up: %s\n", warmUp, describe(warm).c_str());
     Memory last = warm;
     for (long done = 0; done < stepCount;) {
         const long n = std::min(every, stepCount - done);
-        sweep.steps(n);
+        steps(n);
         done += n;
         last = memoryNow();
         std::printf("  after %6ld more:      %s\n", done, describe(last).c_str());
@@ -147,7 +175,7 @@ int main(int argc, char** argv)
     const QCommandLineOption warmUp("warm-up", "Steps before the first measurement.", "n", "1000");
     const QCommandLineOption perFrame("per-frame", "Steps between two turns of the event loop.", "n", "4");
     const QCommandLineOption every("every", "Steps between two measurements.", "n", "5000");
-    const QCommandLineOption rounds("rounds", "normal, projector or both, separated by a comma.", "names",
+    const QCommandLineOption rounds("rounds", "normal, projector, motion, separated by commas.", "names",
                                     "normal,projector");
     parser.addOptions({steps, warmUp, perFrame, every, rounds});
     parser.process(app);
@@ -168,12 +196,12 @@ int main(int argc, char** argv)
     const long everyCount = count(every, 1);
     const QStringList names = parser.value(rounds).split(u',', Qt::SkipEmptyParts);
     for (const QString& name : names) {
-        if (name != u"normal" && name != u"projector") {
-            std::fprintf(stderr, "unknown round \"%s\" (known: normal, projector)\n", qPrintable(name));
+        if (name != u"normal" && name != u"projector" && name != u"motion") {
+            std::fprintf(stderr, "unknown round \"%s\" (known: normal, projector, motion)\n", qPrintable(name));
             return 2;
         }
     }
     for (const QString& name : names)
-        soak(name == u"projector", warmUpCount, stepCount, everyCount, perFrameCount);
+        soak(name != u"normal", name == u"motion", warmUpCount, stepCount, everyCount, perFrameCount);
     return 0;
 }

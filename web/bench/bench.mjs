@@ -16,7 +16,8 @@
 //   without and with the instruments "Messwerte" and "Schirm";
 // - one slider step in projector mode at 1920 × 1080 with "Farben nach Impuls" and "Zeitmarken":
 //   run, readout and the rays drawn anew from the traced points at the screen's size, and the
-//   frames of a drag there.
+//   frames of a drag there;
+// - the electrons in motion there with the arrows and every option on: the work of each frame.
 import { chromium } from 'playwright-core';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -187,6 +188,29 @@ const projectorFrames = await page.evaluate(() => new Promise((resolve) => {
 }));
 console.log(`projector mode, one step per frame over 240 frames: frame interval median ${ms(projectorFrames[projectorFrames.length >> 1])}, ` +
   `95th percentile ${ms(projectorFrames[Math.floor(projectorFrames.length * 0.95)])}`);
+
+// The electrons in motion in projector mode at 1920 × 1080 with the arrows and every option on:
+// the work of each animation frame (the clock moved on, the motion's layer composed and drawn),
+// timed around the page's own frame callbacks, over 600 frames of playing at 10 s per ns.
+await open('#field=2013&spread=300&divergence=100&values=on&screen=540&grid=on&colours=on&marks=on&circle=on&construction=on');
+for (const id of ['CheckBox9', 'CheckBox10']) await page.click(`#${id}`); // Bewegung, Pfeile
+await page.selectOption('#ComboBox1', '10');
+await page.click('#Button8'); // Projektor
+const motionFrames = await page.evaluate(() => new Promise((resolve) => {
+  const work = [];
+  const ask = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => ask((t) => {
+    const start = performance.now();
+    callback(t);
+    work.push(performance.now() - start);
+  });
+  document.getElementById('Button14').click(); // Abspielen
+  const until = (t0) => (t) => (t - t0 < 10_000 && work.length < 600 ? ask(until(t0)) : resolve(work.sort((a, b) => a - b)));
+  ask((t) => ask(until(t)));
+}));
+console.log(`electrons in motion, projector mode at 1920 × 1080 with the arrows and every option on, over ${motionFrames.length} frames: ` +
+  `frame work median ${ms(motionFrames[motionFrames.length >> 1])}, 95th percentile ${ms(motionFrames[Math.floor(motionFrames.length * 0.95)])}, ` +
+  `longest ${ms(motionFrames[motionFrames.length - 1])}`);
 
 // The measurement series: "Reihe aufnehmen" with 200 rows through the page's form (the core traces
 // and measures each setting unseen, the table gets 200 rows, the plot and its fit are drawn, the
