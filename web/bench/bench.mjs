@@ -198,6 +198,7 @@ await page.selectOption('#ComboBox1', '10');
 await page.click('#Button8'); // Projektor
 const motionFrames = await page.evaluate(() => new Promise((resolve) => {
   const work = [];
+  const gaps = [];
   const ask = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => ask((t) => {
     const start = performance.now();
@@ -205,12 +206,19 @@ const motionFrames = await page.evaluate(() => new Promise((resolve) => {
     work.push(performance.now() - start);
   });
   document.getElementById('Button14').click(); // Abspielen
-  const until = (t0) => (t) => (t - t0 < 10_000 && work.length < 600 ? ask(until(t0)) : resolve(work.sort((a, b) => a - b)));
-  ask((t) => ask(until(t)));
+  const sorted = (values) => values.sort((a, b) => a - b);
+  const until = (t0, last) => (t) => {
+    gaps.push(t - last);
+    if (t - t0 < 10_000 && work.length < 600) ask(until(t0, t));
+    else resolve({ work: sorted(work), gaps: sorted(gaps) });
+  };
+  ask((t) => ask(until(t, t)));
 }));
-console.log(`electrons in motion, projector mode at 1920 × 1080 with the arrows and every option on, over ${motionFrames.length} frames: ` +
-  `frame work median ${ms(motionFrames[motionFrames.length >> 1])}, 95th percentile ${ms(motionFrames[Math.floor(motionFrames.length * 0.95)])}, ` +
-  `longest ${ms(motionFrames[motionFrames.length - 1])}`);
+const percentile = (values, p) => values[Math.min(values.length - 1, Math.floor(values.length * p))];
+console.log(`electrons in motion, projector mode at 1920 × 1080 with the arrows and every option on, over ${motionFrames.work.length} frames: ` +
+  `the page's work per frame median ${ms(percentile(motionFrames.work, 0.5))}, 95th percentile ${ms(percentile(motionFrames.work, 0.95))}, ` +
+  `longest ${ms(percentile(motionFrames.work, 1))}; frame interval median ${ms(percentile(motionFrames.gaps, 0.5))}, ` +
+  `95th percentile ${ms(percentile(motionFrames.gaps, 0.95))}`);
 
 // The measurement series: "Reihe aufnehmen" with 200 rows through the page's form (the core traces
 // and measures each setting unseen, the table gets 200 rows, the plot and its fit are drawn, the
@@ -231,7 +239,7 @@ const seriesTimes = await page.evaluate(async ({ rounds }) => {
     byId('series-end').value = '600';
     byId('series-rows').value = '200';
     const t = performance.now();
-    byId('series-take').requestSubmit();
+    byId('series-take').querySelector('button[type=submit]').click();
     // Until the table, the plot and the sliders are drawn.
     await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
     takes.push(performance.now() - t);

@@ -3,7 +3,7 @@
 //
 //   node web/bench/soak.mjs [build-web/bahnwender.html] [--steps 20000] [--per-frame 4]
 //                           [--every 5000] [--options colours,marks,values,screen,grid | none]
-//                           [--rounds normal,projector]
+//                           [--rounds normal,projector,motion]
 //
 // Each round opens the page at (2013, 300, 100), switches the options on ("Farben nach Impuls",
 // "Zeitmarken", "Messwerte", "Schirm", "Raster" by default) and sweeps the field slider back and
@@ -13,7 +13,9 @@
 // `--every` steps it prints the memory of the renderer processes (private and resident, read from
 // /proc), the GPU process's private memory and the JavaScript heap after a full collection; the
 // growth is counted from the end of the warm-up. `--per-frame 100000` makes every measured stretch
-// one long task, without a frame between the steps.
+// one long task, without a frame between the steps. The "motion" round plays "Bewegung" with the
+// arrows in projector mode instead, at 1 s per ns and again from the start at its end; a step is one
+// animation frame, so at 60 Hz 36 000 steps are ten minutes of playing.
 import { chromium } from 'playwright-core';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
@@ -42,6 +44,7 @@ const OPTIONS = {
 const ROUNDS = {
   normal: { title: 'at 1366 × 768', viewport: { width: 1366, height: 768 }, projector: false },
   projector: { title: 'in projector mode at 1920 × 1080', viewport: { width: 1920, height: 1080 }, projector: true },
+  motion: { title: 'in projector mode at 1920 × 1080', viewport: { width: 1920, height: 1080 }, projector: true, motion: true },
 };
 
 function listOf(text, known, what) {
@@ -129,25 +132,47 @@ async function sweep(page, n) {
   }), { n, perFrame: PER_FRAME });
 }
 
-async function soak({ title, viewport, projector }) {
+/** n animation frames of the playing motion, played again from the start whenever it ends. */
+async function play(page, n) {
+  await page.evaluate((n) => new Promise((resolve) => {
+    const button = document.getElementById('Button14');
+    let done = 0;
+    const frame = () => {
+      if (button.getAttribute('aria-label') === button.dataset.playName) button.click();
+      if (++done < n) requestAnimationFrame(frame);
+      else resolve();
+    };
+    requestAnimationFrame(frame);
+  }), n);
+}
+
+async function soak({ title, viewport, projector, motion }) {
   const context = await browser.newContext({ viewport });
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await page.goto(`${pathToFileURL(pagePath).href}#field=2013&spread=300&divergence=100`);
   await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
   for (const name of chosen) await page.click(`#${OPTIONS[name]}`);
+  if (motion) {
+    for (const id of ['CheckBox9', 'CheckBox10']) await page.click(`#${id}`); // Bewegung, Pfeile
+    await page.selectOption('#ComboBox1', '1');
+    // The play button's name while the motion stands: pressed then, it plays.
+    await page.evaluate(() => { const b = document.getElementById('Button14'); b.dataset.playName = b.getAttribute('aria-label'); });
+  }
   if (projector) await page.click('#Button8');
   const label = chosen.length ? chosen.join(', ') : 'no options';
-  console.log(`${STEPS} field-slider steps ${title} with ${label}, ${PER_FRAME} a frame:`);
+  const steps = motion ? play : sweep;
+  console.log(motion ? `${STEPS} frames of the electrons in motion with the arrows ${title} with ${label}:`
+    : `${STEPS} field-slider steps ${title} with ${label}, ${PER_FRAME} a frame:`);
   console.log(`  opened:                  ${describe(await measure(page, cdp))}`);
-  await sweep(page, WARM_UP);
+  await steps(page, WARM_UP);
   const warm = await measure(page, cdp);
   console.log(`  after ${String(WARM_UP).padStart(6)} of warm-up: ${describe(warm)}`);
   const started = Date.now();
   let last = warm;
   for (let done = 0; done < STEPS;) {
     const n = Math.min(EVERY, STEPS - done);
-    await sweep(page, n);
+    await steps(page, n);
     done += n;
     last = await measure(page, cdp);
     console.log(`  after ${String(done).padStart(6)} more:      ${describe(last)}`);

@@ -237,6 +237,7 @@ export function wireSeries({ engine, positions, screenRow, applySetting, fit }) 
 
   // "Aufnehmen" is the form's button, so Enter in a field presses it too; the form itself is never
   // sent, which a sandboxed frame without allow-forms would not even let it be.
+  byId('series-take').addEventListener('submit', (event) => event.preventDefault());
   byId('series-take').querySelector('button[type=submit]').addEventListener('click', (event) => {
     event.preventDefault();
     const request = {
