@@ -20,10 +20,13 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -99,18 +102,28 @@ struct Sweep
 
 // Frames of the playing motion, each moving the lesson on by 1/60 s and painting; at the motion's end
 // it plays again from the start.
+// Each frame's time, from the clock's step to the painted layer, is kept for the percentiles.
 struct Play
 {
     sim::Lesson& lesson;
+    std::vector<double> frameMs;
 
     void steps(long n)
     {
         for (long done = 0; done < n; ++done) {
+            const auto start = std::chrono::steady_clock::now();
             if (!lesson.motion().playing)
                 lesson.setPlaying(true);
             lesson.advanceMotion(1.0 / 60);
             QCoreApplication::processEvents();
+            frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
+    }
+
+    double percentile(double p)
+    {
+        std::sort(frameMs.begin(), frameMs.end());
+        return frameMs.empty() ? 0 : frameMs[std::min(frameMs.size() - 1, std::size_t(double(frameMs.size()) * p))];
     }
 };
 
@@ -144,7 +157,8 @@ void soak(bool projector, bool motion, long warmUp, long stepCount, long every, 
                     stepCount, projector ? " in projector mode" : "", perFrame, form.width(), form.height());
     std::printf("  opened:                  %s\n", describe(memoryNow()).c_str());
     Sweep sweep{control<QScrollBar>(form, "ScrollBar1"), 1, perFrame};
-    Play play{form.lesson()};
+    Play play{form.lesson(), {}};
+    play.frameMs.reserve(std::size_t(motion ? warmUp + stepCount : 0)); // kept out of the memory measured
     const auto steps = [&](long n) { motion ? play.steps(n) : sweep.steps(n); };
     steps(warmUp);
     const Memory warm = memoryNow();
@@ -159,6 +173,9 @@ void soak(bool projector, bool motion, long warmUp, long stepCount, long every, 
     }
     std::printf("  growth over %ld steps after the warm-up: %+.1f MiB resident, malloc %+.1f MiB\n", stepCount,
                 (last.residentBytes - warm.residentBytes) / kMiB, (last.mallocBytes - warm.mallocBytes) / kMiB);
+    if (motion)
+        std::printf("  frame times: median %.2f ms, 95th percentile %.2f ms, longest %.2f ms\n", play.percentile(0.5),
+                    play.percentile(0.95), play.percentile(1.0));
     std::fflush(stdout);
 }
 
