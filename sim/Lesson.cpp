@@ -149,12 +149,7 @@ AreaContent Lesson::areaContent(const AreaContent& form)
     content.timeMarks = options_.timeMarks;
     content.momentaDiffer = shown_ ? MomentaDiffer(shown_->positions) : true;
     content.paths = shown_ ? &shown_->paths : nullptr;
-    if (motion_.on && shown_) {
-        content.motion = &electrons_;
-        content.motionTime = motion_.t;
-        content.arrows = motion_.arrows;
-        content.pickedElectron = motion_.picked;
-    }
+    putMotion(content);
     if (readout_)
         content.readout = *readout_;
     content.circles.clear();
@@ -299,8 +294,16 @@ void Lesson::setMotionOn(bool on)
     // The electrons are followed only while they are shown: a run costs nothing more without.
     if (on && !motion_.on)
         electrons_ = shown_ ? Motion(shown_->paths, shown_->positions.field) : Motion();
-    changeMotion(on ? MotionState{true, false, motion_.arrows, 0.0, motion_.secondsPerNs, std::nullopt}
-                    : MotionState{false, false, motion_.arrows, 0.0, motion_.secondsPerNs, std::nullopt});
+    changeMotion(MotionState{on, false, motion_.arrows, 0.0, motion_.secondsPerNs, std::nullopt});
+}
+
+void Lesson::putMotion(AreaContent& content) const
+{
+    const bool shown = motion_.on && shown_;
+    content.motion = shown ? &electrons_ : nullptr;
+    content.motionTime = shown ? motion_.t : 0.0;
+    content.arrows = shown && motion_.arrows;
+    content.pickedElectron = shown ? motion_.picked : std::nullopt;
 }
 
 void Lesson::setArrows(bool on)

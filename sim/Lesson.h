@@ -126,6 +126,9 @@ public:
     /// "Bewegung". The electrons fly on the paths of the run shown; a new run while they play starts
     /// them again at the origin, a new run while they stand keeps their time.
     const MotionState& motion() const { return motion_; }
+    /// Puts the motion as the area shows it into a content areaContent() gave (none while off): all
+    /// that changes from one frame of the playing motion to the next.
+    void putMotion(AreaContent& content) const;
     /// The electrons of the run shown; none before the first run.
     const Motion& electrons() const { return electrons_; }
     /// On starts paused at t = 0 (so a reader who wants no motion is never surprised by it); off

@@ -138,14 +138,10 @@ void TForm1::CheckBox10Click()
 
 void TForm1::ShowMotion()
 {
-    const sim::MotionState& motion = lesson_.motion();
     // Only the motion differs from the content the area shows.
-    shownContent_.motion = motion.on && lesson_.shown() ? &lesson_.electrons() : nullptr;
-    shownContent_.motionTime = motion.t;
-    shownContent_.arrows = motion.arrows;
-    shownContent_.pickedElectron = motion.picked;
+    lesson_.putMotion(shownContent_);
     motionLayer_->setScene(sim::ComposeMotion(shownContent_, AreaDisplay(), measure_));
-    motionLayer_->setVisible(motion.on);
+    motionLayer_->setVisible(lesson_.motion().on);
 }
 
 void TForm1::ShowMotionControls()
